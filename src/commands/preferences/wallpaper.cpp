@@ -107,7 +107,8 @@ void remove_old_wallpapers(const fs::path& folder, std::span<const std::string> 
     if (std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
     // unlink, not remove: a folder under a wallpaper name is not ours to delete.
     if (::unlink(it->path().c_str()) != 0) {
-      logger()->warn("Could not remove old wallpaper {}: {}", name, os_error_text(errno));
+      const int error_number = errno;
+      logger()->warn("Could not remove old wallpaper {}: {}", name, os_error_text(error_number));
     }
   }
 }
