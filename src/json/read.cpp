@@ -139,7 +139,7 @@ Result<Timestamp> read_timestamp(const Value& v) {
 }
 
 Result<Date> read_date(const Value& v) {
-  if (!v.is_string()) return invalid_type_of<Date>(v, "a date string");
+  if (!v.is_string()) return invalid_type_of<Date>(v, "a formatted date string");
   return parse_date(v.get_ref<const std::string&>());
 }
 

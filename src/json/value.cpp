@@ -134,10 +134,13 @@ class Builder {
   template <class Exception>
   bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
     // The library's text reads "[json.exception.parse_error.N] parse error at
-    // line L, column C: reason"; keep the reason, place the position last.
+    // line L, column C: syntax error while parsing value - reason; last
+    // read: '...'". Keep the reason (the echoed input may be broken UTF-8)
+    // and place our position last.
     std::string_view what = ex.what();
     if (auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    if (what.starts_with("syntax error while parsing ")) what.remove_prefix(27);
+    if (auto dash = what.find(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
+    if (auto echo = what.find("; last read"); echo != std::string_view::npos) what = what.substr(0, echo);
     error_ = std::string(what);
     error_position_ = position == 0 ? 0 : position - 1;
     return false;

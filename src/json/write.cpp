@@ -205,28 +205,24 @@ Writer& Writer::f64(double d) {
 }
 
 Writer& Writer::uuid(const Uuid& id) {
+  static constexpr char kHex[] = "0123456789abcdef";
   before_value();
-  out_.push_back('"');
-  out_ += id.to_string();
-  out_.push_back('"');
+  char text[38];
+  std::size_t pos = 0;
+  text[pos++] = '"';
+  for (std::size_t i = 0; i < id.bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text[pos++] = '-';
+    text[pos++] = kHex[id.bytes[i] >> 4];
+    text[pos++] = kHex[id.bytes[i] & 15];
+  }
+  text[pos++] = '"';
+  out_.append(text, pos);
   return *this;
 }
 
-Writer& Writer::timestamp(const Timestamp& t) {
-  before_value();
-  out_.push_back('"');
-  out_ += t.to_rfc3339();
-  out_.push_back('"');
-  return *this;
-}
+Writer& Writer::timestamp(const Timestamp& t) { return string(t.to_rfc3339()); }
 
-Writer& Writer::date(const Date& d) {
-  before_value();
-  out_.push_back('"');
-  out_ += d.to_string();
-  out_.push_back('"');
-  return *this;
-}
+Writer& Writer::date(const Date& d) { return string(d.to_string()); }
 
 Writer& Writer::value(const Value& v) {
   switch (v.type()) {

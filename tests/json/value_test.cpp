@@ -56,19 +56,18 @@ TEST(JsonParse, NegativeZeroDetectionIgnoresStringsAndOtherNumbers) {
 TEST(JsonParse, ErrorsEndWithLineAndColumn) {
   struct Case {
     const char* text;
-    const char* suffix;
+    const char* error;
   } cases[] = {
-      {"", " at line 1 column 1"},
-      {"{\"a\":tru}", " at line 1 column 9"},
-      {"[1,\n 2,\n x]", " at line 3 column 2"},
-      {"[1] 2", " at line 1 column 5"},
-      {"\"\xff\"", " at line 1 column 2"},
+      {"", "unexpected end of input; expected '[', '{', or a literal at line 1 column 1"},
+      {"{\"a\":tru}", "invalid literal at line 1 column 9"},
+      {"[1,\n 2,\n x]", "invalid literal at line 3 column 2"},
+      {"[1] 2", "unexpected number literal; expected end of input at line 1 column 5"},
+      {"\"\xff\"", "invalid string: ill-formed UTF-8 byte at line 1 column 2"},
   };
   for (const auto& c : cases) {
     auto v = parse(c.text);
     ASSERT_FALSE(v) << c.text;
-    EXPECT_TRUE(v.error().ends_with(c.suffix)) << c.text << " -> " << v.error();
-    EXPECT_EQ(v.error().find("json.exception"), std::string::npos) << v.error();
+    EXPECT_EQ(v.error(), c.error);
   }
 }
 
