@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "commands/preferences/wallpaper.h"
+#include "settings/format_profiles.h"
 
 namespace wrenmoor {
 namespace {
@@ -94,8 +95,7 @@ std::string normalized_font_family(const std::string& value) {
   // The empty test comes first: a name made only of removed characters
   // stays empty.
   if (trim_white_space(value).empty()) return "Georgia";
-  const std::string stripped = without(value, [](char32_t c) { return c == U'"' || c == U';' || c == U'{' || c == U'}'; });
-  return std::string(trim_white_space(stripped));
+  return std::string(trim_white_space(strip_chars(value, {U'"', U';', U'{', U'}'})));
 }
 
 std::string normalized_device_name(const std::string& value) {
