@@ -21,6 +21,12 @@ ArgResult<const json::Value*> Args::lookup(std::string_view key, bool required) 
   return v;
 }
 
+std::optional<Rejection> Args::duplicate_refusal(std::string_view key) const {
+  const json::DuplicateMember* d = call_.duplicate_under(key);
+  if (!d) return std::nullopt;
+  return refusal(key, fmt::format("duplicate field `{}`", d->name));
+}
+
 ArgResult<std::string> Args::text(std::string_view key) const { return required(key, json::read_string); }
 
 ArgResult<std::optional<std::string>> Args::optional_text(std::string_view key) const {

@@ -31,6 +31,7 @@ class Args {
       -> ArgResult<typename decltype(read(std::declval<const json::Value&>()))::value_type> {
     auto found = lookup(key, true);
     if (!found) return std::unexpected(std::move(found.error()));
+    if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
     auto r = read(**found);
     if (!r) return std::unexpected(refusal(key, r.error()));
     return std::move(*r);
@@ -44,6 +45,7 @@ class Args {
     auto found = lookup(key, false);
     if (!found) return std::unexpected(std::move(found.error()));
     if (!*found || (*found)->is_null()) return std::optional<T>{};
+    if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
     auto r = read(**found);
     if (!r) return std::unexpected(refusal(key, r.error()));
     return std::optional<T>{std::move(*r)};
@@ -65,6 +67,8 @@ class Args {
  private:
   // The member under `key`: nullptr when absent and not required.
   ArgResult<const json::Value*> lookup(std::string_view key, bool required) const;
+  // "duplicate field `{name}`" for a member named twice inside the argument.
+  std::optional<Rejection> duplicate_refusal(std::string_view key) const;
 
   const CommandCall& call_;
 };

@@ -22,8 +22,12 @@ std::string answer_envelope(const Answer& answer) {
   return out;
 }
 
-CommandCall::CommandCall(std::string name, json::Value args, Responder responder)
-    : name_(std::move(name)), payload_(std::move(args)), responder_(std::move(responder)) {}
+CommandCall::CommandCall(std::string name, json::Value args, Responder responder,
+                         std::vector<json::DuplicateMember> duplicates)
+    : name_(std::move(name)),
+      payload_(std::move(args)),
+      responder_(std::move(responder)),
+      duplicates_(std::move(duplicates)) {}
 
 CommandCall::CommandCall(std::string name, Bytes bytes, Responder responder)
     : name_(std::move(name)), payload_(std::move(bytes)), responder_(std::move(responder)) {}
@@ -33,6 +37,22 @@ const json::Value* CommandCall::member(std::string_view key) const {
   if (!args || !args->is_object()) return nullptr;
   auto it = args->find(key);
   return it == args->end() ? nullptr : &*it;
+}
+
+const json::DuplicateMember* CommandCall::duplicate_under(std::string_view key) const {
+  if (duplicates_.empty()) return nullptr;
+  // JSON pointer form of the key: '~' as "~0", '/' as "~1".
+  std::string prefix = "/";
+  for (char c : key) {
+    if (c == '~') prefix += "~0";
+    else if (c == '/') prefix += "~1";
+    else prefix += c;
+  }
+  for (const auto& d : duplicates_) {
+    std::string_view p = d.object_pointer;
+    if (p == prefix || (p.starts_with(prefix) && p[prefix.size()] == '/')) return &d;
+  }
+  return nullptr;
 }
 
 void CommandCall::answer(Answer answer) {

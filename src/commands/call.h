@@ -39,7 +39,10 @@ class CommandCall {
   // Thread-safe when the command answers from a worker.
   using Responder = std::function<void(Answer)>;
 
-  CommandCall(std::string name, json::Value args, Responder responder);
+  // `duplicates`: members named twice in the argument object or below it,
+  // their pointers relative to that object ("" for its top level).
+  CommandCall(std::string name, json::Value args, Responder responder,
+              std::vector<json::DuplicateMember> duplicates = {});
   CommandCall(std::string name, Bytes bytes, Responder responder);
 
   const std::string& name() const { return name_; }
@@ -47,6 +50,8 @@ class CommandCall {
   // The member `key` of the argument object; nullptr when absent (or when the
   // payload is raw bytes or not an object).
   const json::Value* member(std::string_view key) const;
+  // The first member name repeated inside the argument under `key`.
+  const json::DuplicateMember* duplicate_under(std::string_view key) const;
 
   // Answers the page; only the first answer counts.
   void answer(Answer answer);
@@ -56,6 +61,7 @@ class CommandCall {
   std::string name_;
   std::variant<json::Value, Bytes> payload_;
   Responder responder_;
+  std::vector<json::DuplicateMember> duplicates_;
 };
 
 }  // namespace wrenmoor

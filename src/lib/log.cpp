@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace wrenmoor::log {

@@ -1,8 +1,6 @@
 #include "platform/headless/driver.h"
 
-#include <array>
-
-#include "commands/call.h"
+#include "commands/message.h"
 #include "json/write.h"
 #include "lib/app_info.h"
 
@@ -19,40 +17,6 @@ void HeadlessApp::exit(int code) {
 std::optional<int> HeadlessApp::exit_requested() const {
   std::lock_guard lock(mutex_);
   return exit_code_;
-}
-
-std::optional<Bytes> decode_base64(std::string_view text) {
-  static constexpr auto kValues = [] {
-    std::array<int, 256> v{};
-    v.fill(-1);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
-    return v;
-  }();
-  if (text.size() % 4 != 0) return std::nullopt;
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int pad = 0;
-    std::uint32_t group = 0;
-    for (std::size_t j = 0; j < 4; ++j) {
-      unsigned char c = static_cast<unsigned char>(text[i + j]);
-      int value = 0;
-      if (c == '=' && last && j >= 2 && (j == 3 || text[i + 3] == '=')) {
-        ++pad;
-      } else if (pad > 0 || (value = kValues[c]) < 0) {
-        return std::nullopt;
-      }
-      group = group << 6 | static_cast<std::uint32_t>(value);
-    }
-    // Canonical: the bits dropped by padding are zero.
-    if ((pad == 1 && (group & 0xff)) || (pad == 2 && (group & 0xffff))) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(group >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(group));
-  }
-  return out;
 }
 
 LineDriver::LineDriver(Core& core, HeadlessApp& app, std::ostream& out) : core_(core), app_(app), out_(out) {}
@@ -93,12 +57,13 @@ void LineDriver::wait_for_answers() {
 
 std::optional<int> LineDriver::handle_line(std::string_view line) {
   if (line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
-  json::Value message = json::Value::parse(line.begin(), line.end(), nullptr, false);
-  if (message.is_discarded() || !message.is_object()) {
-    write_line(error_line("the driver expects one JSON object per line"));
+  auto message = parse_message(line);
+  if (!message) {
+    write_line(error_line(message.error()));
     return std::nullopt;
   }
-  if (auto it = message.find("dialog"); it != message.end()) {
+  const json::Value& value = message->value;
+  if (auto it = value.find("dialog"); it != value.end()) {
     if (it->is_string()) {
       app_.queued_dialogs().push(it->get<std::string>());
     } else if (it->is_null()) {
@@ -108,7 +73,7 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     }
     return std::nullopt;
   }
-  if (auto it = message.find("close"); it != message.end()) {
+  if (auto it = value.find("close"); it != value.end()) {
     if (*it != true) {
       write_line(error_line("\"close\" takes true"));
       return std::nullopt;
@@ -117,11 +82,6 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     core_.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
     return 0;
   }
-  auto cmd = message.find("cmd");
-  if (cmd == message.end() || !cmd->is_string()) {
-    write_line(error_line("a call needs \"cmd\" with the command name"));
-    return std::nullopt;
-  }
 
   std::uint64_t index;
   {
@@ -129,21 +89,13 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     index = first_slot_ + slots_.size();
     slots_.emplace_back();
   }
-  auto responder = [this, index](Answer answer) { answer_slot(index, answer_envelope(answer)); };
-  std::string name = cmd->get<std::string>();
-  if (auto bytes = message.find("bytes"); bytes != message.end()) {
-    std::optional<Bytes> decoded = bytes->is_string() ? decode_base64(bytes->get_ref<const std::string&>())
-                                                      : std::nullopt;
-    if (!decoded) {
-      answer_slot(index, error_line("\"bytes\" is not standard Base64"));
-      return std::nullopt;
-    }
-    core_.queue().submit(CommandCall(std::move(name), std::move(*decoded), responder));
-  } else {
-    auto args = message.find("args");
-    json::Value payload = args == message.end() || args->is_null() ? json::Value::object() : std::move(*args);
-    core_.queue().submit(CommandCall(std::move(name), std::move(payload), responder));
+  auto call = call_from_message(std::move(*message),
+                                [this, index](Answer answer) { answer_slot(index, answer_envelope(answer)); });
+  if (!call) {
+    answer_slot(index, error_line(call.error()));
+    return std::nullopt;
   }
+  core_.queue().submit(std::move(*call));
   if (auto code = app_.exit_requested()) {
     wait_for_answers();
     return code;

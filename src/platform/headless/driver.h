@@ -39,9 +39,6 @@ class HeadlessApp : public AppHandle {
   std::optional<int> exit_code_;
 };
 
-// Standard Base64 with canonical padding; nullopt for anything else.
-std::optional<Bytes> decode_base64(std::string_view text);
-
 class LineDriver {
  public:
   LineDriver(Core& core, HeadlessApp& app, std::ostream& out);
