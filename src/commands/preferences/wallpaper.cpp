@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include "commands/images/data_url.h"
 #include "json/uuid.h"
+#include "lib/log.h"
 
 namespace wrenmoor {
 namespace {
@@ -38,12 +38,6 @@ std::string_view mime_for_file(std::string_view name) {
   if (extension == "webp") return "image/webp";
   if (extension == "png") return "image/png";
   return "image/jpeg";
-}
-
-std::shared_ptr<spdlog::logger> logger() {
-  auto log = spdlog::get(std::string(kLogTarget));
-  if (log) return log;
-  return spdlog::default_logger()->clone(std::string(kLogTarget));
 }
 
 struct FileCloser {
@@ -108,7 +102,7 @@ void remove_old_wallpapers(const fs::path& folder, std::span<const std::string> 
     // unlink, not remove: a folder under a wallpaper name is not ours to delete.
     if (::unlink(it->path().c_str()) != 0) {
       const int error_number = errno;
-      logger()->warn("Could not remove old wallpaper {}: {}", name, os_error_text(error_number));
+      log::target(kLogTarget).warn("Could not remove old wallpaper {}: {}", name, os_error_text(error_number));
     }
   }
 }
