@@ -112,3 +112,17 @@ std::string path_text(const std::filesystem::path& path) {
 }
 
 }  // namespace wrenmoor::fs
+
+namespace wrenmoor::fs {
+
+std::filesystem::path ensure_project_extension(const std::filesystem::path& path) {
+  const std::string name = path.filename().native();
+  const auto extension = extension_of_name(name);
+  if (extension == "wmr") return path;
+  std::filesystem::path out = path;
+  const std::string base = extension ? name.substr(0, name.size() - extension->size() - 1) : name;
+  out.replace_filename(base + ".wmr");
+  return out;
+}
+
+}  // namespace wrenmoor::fs

@@ -36,3 +36,11 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 std::string path_text(const std::filesystem::path& path);
 
 }  // namespace wrenmoor::fs
+
+namespace wrenmoor::fs {
+
+// The path with the extension of its last component made exactly "wmr": an
+// existing extension is replaced, a name without one gets ".wmr".
+std::filesystem::path ensure_project_extension(const std::filesystem::path& path);
+
+}  // namespace wrenmoor::fs
