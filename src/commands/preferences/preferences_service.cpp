@@ -1,6 +1,5 @@
 #include "commands/preferences/preferences_service.h"
 
-#include <mutex>
 #include <vector>
 
 #include "commands/preferences/wallpaper.h"
@@ -13,10 +12,10 @@
 namespace wrenmoor {
 namespace {
 
-AppResult<void> save_shared(SharedSettings shared, const SettingsFile& settings_file) {
-  std::shared_lock read(shared.lock);
+AppResult<void> save_shared(SharedSettings& shared, const SettingsFile& settings_file) {
+  const auto settings = shared.read();
   if (!settings_file) return std::unexpected(settings_file.error());
-  return save_settings(*settings_file, shared.settings);
+  return save_settings(*settings_file, *settings);
 }
 
 std::string json_string(std::string_view text) {
@@ -27,21 +26,14 @@ std::string json_string(std::string_view text) {
 
 }  // namespace
 
-std::string get_preferences(SharedSettings shared) {
-  PreferencesDto copy;
-  {
-    std::shared_lock read(shared.lock);
-    copy = preferences_from_settings(shared.settings);
-  }
+std::string get_preferences(SharedSettings& shared) {
+  // The reply is written from the copy, after the lock is released.
+  const PreferencesDto copy = preferences_from_settings(*shared.read());
   return preferences_to_json(copy);
 }
 
-AppResult<std::string> update_preferences(SharedSettings shared, PreferencesDto dto, const SettingsFile& settings_file) {
-  PreferencesDto stored;
-  {
-    std::unique_lock write(shared.lock);
-    stored = store_preferences(shared.settings, std::move(dto));
-  }
+AppResult<std::string> update_preferences(SharedSettings& shared, PreferencesDto dto, const SettingsFile& settings_file) {
+  const PreferencesDto stored = store_preferences(*shared.write(), std::move(dto));
   if (auto saved = save_shared(shared, settings_file); !saved) return std::unexpected(std::move(saved.error()));
 
   if (auto folder = wallpapers_dir_of(settings_file)) {
@@ -51,16 +43,12 @@ AppResult<std::string> update_preferences(SharedSettings shared, PreferencesDto 
   return preferences_to_json(stored);
 }
 
-AppResult<std::string> set_wallpaper(SharedSettings shared, std::string_view data_url,
+AppResult<std::string> set_wallpaper(SharedSettings& shared, std::string_view data_url,
                                      const SettingsFile& settings_file) {
   const auto folder = wallpapers_dir_of(settings_file);
   auto name = store_wallpaper(data_url, folder);
   if (!name) return std::unexpected(std::move(name.error()));
-  std::string configured;
-  {
-    std::shared_lock read(shared.lock);
-    configured = shared.settings.appearance.wallpaper.file;
-  }
+  std::string configured = shared.read()->appearance.wallpaper.file;
   const std::vector<std::string> keep = {*name, std::move(configured)};
   remove_old_wallpapers(*folder, keep);
   return json_string(*name);
@@ -72,19 +60,16 @@ AppResult<std::string> get_wallpaper(std::string_view file, const SettingsFile& 
   return json_string(*url);
 }
 
-std::string list_recent_projects(SharedSettings shared) {
+std::string list_recent_projects(SharedSettings& shared) {
   // The metadata queries run under the read lock, as the list may change
   // otherwise between two of them.
-  std::shared_lock read(shared.lock);
-  return recent_projects_to_json(shared.settings.recent_projects);
+  const auto settings = shared.read();
+  return recent_projects_to_json(settings->recent_projects);
 }
 
-AppResult<void> remove_recent_project(SharedSettings shared, const std::filesystem::path& path,
+AppResult<void> remove_recent_project(SharedSettings& shared, const std::filesystem::path& path,
                                       const SettingsFile& settings_file) {
-  {
-    std::unique_lock write(shared.lock);
-    remove_recent_entries(shared.settings, path);
-  }
+  remove_recent_entries(*shared.write(), path);
   return save_shared(shared, settings_file);
 }
 

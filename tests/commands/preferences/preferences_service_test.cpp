@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <shared_mutex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,12 +33,13 @@ class PreferencesService : public ::testing::Test {
                                                                               ->name()));
     fs::remove_all(root_);
     settings_file_ = root_ / "config" / "settings.json";
-    settings_ = default_settings();
-    settings_.sync.device_id = Uuid::new_v4();
+    settings().sync.device_id = Uuid::new_v4();
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  SharedSettings shared() { return {settings_, lock_}; }
+  SharedSettings& shared() { return shared_; }
+  // Tests run on one thread, so they look at the settings without the lock.
+  Settings& settings() { return *shared_.write(); }
   fs::path wallpapers() const { return settings_file_.parent_path() / "wallpapers"; }
   std::set<std::string> stored_pictures() const {
     std::set<std::string> names;
@@ -51,20 +51,19 @@ class PreferencesService : public ::testing::Test {
 
   fs::path root_;
   fs::path settings_file_;
-  Settings settings_;
-  std::shared_mutex lock_;
+  SharedSettings shared_{default_settings()};
 };
 
 TEST_F(PreferencesService, UpdateStoresSavesAndAnswersTheRepairedPreferences) {
-  PreferencesDto dto = preferences_from_settings(settings_);
+  PreferencesDto dto = preferences_from_settings(settings());
   dto.editor.font_size = 60;
   auto reply = update_preferences(shared(), dto, settings_file_);
   ASSERT_TRUE(reply) << reply.error().text();
-  EXPECT_EQ(settings_.editor.font_size, 48u);
+  EXPECT_EQ(settings().editor.font_size, 48u);
   EXPECT_EQ(*reply, get_preferences(shared()));
   auto loaded = load_settings(settings_file_);
   ASSERT_TRUE(loaded) << loaded.error().text();
-  EXPECT_EQ(*loaded, settings_);
+  EXPECT_EQ(*loaded, settings());
 }
 
 TEST_F(PreferencesService, FailedSaveKeepsTheNewValuesInMemoryAndThePictures) {
@@ -73,12 +72,12 @@ TEST_F(PreferencesService, FailedSaveKeepsTheNewValuesInMemoryAndThePictures) {
   std::ofstream(root_ / "blocker") << "a file where the folder should be";
   const fs::path unwritable = root_ / "blocker" / "settings.json";
 
-  PreferencesDto dto = preferences_from_settings(settings_);
+  PreferencesDto dto = preferences_from_settings(settings());
   dto.general.language = "es";
   auto reply = update_preferences(shared(), dto, unwritable);
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error().kind, ErrorKind::Io);
-  EXPECT_EQ(settings_.general.language, "es");
+  EXPECT_EQ(settings().general.language, "es");
   EXPECT_EQ(stored_pictures(), std::set<std::string>{picture});
 
   const AppError no_folder = AppError::other("no OS config directory available");
@@ -89,9 +88,9 @@ TEST_F(PreferencesService, WallpaperPicturesLiveUntilTheyAreNoLongerConfigured) 
   new_picture();
   const std::string second = new_picture();  // the first was never configured
   EXPECT_EQ(stored_pictures(), std::set<std::string>{second});
-  EXPECT_EQ(settings_.appearance.wallpaper.file, "");  // storing a picture changes no setting
+  EXPECT_EQ(settings().appearance.wallpaper.file, "");  // storing a picture changes no setting
 
-  PreferencesDto dto = preferences_from_settings(settings_);
+  PreferencesDto dto = preferences_from_settings(settings());
   dto.appearance.wallpaper.file = second;
   ASSERT_TRUE(update_preferences(shared(), dto, settings_file_));
   const std::string third = new_picture();  // the configured one stays
@@ -100,7 +99,7 @@ TEST_F(PreferencesService, WallpaperPicturesLiveUntilTheyAreNoLongerConfigured) 
 
   dto.appearance.wallpaper.file = "../elsewhere.png";  // not a stored name: no wallpaper
   ASSERT_TRUE(update_preferences(shared(), dto, settings_file_));
-  EXPECT_EQ(settings_.appearance.wallpaper.file, "");
+  EXPECT_EQ(settings().appearance.wallpaper.file, "");
   EXPECT_EQ(stored_pictures(), std::set<std::string>{});
 }
 
@@ -114,7 +113,7 @@ TEST_F(PreferencesService, RecentProjectsAreListedWithAvailabilityAndRemovedWith
   const fs::path present = root_ / "Novel.wmr";
   std::ofstream(present) << "x";
   const fs::path gone = root_ / "Gone.wmr";
-  settings_.recent_projects = {
+  settings().recent_projects = {
       {present, std::nullopt, "Novel \"One\"", Timestamp{1700000000, 0}},
       {gone, Uuid::new_v4(), "Gone", Timestamp{1700000001, 500000000}},
   };
@@ -123,15 +122,15 @@ TEST_F(PreferencesService, RecentProjectsAreListedWithAvailabilityAndRemovedWith
             R"({"path":")" + gone.string() + R"(","name":"Gone","last_opened":"2023-11-14T22:13:21.500Z","available":false}])");
 
   ASSERT_TRUE(remove_recent_project(shared(), root_ / "." / "Gone.wmr", settings_file_));
-  ASSERT_EQ(settings_.recent_projects.size(), 1u);
-  EXPECT_EQ(load_settings(settings_file_).value().recent_projects, settings_.recent_projects);
+  ASSERT_EQ(settings().recent_projects.size(), 1u);
+  EXPECT_EQ(load_settings(settings_file_).value().recent_projects, settings().recent_projects);
 
   // A path not in the list still writes the file.
   fs::remove(settings_file_);
   ASSERT_TRUE(remove_recent_project(shared(), root_ / "Other.wmr", settings_file_));
   EXPECT_TRUE(fs::exists(settings_file_));
 
-  settings_.recent_projects.clear();
+  settings().recent_projects.clear();
   EXPECT_EQ(list_recent_projects(shared()), "[]");
 }
 
