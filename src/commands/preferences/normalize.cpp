@@ -6,68 +6,40 @@
 #include <initializer_list>
 
 #include "commands/preferences/wallpaper.h"
+#include "project/model/word_count.h"
 #include "settings/format_profiles.h"
 
 namespace wrenmoor {
 namespace {
 
-// One code point from UTF-8 at `i`, advancing `i`; a malformed byte stands
-// for itself (the JSON reader has already refused malformed text).
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return b0;
-  }
-  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += len;
-  return cp;
-}
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = text.size();
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
-    if (!is_white_space(next_code_point(text, i))) {
-      begin = std::min(begin, at);
-      end = i;
-    }
-  }
-  return begin < end ? text.substr(begin, end - begin) : std::string_view{};
-}
-
-template <class Pred>
-std::string without(std::string_view text, Pred drop) {
+// The text without the C0 and C1 control characters and DEL. In UTF-8 these
+// are the bytes 00-1F and 7F, and the pairs C2 80 to C2 9F.
+std::string without_controls(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
-    if (!drop(next_code_point(text, i))) out.append(text.substr(at, i - at));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b <= 0x1F || b == 0x7F) continue;
+    if (b == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {
+        ++i;
+        continue;
+      }
+    }
+    out += text[i];
   }
   return out;
 }
 
-std::string first_code_points(std::string_view text, std::size_t count) {
-  std::size_t i = 0;
-  for (std::size_t n = 0; i < text.size() && n < count; ++n) next_code_point(text, i);
-  return std::string(text.substr(0, i));
+// The first `count` characters of UTF-8 text: a character starts at every
+// byte that is not a continuation byte.
+std::string first_characters(std::string_view text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t seen = 0; end < text.size(); ++end) {
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == count) break;
+  }
+  return std::string(text.substr(0, end));
 }
 
 void keep_one_of(std::string& value, std::initializer_list<std::string_view> allowed, std::string_view fallback) {
@@ -99,9 +71,7 @@ std::string normalized_font_family(const std::string& value) {
 }
 
 std::string normalized_device_name(const std::string& value) {
-  const std::string name =
-      without(trim_white_space(value), [](char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); });
-  return first_code_points(name, 60);
+  return first_characters(without_controls(trim_white_space(value)), 60);
 }
 
 }  // namespace
