@@ -16,7 +16,7 @@ Answer answer(AppResult<std::string> reply) {
 Answer get_preferences_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(std::move(state.error()));
-  return get_preferences(*(*state)->settings);
+  return get_preferences(**state);
 }
 
 Answer update_preferences_command(CommandContext& ctx) {
@@ -24,7 +24,7 @@ Answer update_preferences_command(CommandContext& ctx) {
   if (!state) return std::unexpected(std::move(state.error()));
   auto prefs = ctx.args.required("prefs", read_preferences_dto);
   if (!prefs) return std::unexpected(std::move(prefs.error()));
-  return answer(update_preferences(*(*state)->settings, std::move(*prefs), settings_path()));
+  return answer(update_preferences(**state, std::move(*prefs), settings_path()));
 }
 
 Answer set_wallpaper_command(CommandContext& ctx) {
@@ -32,19 +32,19 @@ Answer set_wallpaper_command(CommandContext& ctx) {
   if (!state) return std::unexpected(std::move(state.error()));
   auto data_url = ctx.args.text("dataUrl");
   if (!data_url) return std::unexpected(std::move(data_url.error()));
-  return answer(set_wallpaper(*(*state)->settings, *data_url, settings_path()));
+  return answer(set_wallpaper(**state, *data_url, settings_path()));
 }
 
 Answer get_wallpaper_command(CommandContext& ctx) {
   auto file = ctx.args.text("file");
   if (!file) return std::unexpected(std::move(file.error()));
-  return answer(get_wallpaper(*file, settings_path()));
+  return answer(get_wallpaper(fs::system_env(), *file, settings_path()));
 }
 
 Answer list_recent_projects_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(std::move(state.error()));
-  return list_recent_projects(*(*state)->settings);
+  return list_recent_projects(**state);
 }
 
 Answer remove_recent_project_command(CommandContext& ctx) {
@@ -52,7 +52,7 @@ Answer remove_recent_project_command(CommandContext& ctx) {
   if (!state) return std::unexpected(std::move(state.error()));
   auto path = ctx.args.text("path");
   if (!path) return std::unexpected(std::move(path.error()));
-  if (auto saved = remove_recent_project(*(*state)->settings, *path, settings_path()); !saved) {
+  if (auto saved = remove_recent_project(**state, *path, settings_path()); !saved) {
     return reject(saved.error());
   }
   return std::string("null");

@@ -12,8 +12,8 @@
 namespace wrenmoor {
 namespace {
 
-AppResult<void> save_shared(SharedSettings& shared, const SettingsFile& settings_file) {
-  const auto settings = shared.read();
+AppResult<void> save_shared(AppState& state, const SettingsFile& settings_file) {
+  const auto settings = state.settings->read();
   if (!settings_file) return std::unexpected(settings_file.error());
   return save_settings(*settings_file, *settings);
 }
@@ -26,51 +26,51 @@ std::string json_string(std::string_view text) {
 
 }  // namespace
 
-std::string get_preferences(SharedSettings& shared) {
+std::string get_preferences(AppState& state) {
   // The reply is written from the copy, after the lock is released.
-  const PreferencesDto copy = preferences_from_settings(*shared.read());
+  const PreferencesDto copy = preferences_from_settings(*state.settings->read());
   return preferences_to_json(copy);
 }
 
-AppResult<std::string> update_preferences(SharedSettings& shared, PreferencesDto dto, const SettingsFile& settings_file) {
-  const PreferencesDto stored = store_preferences(*shared.write(), std::move(dto));
-  if (auto saved = save_shared(shared, settings_file); !saved) return std::unexpected(std::move(saved.error()));
+AppResult<std::string> update_preferences(AppState& state, PreferencesDto dto, const SettingsFile& settings_file) {
+  const PreferencesDto stored = store_preferences(*state.settings->write(), std::move(dto));
+  if (auto saved = save_shared(state, settings_file); !saved) return std::unexpected(std::move(saved.error()));
 
   if (auto folder = wallpapers_dir_of(settings_file)) {
     const std::vector<std::string> keep = {stored.appearance.wallpaper.file};
-    remove_old_wallpapers(*folder, keep);
+    remove_old_wallpapers(*state.files, *folder, keep);
   }
   return preferences_to_json(stored);
 }
 
-AppResult<std::string> set_wallpaper(SharedSettings& shared, std::string_view data_url,
+AppResult<std::string> set_wallpaper(AppState& state, std::string_view data_url,
                                      const SettingsFile& settings_file) {
   const auto folder = wallpapers_dir_of(settings_file);
-  auto name = store_wallpaper(data_url, folder);
+  auto name = store_wallpaper(*state.files, data_url, folder);
   if (!name) return std::unexpected(std::move(name.error()));
-  std::string configured = shared.read()->appearance.wallpaper.file;
+  std::string configured = state.settings->read()->appearance.wallpaper.file;
   const std::vector<std::string> keep = {*name, std::move(configured)};
-  remove_old_wallpapers(*folder, keep);
+  remove_old_wallpapers(*state.files, *folder, keep);
   return json_string(*name);
 }
 
-AppResult<std::string> get_wallpaper(std::string_view file, const SettingsFile& settings_file) {
-  auto url = load_wallpaper(file, wallpapers_dir_of(settings_file));
+AppResult<std::string> get_wallpaper(fs::FileEnv& files, std::string_view file, const SettingsFile& settings_file) {
+  auto url = load_wallpaper(files, file, wallpapers_dir_of(settings_file));
   if (!url) return std::unexpected(std::move(url.error()));
   return json_string(*url);
 }
 
-std::string list_recent_projects(SharedSettings& shared) {
+std::string list_recent_projects(AppState& state) {
   // The metadata queries run under the read lock, as the list may change
   // otherwise between two of them.
-  const auto settings = shared.read();
-  return recent_projects_to_json(settings->recent_projects);
+  const auto settings = state.settings->read();
+  return recent_projects_to_json(settings->recent_projects, *state.files);
 }
 
-AppResult<void> remove_recent_project(SharedSettings& shared, const std::filesystem::path& path,
+AppResult<void> remove_recent_project(AppState& state, const std::filesystem::path& path,
                                       const SettingsFile& settings_file) {
-  remove_recent_entries(*shared.write(), path);
-  return save_shared(shared, settings_file);
+  remove_recent_entries(*state.settings->write(), path);
+  return save_shared(state, settings_file);
 }
 
 std::string list_format_profiles() {

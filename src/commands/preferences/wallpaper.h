@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "lib/error.h"
+#include "storage/archive/file_env.h"
 
 namespace wrenmoor {
 
@@ -24,15 +25,16 @@ AppResult<std::filesystem::path> wallpapers_dir_of(const AppResult<std::filesyst
 // Deletes every file in `folder` with a wallpaper name other than those in
 // `keep`. Never fails: a folder that cannot be listed is left alone, and a
 // failed deletion is only logged.
-void remove_old_wallpapers(const std::filesystem::path& folder, std::span<const std::string> keep);
+void remove_old_wallpapers(fs::FileEnv& files, const std::filesystem::path& folder, std::span<const std::string> keep);
 
 // Decodes a JPEG, PNG or WebP data URL and writes it under a new random name
 // in the folder (created when missing); gives that name. The folder is asked
 // for only once the picture has been accepted.
-AppResult<std::string> store_wallpaper(std::string_view data_url,
+AppResult<std::string> store_wallpaper(fs::FileEnv& files, std::string_view data_url,
                                        const AppResult<std::filesystem::path>& folder);
 
 // The stored picture of that name as a data URL.
-AppResult<std::string> load_wallpaper(std::string_view file, const AppResult<std::filesystem::path>& folder);
+AppResult<std::string> load_wallpaper(fs::FileEnv& files, std::string_view file,
+                                      const AppResult<std::filesystem::path>& folder);
 
 }  // namespace wrenmoor

@@ -67,7 +67,7 @@ TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
 }
 
 TEST_F(PreferencesCommands, QueriesAnswerFromTheSharedSettings) {
-  EXPECT_EQ(call("get_preferences", "{}"), R"({"ok":)" + get_preferences(*state.settings) + "}");
+  EXPECT_EQ(call("get_preferences", "{}"), R"({"ok":)" + get_preferences(state) + "}");
   EXPECT_EQ(call("list_recent_projects", "{}"), R"({"ok":[]})");
   EXPECT_EQ(call("list_format_profiles", "{}"), R"({"ok":)" + list_format_profiles() + "}");
 }

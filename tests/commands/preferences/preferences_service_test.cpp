@@ -14,7 +14,7 @@
 namespace wrenmoor {
 namespace {
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 using namespace std::string_view_literals;
 
 std::string png_url() {
@@ -28,30 +28,30 @@ std::string unquoted(const std::string& json_text) { return json::parse(json_tex
 class PreferencesService : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("wrenmoor-prefs-" + std::string(::testing::UnitTest::GetInstance()
+    root_ = stdfs::temp_directory_path() / ("wrenmoor-prefs-" + std::string(::testing::UnitTest::GetInstance()
                                                                               ->current_test_info()
                                                                               ->name()));
-    fs::remove_all(root_);
+    stdfs::remove_all(root_);
     settings_file_ = root_ / "config" / "settings.json";
     settings().sync.device_id = Uuid::new_v4();
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override { stdfs::remove_all(root_); }
 
-  SharedSettings& shared() { return shared_; }
+  AppState& shared() { return state_; }
   // Tests run on one thread, so they look at the settings without the lock.
-  Settings& settings() { return *shared_.write(); }
-  fs::path wallpapers() const { return settings_file_.parent_path() / "wallpapers"; }
+  Settings& settings() { return *state_.settings->write(); }
+  stdfs::path wallpapers() const { return settings_file_.parent_path() / "wallpapers"; }
   std::set<std::string> stored_pictures() const {
     std::set<std::string> names;
-    if (fs::exists(wallpapers()))
-      for (const auto& e : fs::directory_iterator(wallpapers())) names.insert(e.path().filename().string());
+    if (stdfs::exists(wallpapers()))
+      for (const auto& e : stdfs::directory_iterator(wallpapers())) names.insert(e.path().filename().string());
     return names;
   }
   std::string new_picture() { return unquoted(set_wallpaper(shared(), png_url(), settings_file_).value()); }
 
-  fs::path root_;
-  fs::path settings_file_;
-  SharedSettings shared_{default_settings()};
+  stdfs::path root_;
+  stdfs::path settings_file_;
+  AppState state_{default_settings()};
 };
 
 TEST_F(PreferencesService, UpdateStoresSavesAndAnswersTheRepairedPreferences) {
@@ -68,9 +68,9 @@ TEST_F(PreferencesService, UpdateStoresSavesAndAnswersTheRepairedPreferences) {
 
 TEST_F(PreferencesService, FailedSaveKeepsTheNewValuesInMemoryAndThePictures) {
   const std::string picture = new_picture();
-  fs::create_directories(root_);
+  stdfs::create_directories(root_);
   std::ofstream(root_ / "blocker") << "a file where the folder should be";
-  const fs::path unwritable = root_ / "blocker" / "settings.json";
+  const stdfs::path unwritable = root_ / "blocker" / "settings.json";
 
   PreferencesDto dto = preferences_from_settings(settings());
   dto.general.language = "es";
@@ -95,7 +95,7 @@ TEST_F(PreferencesService, WallpaperPicturesLiveUntilTheyAreNoLongerConfigured) 
   ASSERT_TRUE(update_preferences(shared(), dto, settings_file_));
   const std::string third = new_picture();  // the configured one stays
   EXPECT_EQ(stored_pictures(), (std::set<std::string>{second, third}));
-  EXPECT_EQ(unquoted(get_wallpaper(second, settings_file_).value()), png_url());
+  EXPECT_EQ(unquoted(get_wallpaper(fs::system_env(), second, settings_file_).value()), png_url());
 
   dto.appearance.wallpaper.file = "../elsewhere.png";  // not a stored name: no wallpaper
   ASSERT_TRUE(update_preferences(shared(), dto, settings_file_));
@@ -104,15 +104,15 @@ TEST_F(PreferencesService, WallpaperPicturesLiveUntilTheyAreNoLongerConfigured) 
 }
 
 TEST_F(PreferencesService, WallpaperCommandsNeedASettingsFolder) {
-  EXPECT_EQ(set_wallpaper(shared(), png_url(), fs::path("settings.json")).error().text(), "no settings folder");
-  EXPECT_EQ(get_wallpaper("wallpaper-ab.png", fs::path("settings.json")).error().text(), "no settings folder");
+  EXPECT_EQ(set_wallpaper(shared(), png_url(), stdfs::path("settings.json")).error().text(), "no settings folder");
+  EXPECT_EQ(get_wallpaper(fs::system_env(), "wallpaper-ab.png", stdfs::path("settings.json")).error().text(), "no settings folder");
 }
 
 TEST_F(PreferencesService, RecentProjectsAreListedWithAvailabilityAndRemovedWithASave) {
-  fs::create_directories(root_);
-  const fs::path present = root_ / "Novel.wmr";
+  stdfs::create_directories(root_);
+  const stdfs::path present = root_ / "Novel.wmr";
   std::ofstream(present) << "x";
-  const fs::path gone = root_ / "Gone.wmr";
+  const stdfs::path gone = root_ / "Gone.wmr";
   settings().recent_projects = {
       {present, std::nullopt, "Novel \"One\"", Timestamp{1700000000, 0}},
       {gone, Uuid::new_v4(), "Gone", Timestamp{1700000001, 500000000}},
@@ -126,9 +126,9 @@ TEST_F(PreferencesService, RecentProjectsAreListedWithAvailabilityAndRemovedWith
   EXPECT_EQ(load_settings(settings_file_).value().recent_projects, settings().recent_projects);
 
   // A path not in the list still writes the file.
-  fs::remove(settings_file_);
+  stdfs::remove(settings_file_);
   ASSERT_TRUE(remove_recent_project(shared(), root_ / "Other.wmr", settings_file_));
-  EXPECT_TRUE(fs::exists(settings_file_));
+  EXPECT_TRUE(stdfs::exists(settings_file_));
 
   settings().recent_projects.clear();
   EXPECT_EQ(list_recent_projects(shared()), "[]");
