@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "commands/images/data_url.h"
@@ -28,9 +30,8 @@ std::string unquoted(const std::string& json_text) { return json::parse(json_tex
 class PreferencesService : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = stdfs::temp_directory_path() / ("wrenmoor-prefs-" + std::string(::testing::UnitTest::GetInstance()
-                                                                              ->current_test_info()
-                                                                              ->name()));
+    root_ = stdfs::temp_directory_path() / ("wrenmoor-prefs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     stdfs::remove_all(root_);
     settings_file_ = root_ / "config" / "settings.json";
     settings().sync.device_id = Uuid::new_v4();

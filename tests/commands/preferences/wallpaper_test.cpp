@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "commands/images/data_url.h"
@@ -30,7 +32,7 @@ class WallpaperFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = stdfs::temp_directory_path() /
-            ("wrenmoor-wallpaper-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ("wrenmoor-wallpaper-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     stdfs::remove_all(root_);
     folder_ = root_ / "wallpapers";
