@@ -3,6 +3,7 @@
 #include "commands/dialog_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/router.h"
+#include "commands/templates/template_commands.h"
 
 namespace wrenmoor {
 
@@ -10,6 +11,7 @@ namespace wrenmoor {
 void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
   register_preferences_commands(router);
+  register_template_commands(router);
 }
 
 }  // namespace wrenmoor
