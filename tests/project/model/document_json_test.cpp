@@ -22,12 +22,6 @@ Document sample() {
   return d;
 }
 
-template <class F>
-std::string refusal(F&& read, const std::string& text) {
-  auto r = read(test::parse(text));
-  return r ? std::string("accepted") : r.error();
-}
-
 TEST(DocumentJson, MinimalRecordOmitsOptionalMembers) {
   const Document d = sample();
   const std::string out = test::written([&](json::Writer& w) { write_document(w, d); });
@@ -80,11 +74,7 @@ TEST(DocumentJson, ReadingDefaultsAndRefusals) {
   ASSERT_TRUE(from_array);
   EXPECT_EQ(from_array->kind, DocumentKind::Folder);
 
-  struct Case {
-    std::string input;
-    std::string error;
-  };
-  const Case cases[] = {
+  test::expect_refusals(document_from_value, {
       {"5", "invalid type: integer `5`, expected struct Document"},
       {"{\"id\":" + kId + "}", "missing field `title`"},
       {"{\"id\":" + kId + ",\"title\":\"x\",\"created_at\":" + kT + "}", "missing field `modified_at`"},
@@ -97,8 +87,7 @@ TEST(DocumentJson, ReadingDefaultsAndRefusals) {
       {"[" + kId + ",\"x\"]", "invalid length 2, expected struct Document with 22 elements"},
       {array.substr(0, array.size() - 1) + ",0,[],0,[],null,null,null,1]",
        "invalid length 23, expected fewer elements in array"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(refusal(document_from_value, c.input), c.error) << c.input;
+  });
 }
 
 TEST(ManifestJson, WritesAndReads) {
@@ -147,11 +136,7 @@ TEST(ManifestJson, DefaultsAndRefusals) {
   EXPECT_EQ(labels_only->statuses, default_statuses());
   EXPECT_EQ(project_config_from_value(test::parse("[false,60]"))->autosave_interval_secs, 60u);
 
-  struct Case {
-    std::string input;
-    std::string error;
-  };
-  const Case manifests[] = {
+  test::expect_refusals(manifest_from_value, {
       {"[]", "invalid length 0, expected struct Manifest with 10 elements"},
       {"[" + kId + ",\"N\"]", "invalid length 2, expected struct Manifest with 10 elements"},
       {"\"x\"", "invalid type: string \"x\", expected struct Manifest"},
@@ -159,9 +144,8 @@ TEST(ManifestJson, DefaultsAndRefusals) {
        "missing field `app_version`"},
       {"{\"format_version\":-1}", "invalid value: integer `-1`, expected u32"},
       {"{" + base + ",\"config\":5}", "invalid type: integer `5`, expected struct ProjectConfig"},
-  };
-  for (const auto& c : manifests) EXPECT_EQ(refusal(manifest_from_value, c.input), c.error) << c.input;
-  const Case configs[] = {
+  });
+  test::expect_refusals(project_config_from_value, {
       {"{\"autosave\":1}", "invalid type: integer `1`, expected a boolean"},
       {"{\"autosave_interval_secs\":-1}", "invalid value: integer `-1`, expected u64"},
       {"{\"spell_language\":null}", "invalid type: null, expected a string"},
@@ -170,9 +154,8 @@ TEST(ManifestJson, DefaultsAndRefusals) {
       {"{\"labels\":[[\"x\"]]}", "invalid length 1, expected struct ColorDef with 2 elements"},
       {"{\"labels\":[[\"x\",\"y\",\"z\"]]}", "invalid length 3, expected fewer elements in array"},
       {"[true,30,0,0,5,null,\"es\",\"\",[],[],1]", "invalid length 11, expected fewer elements in array"},
-  };
-  for (const auto& c : configs) EXPECT_EQ(refusal(project_config_from_value, c.input), c.error) << c.input;
-  EXPECT_NE(refusal(project_config_from_value, "{\"deadline\":\"2025-02-30\"}"), "accepted");
+  });
+  EXPECT_NE(test::refusal(project_config_from_value, "{\"deadline\":\"2025-02-30\"}"), "accepted");
 
   auto zero = read_manifest_value(test::parse("{" + base.substr(0, base.find("\"format_version\"")) +
                                               "\"format_version\":0,\"app_version\":\"x\",\"created_at\":" + kT +

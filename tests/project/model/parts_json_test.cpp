@@ -10,12 +10,6 @@ namespace {
 constexpr const char* kT = "\"2024-05-01T10:20:30Z\"";
 const std::string kId = "\"00000000-0000-4000-0000-000000000001\"";
 
-template <class F>
-std::string refusal(F&& read, const std::string& text) {
-  auto r = read(test::parse(text));
-  return r ? std::string("accepted") : r.error();
-}
-
 TEST(PartsJson, Refusals) {
   const std::string t = kT;
   struct Case {
@@ -35,7 +29,7 @@ TEST(PartsJson, Refusals) {
       {"[{\"id\":" + kId + ",\"created_at\":\"yesterday\"}]", "parse"},
   };
   for (const auto& c : comments) {
-    const std::string got = refusal(read_comments, c.input);
+    const std::string got = test::refusal(read_comments, c.input);
     if (c.error == "not a list") {
       EXPECT_EQ(got, "invalid type: map, expected a sequence");
     } else if (c.error == "parse") {
@@ -44,16 +38,15 @@ TEST(PartsJson, Refusals) {
       EXPECT_EQ(got, c.error) << c.input;
     }
   }
-  const Case attachments[] = {
+  test::expect_refusals(read_image_attachments, {
       {"[{\"id\":" + kId + ",\"filename\":\"a\",\"created_at\":" + t + "}]", "missing field `mime_type`"},
       {"[{\"display_width\":-1}]", "invalid value: integer `-1`, expected u32"},
       {"[{\"display_width\":4294967296}]", "invalid value: integer `4294967296`, expected u32"},
       {"[{\"display_height\":12.5}]", "invalid type: floating point `12.5`, expected u32"},
       {"[[" + kId + ",\"a\"]]", "invalid length 2, expected struct ImageAttachment with 6 elements"},
       {"[[" + kId + ",\"a\",\"image/png\",1,2]]", "invalid length 5, expected struct ImageAttachment with 6 elements"},
-  };
-  for (const auto& c : attachments) EXPECT_EQ(refusal(read_image_attachments, c.input), c.error) << c.input;
-  const Case sheets[] = {
+  });
+  test::expect_refusals(read_sheet, {
       {"5", "invalid type: integer `5`, expected struct Sheet"},
       {"{\"fields\":null}", "invalid type: null, expected a sequence"},
       {"{\"fields\":[5]}", "invalid type: integer `5`, expected struct SheetField"},
@@ -62,10 +55,9 @@ TEST(PartsJson, Refusals) {
       {"{\"relations\":[{\"target\":" + kId + ",\"mutual\":\"yes\"}]}",
        "invalid type: string \"yes\", expected a boolean"},
       {"[\"\",[],[],1]", "invalid length 4, expected fewer elements in array"},
-  };
-  for (const auto& c : sheets) EXPECT_EQ(refusal(read_sheet, c.input), c.error) << c.input;
+  });
   const std::string too_big = json::invalid_value(test::parse("1e39"), "f32");
-  const Case characters[] = {
+  test::expect_refusals(read_character_profile, {
       {"5", "invalid type: integer `5`, expected struct CharacterProfile"},
       {"{\"portrait\":[]}", "invalid type: sequence, expected struct Portrait"},
       {"{\"portrait\":{\"x\":\"bad\"}}", "missing field `id`"},
@@ -73,17 +65,15 @@ TEST(PartsJson, Refusals) {
       {"{\"portrait\":{\"id\":" + kId + ",\"x\":1e39,\"y\":2,\"zoom\":1}}", too_big},
       {"{\"aliases\":[1]}", "invalid type: integer `1`, expected a string"},
       {"{\"color\":null}", "invalid type: null, expected a string"},
-  };
-  for (const auto& c : characters) EXPECT_EQ(refusal(read_character_profile, c.input), c.error) << c.input;
-  const Case positions[] = {
+  });
+  test::expect_refusals(read_card_pos, {
       {"{}", "missing field `x`"},
       {"{\"x\":1}", "missing field `y`"},
       {"[1]", "invalid length 1, expected struct CardPos with 2 elements"},
       {"[1,2,3]", "invalid length 3, expected fewer elements in array"},
       {"{\"x\":null,\"y\":1}", "invalid type: null, expected f32"},
       {"{\"x\":1e39,\"y\":1}", too_big},
-  };
-  for (const auto& c : positions) EXPECT_EQ(refusal(read_card_pos, c.input), c.error) << c.input;
+  });
 }
 
 TEST(PartsJson, ReadsDefaultsAndLenientForms) {

@@ -32,11 +32,7 @@ Document updated(const std::string& args) {
 }
 
 TEST(Update, ReadingRefusals) {
-  struct Case {
-    std::string input;
-    std::string error;
-  };
-  const Case cases[] = {
+  test::expect_refusals(read_update_document_args, {
       {"5", "invalid type: integer `5`, expected struct UpdateDocumentArgs"},
       {"{}", "missing field `id`"},
       {"[]", "invalid length 0, expected struct UpdateDocumentArgs with 15 elements"},
@@ -50,11 +46,7 @@ TEST(Update, ReadingRefusals) {
       {"{\"id\":\"x\",\"content\":[[],[]]}", "invalid length 2, expected fewer elements in array"},
       {"{\"id\":\"x\",\"remove_sheet\":null}", "invalid type: null, expected a boolean"},
       {"{\"id\":\"x\",\"comments\":[{}]}", "missing field `id`"},
-  };
-  for (const auto& c : cases) {
-    auto a = read_update_document_args(test::parse(c.input));
-    EXPECT_EQ(a ? std::string("accepted") : a.error(), c.error) << c.input;
-  }
+  });
 }
 
 TEST(Update, AppliesMembersWithCapsAndClamps) {
