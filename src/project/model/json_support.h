@@ -51,16 +51,6 @@ Result<void> member(const json::StructReader& r, std::string_view field, F&& rea
   return {};
 }
 
-// A float member with a default: a value beyond the f32 range keeps it.
-inline Result<void> member_f32_or_default(const json::StructReader& r, std::string_view field, float& out) {
-  const Value* v = r.find(field);
-  if (!v) return {};
-  auto value = json::read_f32(*v);
-  if (!value) return std::unexpected(std::move(value.error()));
-  if (std::isfinite(*value)) out = *value;
-  return {};
-}
-
 // "1 element in sequence" / "N elements in sequence".
 inline std::string in_sequence(std::size_t n) {
   return n == 1 ? std::string("1 element in sequence") : std::to_string(n) + " elements in sequence";
