@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -38,28 +39,52 @@ inline Result<float> read_finite_f32(const Value& v) {
   return f;
 }
 
-// Reads the member into `out` when it is present; `present` tells whether
-// it was. A missing member leaves `out` as it is.
-template <class F, class T>
-Result<void> member(const json::StructReader& r, std::string_view field, F&& read, T& out, bool* present = nullptr) {
-  const Value* v = r.find(field);
-  if (present) *present = v != nullptr;
-  if (!v) return {};
-  auto value = read(*v);
-  if (!value) return std::unexpected(std::move(value.error()));
-  out = std::move(*value);
-  return {};
-}
+// Reads a record's members in declaration order but answers, like a reader
+// that walks the input, the refusal of the member that stands first in it
+// (object order or array position). Missing members are checked after.
+class MemberReader {
+ public:
+  MemberReader(const json::StructReader& r, const Value& record) : reader_(r), record_(record) {}
 
-// A float member with a default: a value beyond the f32 range keeps it.
-inline Result<void> member_f32_or_default(const json::StructReader& r, std::string_view field, float& out) {
-  const Value* v = r.find(field);
-  if (!v) return {};
-  auto value = json::read_f32(*v);
-  if (!value) return std::unexpected(std::move(value.error()));
-  if (std::isfinite(*value)) out = *value;
-  return {};
-}
+  // Reads the member into `out` when it is present; `present` tells whether
+  // it was. A missing member leaves `out` as it is.
+  template <class F, class T>
+  void read(std::string_view field, F&& read, T& out, bool* present = nullptr) {
+    const Value* v = reader_.find(field);
+    if (present) *present = v != nullptr;
+    if (!v) return;
+    auto value = read(*v);
+    if (value) {
+      out = std::move(*value);
+      return;
+    }
+    const std::size_t position = position_of(v);
+    if (!error_ || position < position_) {
+      error_ = std::move(value.error());
+      position_ = position;
+    }
+  }
+
+  Result<void> result() const {
+    if (error_) return std::unexpected(*error_);
+    return {};
+  }
+
+ private:
+  // Only on the refusal path: the member's place among the record's members.
+  std::size_t position_of(const Value* member) const {
+    std::size_t i = 0;
+    for (auto it = record_.begin(); it != record_.end(); ++it, ++i) {
+      if (&*it == member) return i;
+    }
+    return i;
+  }
+
+  const json::StructReader& reader_;
+  const Value& record_;
+  std::optional<std::string> error_;
+  std::size_t position_ = 0;
+};
 
 // "1 element in sequence" / "N elements in sequence".
 inline std::string in_sequence(std::size_t n) {
