@@ -95,21 +95,21 @@ std::string utc_stamp() {
   return text;
 }
 
+// Anything at all, a dangling link or an unreadable entry included.
+bool exists_at(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto type = std::filesystem::symlink_status(path, ec).type();
+  return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
+}
+
 // Moves an unreadable settings file out of the way under a name that keeps
 // every earlier one.
 AppResult<std::filesystem::path> set_aside(const std::filesystem::path& path) {
   const std::string base = path.string() + ".bad-" + utc_stamp();
   std::filesystem::path target = base;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found; ++n)
-    target = base + "-" + std::to_string(n);
+  for (int n = 2; n < 100 && exists_at(target); ++n) target = base + "-" + std::to_string(n);
   if (::rename(path.c_str(), target.c_str()) != 0) return std::unexpected(AppError::io_errno(errno));
   return target;
-}
-
-bool exists_at(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
 }  // namespace
