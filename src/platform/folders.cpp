@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/app_info.h"
+
 namespace wrenmoor::platform {
 namespace {
 
@@ -85,13 +87,13 @@ std::optional<std::filesystem::path> documents_dir() {
 
 std::optional<std::filesystem::path> app_config_dir() {
   auto dir = roaming_app_data_dir();
-  if (dir) *dir /= kAppIdentifier;
+  if (dir) *dir /= app_info::kIdentifier;
   return dir;
 }
 
 std::optional<std::filesystem::path> app_local_data_dir() {
   auto dir = local_app_data_dir();
-  if (dir) *dir /= kAppIdentifier;
+  if (dir) *dir /= app_info::kIdentifier;
   return dir;
 }
 

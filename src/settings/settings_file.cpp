@@ -6,22 +6,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <memory>
 #include <system_error>
 
-#include <spdlog/spdlog.h>
-
+#include "lib/log.h"
 #include "platform/folders.h"
 #include "settings/settings_json.h"
 
 namespace wrenmoor {
 namespace {
 
-std::shared_ptr<spdlog::logger> settings_log() {
-  constexpr const char* kTarget = "wrenmoor_lib::settings";
-  if (auto logger = spdlog::get(kTarget)) return logger;
-  return spdlog::default_logger()->clone(kTarget);
-}
+spdlog::logger& settings_log() { return log::target("wrenmoor_lib::settings"); }
 
 // Closes the descriptor when it goes out of scope.
 class Fd {
@@ -83,7 +77,7 @@ AppResult<void> write_durably(const std::filesystem::path& path, std::string_vie
 void sync_folder(const std::filesystem::path& folder) {
   Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0 || ::fsync(fd.get()) != 0)
-    settings_log()->warn("Could not flush the settings folder {}: {}", folder.string(), os_error_text(errno));
+    settings_log().warn("Could not flush the settings folder {}: {}", folder.string(), os_error_text(errno));
 }
 
 std::string utc_stamp() {
@@ -164,13 +158,13 @@ StartupSettings load_settings_or_fallback(const AppResult<std::filesystem::path>
   if (loaded) {
     out.settings = std::move(*loaded);
   } else {
-    settings_log()->warn("Falling back to default settings: {}", loaded.error().text());
+    settings_log().warn("Falling back to default settings: {}", loaded.error().text());
     out.settings = default_settings();
     if (path && exists_at(*path)) {
       if (auto moved = set_aside(*path)) {
-        settings_log()->warn("The unreadable settings file was kept as {}", moved->string());
+        settings_log().warn("The unreadable settings file was kept as {}", moved->string());
       } else {
-        settings_log()->warn("Could not move the unreadable settings file aside ({}); it is not replaced",
+        settings_log().warn("Could not move the unreadable settings file aside ({}); it is not replaced",
                              moved.error().text());
         may_save = false;
       }
