@@ -190,6 +190,27 @@ TEST(SettingsText, RefusesTheWholeFile) {
   }
 }
 
+TEST(SettingsText, RefusalsSayWhereTheReadingStopped) {
+  const struct {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {"{\n  \"editor\": {\"font_size\": 14.0}\n}",
+       "invalid type: floating point `14.0`, expected u32 at line 2 column 30"},
+      {"{\"general\": {},\n \"general\": {}}", "duplicate field `general` at line 2 column 14"},
+      {R"({"recent_projects": [{"path": "/a", "last_opened": "2024-05-01T10:20:30Z"}]})",
+       "missing field `name` at line 1 column 74"},
+      {R"({"format": {"custom": {"w\u0065b": {"export": {"margin_cm": "2"}}}}})",
+       "invalid type: string \"2\", expected f32 at line 1 column 63"},
+      {R"({"sync": 5})", "invalid type: integer `5`, expected struct SyncSettings at line 1 column 10"},
+  };
+  for (const auto& c : cases) {
+    auto r = parse_settings_text(c.json);
+    ASSERT_FALSE(r) << c.json;
+    EXPECT_EQ(r.error().payload, c.error);
+  }
+}
+
 TEST_F(SettingsFile, LoadClampsTheRecentMaximumAndCutsTheList) {
   auto entries = [](int n) {
     std::string out;
