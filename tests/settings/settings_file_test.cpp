@@ -9,20 +9,21 @@
 #include <gtest/gtest.h>
 
 #include "settings/settings_json.h"
+#include "storage/archive/file_env_faults.h"
 
 namespace wrenmoor {
 namespace {
 
-namespace fs = std::filesystem;
+namespace stdfs = std::filesystem;
 
-std::string read_text(const fs::path& p) {
+std::string read_text(const stdfs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
 }
 
-void write_text(const fs::path& p, std::string_view text) {
+void write_text(const stdfs::path& p, std::string_view text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
@@ -30,17 +31,17 @@ void write_text(const fs::path& p, std::string_view text) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
+    dir_ = stdfs::temp_directory_path() /
            ("wm-settings-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    stdfs::remove_all(dir_);
+    stdfs::create_directories(dir_);
     ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { stdfs::remove_all(dir_); }
 
-  fs::path file() const { return dir_ / "org.wrenmoor.Wrenmoor" / "settings.json"; }
-  fs::path dir_;
+  stdfs::path file() const { return dir_ / "org.wrenmoor.Wrenmoor" / "settings.json"; }
+  stdfs::path dir_;
 };
 
 Settings parse_ok(std::string_view text) {
@@ -60,10 +61,10 @@ TEST_F(SettingsFile, FirstStartWritesTheDefaultsWithADeviceId) {
   const std::string id = start.settings.sync.device_id.to_string();
   ASSERT_NE(written.find(id), std::string::npos);
   written.replace(written.find(id), id.size(), Uuid::nil().to_string());
-  EXPECT_EQ(written, read_text(fs::path(WRENMOOR_TEST_FIXTURES) / "settings" / "default_settings.json"));
-  EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+  EXPECT_EQ(written, read_text(stdfs::path(WRENMOOR_TEST_FIXTURES) / "settings" / "default_settings.json"));
+  EXPECT_FALSE(stdfs::exists(file().string() + ".tmp"));
   // Nothing was set aside: there was no file.
-  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator{}), 1);
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(file().parent_path()), stdfs::directory_iterator{}), 1);
 
   // The next start reads it back and has nothing to write.
   auto again = load_settings_or_fallback();
@@ -225,7 +226,7 @@ TEST_F(SettingsFile, LoadClampsTheRecentMaximumAndCutsTheList) {
     std::uint64_t max_after;
     std::size_t listed_after;
   } cases[] = {{0, 3, 1, 1}, {100, 70, 50, 50}, {80, 3, 50, 3}, {50, 50, 50, 50}, {10, 4, 10, 4}};
-  fs::create_directories(file().parent_path());
+  stdfs::create_directories(file().parent_path());
   for (const auto& c : cases) {
     const std::string text = R"({"general":{"recent_max":)" + std::to_string(c.max) + R"(},"recent_projects":[)" +
                              entries(c.listed) + R"(],"sync":{"device_id":"4f9b1a2e-0c3d-4e5f-8a7b-1c2d3e4f5a6b"}})";
@@ -241,17 +242,17 @@ TEST_F(SettingsFile, LoadClampsTheRecentMaximumAndCutsTheList) {
 }
 
 TEST_F(SettingsFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
-  fs::create_directories(file().parent_path());
+  stdfs::create_directories(file().parent_path());
   const std::string broken = R"({"general": {"language": "es",}})";
   write_text(file(), broken);
 
   auto start = load_settings_or_fallback();
   EXPECT_EQ(start.settings.general, GeneralSettings{});
   EXPECT_TRUE(start.save_needed);
-  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_FALSE(stdfs::exists(file()));
 
-  std::vector<fs::path> kept;
-  for (const auto& e : fs::directory_iterator(file().parent_path())) kept.push_back(e.path());
+  std::vector<stdfs::path> kept;
+  for (const auto& e : stdfs::directory_iterator(file().parent_path())) kept.push_back(e.path());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(std::regex_match(kept[0].filename().string(), std::regex(R"(settings\.json\.bad-\d{8}T\d{6}Z)")))
       << kept[0];
@@ -261,15 +262,15 @@ TEST_F(SettingsFile, UnreadableFileIsKeptAsideBeforeTheDefaultsReplaceIt) {
   write_text(file(), "{");
   load_settings_or_fallback();
   std::size_t count = 0;
-  for (const auto& e : fs::directory_iterator(file().parent_path())) count += e.path() != file();
+  for (const auto& e : stdfs::directory_iterator(file().parent_path())) count += e.path() != file();
   EXPECT_EQ(count, 2u);
 }
 
 TEST_F(SettingsFile, NothingIsSavedWhenTheBadFileCannotBeMoved) {
   // A name so long that the ".bad-<time>" form exceeds the file-name limit.
-  const fs::path bad = dir_ / std::string(250, 's');
+  const stdfs::path bad = dir_ / std::string(250, 's');
   write_text(bad, "{");
-  auto start = load_settings_or_fallback(AppResult<fs::path>(bad));
+  auto start = load_settings_or_fallback(fs::system_env(), AppResult<stdfs::path>(bad));
   EXPECT_FALSE(start.save_needed);
   EXPECT_FALSE(start.settings.sync.device_id.is_nil());
   EXPECT_EQ(read_text(bad), "{");
@@ -278,7 +279,7 @@ TEST_F(SettingsFile, NothingIsSavedWhenTheBadFileCannotBeMoved) {
 TEST_F(SettingsFile, NoConfigFolderFallsBackAndStillAsksForTheSave) {
   // The save then fails on the path too, and start-up logs that.
   auto start = load_settings_or_fallback(
-      AppResult<fs::path>(std::unexpected(AppError::other("no OS config directory available"))));
+      fs::system_env(), AppResult<stdfs::path>(std::unexpected(AppError::other("no OS config directory available"))));
   EXPECT_EQ(start.settings.general, GeneralSettings{});
   EXPECT_TRUE(start.save_needed);
 }
@@ -290,12 +291,12 @@ TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
   changed.general.language = "es";
 
   // The temporary file cannot be created.
-  fs::create_directories(file().string() + ".tmp/blocker");
+  stdfs::create_directories(file().string() + ".tmp/blocker");
   auto r = save_settings(file(), changed);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::Io);
   EXPECT_EQ(read_text(file()), before);
-  fs::remove_all(file().string() + ".tmp");
+  stdfs::remove_all(file().string() + ".tmp");
 
   // Text that cannot be produced touches nothing on disk.
   changed.recent_projects.push_back({"/bad\xff.wmr", std::nullopt, "x", {}});
@@ -303,16 +304,39 @@ TEST_F(SettingsFile, FailedWriteLeavesTheOldFile) {
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().text(), "Serialization error: path contains invalid UTF-8 characters");
   EXPECT_EQ(read_text(file()), before);
-  EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
+  EXPECT_FALSE(stdfs::exists(file().string() + ".tmp"));
+}
+
+TEST_F(SettingsFile, TheNewTextReachesTheDiskBeforeItReplacesTheFile) {
+  ASSERT_TRUE(save_settings(file(), default_settings()));
+  const std::string before = read_text(file());
+  Settings changed;
+  changed.general.theme = "dark";
+
+  fs::FaultyEnv env;
+  ASSERT_TRUE(save_settings(env, file(), changed));
+  const std::string dir = file().parent_path().string();
+  const std::string tmp = file().string() + ".tmp";
+  EXPECT_EQ(env.calls(), (std::vector<std::string>{"mkdir " + dir, "write " + tmp, "fsync " + tmp,
+                                                   "rename " + tmp + " -> " + file().string(), "fsync-dir " + dir}));
+
+  // A flush that fails stops the save before the move.
+  fs::FaultyEnv failing;
+  failing.add({.op = fs::FsOp::SyncFile});
+  ASSERT_TRUE(save_settings(file(), default_settings()));
+  auto r = save_settings(failing, file(), changed);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().text(), "IO error: Input/output error (os error 5)");
+  EXPECT_EQ(read_text(file()), before);
 }
 
 TEST_F(SettingsFile, FailedRenameKeepsTheTemporaryFile) {
   // A folder in place of settings.json cannot be replaced by a file.
-  fs::create_directories(file() / "inside");
+  stdfs::create_directories(file() / "inside");
   auto r = save_settings(file(), default_settings());
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, ErrorKind::Io);
-  EXPECT_TRUE(fs::is_regular_file(file().string() + ".tmp"));
+  EXPECT_TRUE(stdfs::is_regular_file(file().string() + ".tmp"));
 }
 
 }  // namespace
