@@ -114,6 +114,27 @@ class Members {
  public:
   static Members of_object(const Value& v) { return Members(&v, false, 0); }
   static Members of_array(const Value& v, std::size_t first = 0) { return Members(&v, true, first); }
+  // An object or an array; anything else is refused as `expected`.
+  static Result<Members> of_record(const Value& v, std::string_view expected) {
+    if (v.is_object()) return of_object(v);
+    if (v.is_array()) return of_array(v);
+    return std::unexpected(json::invalid_type(v, expected));
+  }
+  // A tagged record: its "type" member, or the first element of an array
+  // (then the members follow it). Null `type` when there is none.
+  static Result<Members> of_tagged(const Value& v, std::string_view expected, const Value*& type) {
+    type = nullptr;
+    if (v.is_object()) {
+      auto it = v.find("type");
+      if (it != v.end()) type = &*it;
+      return of_object(v);
+    }
+    if (v.is_array()) {
+      if (!v.empty()) type = &v[0];
+      return of_array(v, 1);
+    }
+    return std::unexpected(json::invalid_type(v, expected));
+  }
 
   bool is_array() const { return array_; }
   const Value& record() const { return *value_; }

@@ -237,12 +237,9 @@ Result<std::size_t> read_type(const Value& v, const std::array<std::string_view,
 }
 
 Result<ListItem> read_list_item(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct ListItem"));
-  }
+  auto record = Members::of_record(v, "struct ListItem");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   ListItem item;
   model_json::FirstRefusal in(m.record());
   in.take(m.get("spans", 0), spans_from_content, item.spans);
@@ -315,23 +312,16 @@ Result<Block> read_block_members(std::size_t kind, const Members& m) {
 }  // namespace
 
 json::Result<TextImage> text_image_from_content(const Value& v) {
-  if (v.is_object()) return read_text_image(Members::of_object(v));
-  if (v.is_array()) return read_text_image(Members::of_array(v));
-  return std::unexpected(json::invalid_type(v, "struct TextImage"));
+  auto record = Members::of_record(v, "struct TextImage");
+  if (!record) return std::unexpected(std::move(record.error()));
+  return read_text_image(*record);
 }
 
 json::Result<Mark> mark_from_content(const Value& v) {
   const Value* type = nullptr;
-  Members m = Members::of_object(v);
-  if (v.is_object()) {
-    auto it = v.find("type");
-    if (it != v.end()) type = &*it;
-  } else if (v.is_array()) {
-    if (!v.empty()) type = &v[0];
-    m = Members::of_array(v, 1);
-  } else {
-    return std::unexpected(json::invalid_type(v, "internally tagged enum Mark"));
-  }
+  auto record = Members::of_tagged(v, "internally tagged enum Mark", type);
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   if (!type) return std::unexpected(json::missing_field("type"));
   std::size_t index = 0;
   WM_TRY(index, read_type(*type, kMarkTypes, true));
@@ -364,12 +354,9 @@ json::Result<std::vector<Mark>> marks_from_content(const Value& v) { return json
 namespace {
 
 Result<Span> span_from_content(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct Span"));
-  }
+  auto record = Members::of_record(v, "struct Span");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   Span span;
   model_json::FirstRefusal in(m.record());
   in.take(m.get("text", 0), read_text, span.text);
@@ -385,12 +372,9 @@ Result<Span> span_from_content(const Value& v) {
 json::Result<std::vector<Span>> spans_from_content(const Value& v) { return json::read_vector(v, span_from_content); }
 
 json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct ParaAttrs"));
-  }
+  auto record = Members::of_record(v, "struct ParaAttrs");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   ParaAttrs a;
   model_json::FirstRefusal in(m.record());
   const auto optional_text = [](const Value& x) { return json::read_optional(x, read_text); };
@@ -414,16 +398,9 @@ json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
 
 json::Result<Block> block_from_value(const Value& v) {
   const Value* type = nullptr;
-  Members m = Members::of_object(v);
-  if (v.is_object()) {
-    auto it = v.find("type");
-    if (it != v.end()) type = &*it;
-  } else if (v.is_array()) {
-    if (!v.empty()) type = &v[0];
-    m = Members::of_array(v, 1);
-  } else {
-    return std::unexpected(json::invalid_type(v, "internally tagged enum Block"));
-  }
+  auto record = Members::of_tagged(v, "internally tagged enum Block", type);
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   if (!type) return std::unexpected(json::missing_field("type"));
   std::size_t kind = 0;
   WM_TRY(kind, read_type(*type, kBlockTypes, false));
