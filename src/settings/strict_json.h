@@ -70,7 +70,7 @@ ReadRules member_rules(const json::StructReader& record, const ReadRules& rules,
 
 // Takes members one after another and keeps the first refusal:
 //   MemberSink take;
-//   take(x.a, member_string(r, "a", d.a)) && take(x.b, member_bool(r, "b", d.b));
+//   take(x.a, member_string(r, "a", d.a, rules)) && take(x.b, member_bool(r, "b", d.b, rules));
 //   if (take.failed()) return take.refusal();
 class MemberSink {
  public:
