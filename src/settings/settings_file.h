@@ -5,8 +5,7 @@
 // Lock order: the settings are never written to disk while the settings
 // write lock is held. A caller changes the settings under the write lock,
 // releases it, then saves under the read lock (or from a copy taken under
-// it, with no lock held). The write lock is not re-entrant, so taking it
-// again inside a save would also deadlock.
+// it, with no lock held).
 #include <filesystem>
 #include <string>
 
@@ -45,7 +44,9 @@ struct StartupSettings {
 // "wrenmoor_lib::settings". A file that exists but cannot be read or parsed
 // is first moved aside to "settings.json.bad-<UTC time>" so the defaults
 // written next do not destroy it; when it cannot be moved, nothing is saved
-// at start-up. A nil device id is replaced by a fresh one.
+// at start-up. A nil device id is replaced by a fresh one. The caller then
+// saves when `save_needed`, logging a failure as "Could not store the device
+// id: {}" under "wrenmoor_lib::state".
 StartupSettings load_settings_or_fallback();
 StartupSettings load_settings_or_fallback(fs::FileEnv& env, const AppResult<std::filesystem::path>& path);
 
