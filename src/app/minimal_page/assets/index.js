@@ -65,9 +65,9 @@ async function start() {
   main.innerHTML = "<h1>Wrenmoor</h1><div id=\"log\"></div>";
   root.append(titleBar(), main);
 
-  const visits = Number(localStorage.getItem("wm.minimal.visits") ?? "0") + 1;
-  localStorage.setItem("wm.minimal.visits", String(visits));
-  line(`visit ${visits}`);
+  const visit = Number(localStorage.getItem("wm.minimal.visits") ?? "0") + 1;
+  localStorage.setItem("wm.minimal.visits", String(visit));
+  line(`visit ${visit}`);
 
   const calls = ["get_preferences", "list_format_profiles"].map((cmd) =>
     invokeCommand(cmd).then(
@@ -77,7 +77,7 @@ async function start() {
   );
   await Promise.all(calls);
   try {
-    line(`maximized: ${await invokeCommand("window.isMaximized")}`);
+    line(`maximized: ${await invokeCommand("window.isMaximized", { visit })}`);
   } catch (error) {
     line(`window: ${error}`);
   }
