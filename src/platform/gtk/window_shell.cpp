@@ -9,6 +9,7 @@
 #include "commands/message.h"
 #include "lib/app_info.h"
 #include "lib/log.h"
+#include "platform/folders.h"
 #include "platform/main_thread.h"
 
 namespace wrenmoor {
@@ -18,6 +19,7 @@ constexpr const char* kScheme = "wrenmoor";
 constexpr const char* kPageOrigin = "wrenmoor://app";
 constexpr const char* kPageUrl = "wrenmoor://app/index.html";
 constexpr const char* kHandlerName = "wrenmoor";
+const std::string kIdentifier(platform::kAppIdentifier);
 
 spdlog::logger& logger() { return log::target("wrenmoor_lib::shell"); }
 
@@ -277,8 +279,11 @@ struct WindowShell::Impl {
 
   // --- building ------------------------------------------------------------
   void build() {
-    std::string data_dir = std::string(g_get_user_data_dir()) + "/" + app_info::kIdentifier + "/webview";
-    std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + app_info::kIdentifier + "/webview";
+    // Local storage lives with the program's local data, so it survives a restart.
+    auto local = platform::app_local_data_dir();
+    std::string data_dir = local ? (*local / "webview").string()
+                                 : std::string(g_get_user_data_dir()) + "/" + kIdentifier + "/webview";
+    std::string cache_dir = std::string(g_get_user_cache_dir()) + "/" + kIdentifier + "/webview";
     WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
         "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
@@ -314,7 +319,7 @@ struct WindowShell::Impl {
 
     window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window, app_info::kProductName);
-    gtk_window_set_icon_name(window, app_info::kIdentifier);
+    gtk_window_set_icon_name(window, kIdentifier.c_str());
     gtk_window_set_default_size(window, app_info::kWindowWidth, app_info::kWindowHeight);
     GdkGeometry hints{};
     hints.min_width = app_info::kWindowMinWidth;
@@ -367,7 +372,7 @@ int WindowShell::run(Core& core) {
 
 int run_window_program(int argc, char** argv, std::span<const PageFile> page) {
   log::init();
-  g_set_prgname(app_info::kIdentifier);
+  g_set_prgname(kIdentifier.c_str());
   g_set_application_name(app_info::kProductName);
   if (!gtk_init_check(&argc, &argv)) {
     log::target("wrenmoor_lib").error("error while running Wrenmoor: cannot open the display");
