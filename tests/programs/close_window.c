@@ -6,21 +6,36 @@
 #include <stdio.h>
 #include <string.h>
 
-static Window find(Display* display, Window window, const char* title) {
+static void send_close(Display* display, Window window) {
+  XEvent event;
+  memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+}
+
+/* Sends the request to every window with that title; returns how many. */
+static int close_all(Display* display, Window window, const char* title) {
+  int sent = 0;
   char* name = NULL;
   if (XFetchName(display, window, &name) && name) {
-    int same = strcmp(name, title) == 0;
+    if (strcmp(name, title) == 0) {
+      send_close(display, window);
+      ++sent;
+    }
     XFree(name);
-    if (same) return window;
   }
   Window root, parent, *children = NULL;
   unsigned int count = 0;
-  Window found = 0;
   if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-    for (unsigned int i = 0; i < count && !found; ++i) found = find(display, children[i], title);
+    for (unsigned int i = 0; i < count; ++i) sent += close_all(display, children[i], title);
     if (children) XFree(children);
   }
-  return found;
+  return sent;
 }
 
 int main(int argc, char** argv) {
@@ -33,21 +48,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "cannot open the display\n");
     return 2;
   }
-  Window window = find(display, DefaultRootWindow(display), argv[1]);
-  if (!window) {
-    XCloseDisplay(display);
-    return 1;
-  }
-  XEvent event;
-  memset(&event, 0, sizeof event);
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+  int sent = close_all(display, DefaultRootWindow(display), argv[1]);
+  fprintf(stderr, "close request sent to %d window(s)\n", sent);
   XFlush(display);
   XCloseDisplay(display);
-  return 0;
+  return sent > 0 ? 0 : 1;
 }

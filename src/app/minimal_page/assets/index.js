@@ -82,6 +82,14 @@ async function start() {
     line(`window: ${error}`);
   }
   window.addEventListener("wrenmoor:window", (event) => line(`window event ${JSON.stringify(event.detail)}`));
+
+  // On the second visit, try to leave the page and to open a window: the
+  // program refuses both, and the page is still here to say so.
+  if (visit === 2) {
+    window.open("https://example.invalid/", "_blank");
+    location.href = "https://example.invalid/";
+    setTimeout(() => invokeCommand("window.isMaximized", { stayed: true }).catch(() => {}), 1000);
+  }
 }
 
 start();
