@@ -5,53 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/router.h"
-#include "commands/worker_pool.h"
-#include "platform/dialogs.h"
-#include "settings/settings.h"
-#include "state/app_state.h"
+#include "command_harness.h"
 
 namespace wrenmoor {
 namespace {
 
-// Records what the command asked of the dialog and answers with `answer`.
-class RecordingDialogs : public Dialogs {
- public:
-  std::optional<std::string> answer;
-  std::optional<Kind> kind;
-  DialogRequest request;
-  using Dialogs::Kind;
+using test_support::RecordingDialogs;
 
+class DialogCommands : public ::testing::Test, protected test_support::CommandHarness {
  protected:
-  std::optional<std::string> show(Kind k, const DialogRequest& r) override {
-    kind = k;
-    request = r;
-    return answer;
-  }
-};
-
-class FakeApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return recording; }
-  void exit(int) override {}
-  RecordingDialogs recording;
-};
-
-class DialogCommands : public ::testing::Test {
- protected:
-  DialogCommands() : state(default_settings()), router(&state, app, pool) { register_dialog_commands(router); }
-
-  std::string call(const char* name, json::Value args = json::Value::object()) {
-    std::string envelope;
-    router.dispatch(CommandCall(name, std::move(args), [&](Answer a) { envelope = answer_envelope(a); }));
-    return envelope;
-  }
+  DialogCommands() { register_dialog_commands(router); }
   void set_language(const char* language) { state.settings->write()->general.language = language; }
-
-  FakeApp app;
-  WorkerPool pool{1};
-  AppState state;
-  CommandRouter router;
 };
 
 TEST_F(DialogCommands, SaveFileOffersTheProjectFilterInTheInterfaceLanguage) {
@@ -59,7 +23,7 @@ TEST_F(DialogCommands, SaveFileOffersTheProjectFilterInTheInterfaceLanguage) {
                                   std::pair{"ES", "Wrenmoor Project"}}) {
     set_language(language);
     app.recording.answer = "/books/Novel";
-    EXPECT_EQ(call("pick_save_file", {{"title", "Save As"}, {"fileName", "Novel.wmr"}}), R"({"ok":"/books/Novel.wmr"})");
+    EXPECT_EQ(call("pick_save_file", R"({"title":"Save As","fileName":"Novel.wmr"})"), R"({"ok":"/books/Novel.wmr"})");
     ASSERT_EQ(app.recording.request.filters.size(), 1u);
     EXPECT_EQ(app.recording.request.filters[0].name, filter) << language;
     EXPECT_EQ(app.recording.request.filters[0].extensions, std::vector<std::string>{"wmr"});
@@ -75,7 +39,7 @@ TEST_F(DialogCommands, SaveFileOffersTheProjectFilterInTheInterfaceLanguage) {
 
 TEST_F(DialogCommands, PickDirectoryPassesOnlyTheTitle) {
   app.recording.answer = "/books/dir";
-  EXPECT_EQ(call("pick_directory", {{"title", nullptr}}), R"({"ok":"/books/dir"})");
+  EXPECT_EQ(call("pick_directory", R"({"title":null})"), R"({"ok":"/books/dir"})");
   EXPECT_EQ(app.recording.kind, RecordingDialogs::Kind::PickFolder);
   EXPECT_EQ(app.recording.request.title, std::nullopt);
   EXPECT_TRUE(app.recording.request.filters.empty());
