@@ -67,6 +67,13 @@ class LineDriver(Isolated):
         self.assertEqual(code, 0)
         self.assertNotIn(CLOSE_LINE, log)
 
+    def test_log_colouring_follows_the_style_variable(self):
+        # Standard error is a pipe here, so left to decide the logger does not colour.
+        for style, coloured in (("always", True), ("never", False), ("ALWAYS", False), ("", False)):
+            _, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG_STYLE=style))
+            self.assertIn(CLOSE_LINE, log)
+            self.assertEqual("\x1b[" in log, coloured, style)
+
     def test_end_of_input_exits_without_the_close_handler(self):
         code, answers, log = self.drive({"cmd": "pick_directory"})
         self.assertEqual((code, answers), (0, [{"ok": None}]))
