@@ -93,6 +93,17 @@ class LineDriver(Isolated):
         self.assertEqual(os.stat(path).st_mtime_ns, before)
 
 
+    def test_an_unwritable_config_folder_only_warns(self):
+        blocker = os.path.join(self.tmp.name, "not-a-folder")
+        with open(blocker, "w", encoding="utf-8") as f:
+            f.write("x")
+        code, answers, log = self.drive({"cmd": "pick_directory"},
+                                        env=dict(self.env, XDG_CONFIG_HOME=os.path.join(blocker, "config")))
+        self.assertEqual((code, answers), (0, [{"ok": None}]))
+        self.assertIn("Falling back to default settings: ", log)
+        self.assertIn("Could not store the device id: ", log)
+
+
 class Serve(Isolated):
     def setUp(self):
         super().setUp()
