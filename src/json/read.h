@@ -94,6 +94,9 @@ class StructReader {
   static Result<StructReader> open(const Value& v, std::string_view struct_name,
                                    std::span<const std::string_view> fields,
                                    bool allow_array = true);
+  // The reader keeps a pointer to the value: a temporary would dangle.
+  static Result<StructReader> open(const Value&&, std::string_view, std::span<const std::string_view>,
+                                   bool = true) = delete;
 
   // The member's value, or nullptr when it is missing.
   const Value* find(std::string_view field) const;

@@ -4,6 +4,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,5 +15,21 @@ using Value = nlohmann::ordered_json;
 // Parses one JSON text. The error is the parser's message ending in
 // " at line L column C".
 std::expected<Value, std::string> parse(std::string_view text);
+
+// A member name that stood twice in one object: the JSON pointer of that
+// object ("" for the top level, "/args", "/items/0") and the name.
+struct DuplicateMember {
+  std::string object_pointer;
+  std::string name;
+};
+
+struct ParsedText {
+  Value value;
+  std::vector<DuplicateMember> duplicates;  // in text order
+};
+
+// As parse, also listing the repeated member names (for readers that must
+// refuse them, such as command arguments).
+std::expected<ParsedText, std::string> parse_noting_duplicates(std::string_view text);
 
 }  // namespace wrenmoor::json

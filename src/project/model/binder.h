@@ -1,0 +1,65 @@
+#pragma once
+// The binder tree: sibling order and the operations that keep it.
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/uuid.h"
+#include "lib/error.h"
+#include "project/model/project.h"
+
+namespace wrenmoor {
+
+enum class BinderErrorKind { NotFound, RootLocked, MoveIntoOwnSubtree, InvalidParent, WrongKind };
+
+struct BinderError {
+  BinderErrorKind kind = BinderErrorKind::WrongKind;
+  std::string payload;  // the id text or the root's name
+
+  static BinderError not_found(const Uuid& id) { return {BinderErrorKind::NotFound, id.to_string()}; }
+  static BinderError root_locked(std::string root) { return {BinderErrorKind::RootLocked, std::move(root)}; }
+  static BinderError move_into_own_subtree() { return {BinderErrorKind::MoveIntoOwnSubtree, {}}; }
+  static BinderError invalid_parent(const Uuid& id) { return {BinderErrorKind::InvalidParent, id.to_string()}; }
+  static BinderError wrong_kind() { return {BinderErrorKind::WrongKind, {}}; }
+
+  std::string text() const;
+  AppError to_app_error() const { return AppError::other(text()); }
+  bool operator==(const BinderError&) const = default;
+};
+
+template <class T>
+using BinderResult = std::expected<T, BinderError>;
+
+// "Manuscript", "Research" or "Trash" for a root kind, else empty.
+std::string_view root_name(DocumentKind kind);
+
+// Sibling order: smaller order first, then title bytes, then id, so that the
+// order is the same on every run.
+bool sibling_before(const Document& a, const Document& b);
+// The same for two ids of the project; both must name documents.
+bool compare_by_order(const Project& project, const Uuid& a, const Uuid& b);
+
+// The children of `parent` (the parentless documents without one), sorted.
+std::vector<const Document*> sorted_children(const Project& project, const std::optional<Uuid>& parent);
+void renumber_children(Project& project, const std::optional<Uuid>& parent);
+
+// Stores the document as the last child of its parent; returns its id.
+Uuid add_document(Project& project, Document document);
+// Stores the document under its id; returns the one it replaced.
+std::optional<Document> insert_document(Project& project, Document document);
+
+BinderResult<void> set_document_title(Project& project, const Uuid& id, std::string_view title);
+void refresh_word_count(Document& document);
+
+// True when id is the ancestor or lies below it. Ends on any stored tree,
+// parent cycles included.
+bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id);
+
+// The id first, then its descendants depth-first (siblings in map order).
+std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id);
+
+// Removes a document, its descendants and everything that refers to them.
+BinderResult<void> purge_documents(Project& project, const Uuid& id);
+
+}  // namespace wrenmoor

@@ -1,0 +1,314 @@
+#include "project/model/parts_json.h"
+
+#include <array>
+
+#include "project/model/json_support.h"
+
+namespace wrenmoor {
+
+using json::StructReader;
+using json::Value;
+using model_json::member;
+using model_json::Result;
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kCommentFields = {"id", "text", "resolved", "created_at", "modified_at"};
+constexpr std::array<std::string_view, 6> kAttachmentFields = {"id",           "filename",       "mime_type",
+                                                                "display_width", "display_height", "created_at"};
+constexpr std::array<std::string_view, 3> kSheetFields = {"kind", "fields", "relations"};
+constexpr std::array<std::string_view, 2> kSheetFieldFields = {"label", "value"};
+constexpr std::array<std::string_view, 9> kRelationFields = {"id",   "target", "label", "back", "mutual",
+                                                              "kind", "color",  "line",  "note"};
+constexpr std::array<std::string_view, 4> kCharacterFields = {"color", "aliases", "portrait", "role"};
+constexpr std::array<std::string_view, 4> kPortraitFields = {"id", "x", "y", "zoom"};
+constexpr std::array<std::string_view, 2> kCardPosFields = {"x", "y"};
+
+void write_comment(json::Writer& w, const Comment& c) {
+  w.begin_object();
+  w.key("id").uuid(c.id);
+  w.key("text").string(c.text);
+  w.key("resolved").boolean(c.resolved);
+  w.key("created_at").timestamp(c.created_at);
+  w.key("modified_at").timestamp(c.modified_at);
+  w.end_object();
+}
+
+void write_attachment(json::Writer& w, const ImageAttachment& a) {
+  w.begin_object();
+  w.key("id").uuid(a.id);
+  w.key("filename").string(a.filename);
+  w.key("mime_type").string(a.mime_type);
+  w.key("display_width").u64(a.display_width);
+  w.key("display_height").u64(a.display_height);
+  w.key("created_at").timestamp(a.created_at);
+  w.end_object();
+}
+
+void write_relation(json::Writer& w, const SheetRelation& r) {
+  w.begin_object();
+  if (!r.id.is_nil()) w.key("id").uuid(r.id);
+  w.key("target").uuid(r.target);
+  w.key("label").string(r.label);
+  if (!r.back.empty()) w.key("back").string(r.back);
+  if (r.mutual) w.key("mutual").boolean(true);
+  const std::pair<std::string_view, const std::string*> texts[] = {
+      {"kind", &r.kind}, {"color", &r.color}, {"line", &r.line}, {"note", &r.note}};
+  for (const auto& [name, text] : texts) {
+    if (!text->empty()) w.key(name).string(*text);
+  }
+  w.end_object();
+}
+
+void write_sheet(json::Writer& w, const Sheet& s) {
+  w.begin_object();
+  w.key("kind").string(s.kind);
+  w.key("fields").begin_array();
+  for (const SheetField& f : s.fields) {
+    w.begin_object();
+    w.key("label").string(f.label);
+    w.key("value").string(f.value);
+    w.end_object();
+  }
+  w.end_array();
+  w.key("relations").begin_array();
+  for (const SheetRelation& r : s.relations) write_relation(w, r);
+  w.end_array();
+  w.end_object();
+}
+
+void write_character(json::Writer& w, const CharacterProfile& c) {
+  w.begin_object();
+  if (!c.color.empty()) w.key("color").string(c.color);
+  if (c.aliases) {
+    w.key("aliases").begin_array();
+    for (const std::string& alias : *c.aliases) w.string(alias);
+    w.end_array();
+  }
+  if (c.portrait) serialize_portrait_field(w, c.portrait);
+  if (!c.role.empty()) w.key("role").string(c.role);
+  w.end_object();
+}
+
+}  // namespace
+
+void write_attachments_field(json::Writer& w, const std::vector<ImageAttachment>& attachments) {
+  w.key("attachments").begin_array();
+  for (const ImageAttachment& a : attachments) write_attachment(w, a);
+  w.end_array();
+}
+
+void write_comments_field(json::Writer& w, const std::vector<Comment>& comments) {
+  w.key("comments").begin_array();
+  for (const Comment& c : comments) write_comment(w, c);
+  w.end_array();
+}
+
+void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet) {
+  w.key("sheet");
+  if (sheet) {
+    write_sheet(w, *sheet);
+  } else {
+    w.null();
+  }
+}
+
+void write_character_field(json::Writer& w, const std::optional<CharacterProfile>& character) {
+  w.key("character");
+  if (character) {
+    write_character(w, *character);
+  } else {
+    w.null();
+  }
+}
+
+void write_card_pos_field(json::Writer& w, const std::optional<CardPos>& card_pos) {
+  w.key("card_pos");
+  if (card_pos) {
+    w.begin_object().key("x").f32(card_pos->x).key("y").f32(card_pos->y).end_object();
+  } else {
+    w.null();
+  }
+}
+
+void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& portrait) {
+  w.key("portrait");
+  if (!portrait) {
+    w.null();
+    return;
+  }
+  w.begin_object();
+  w.key("id").uuid(portrait->id);
+  w.key("x").f32(portrait->x);
+  w.key("y").f32(portrait->y);
+  w.key("zoom").f32(portrait->zoom);
+  w.end_object();
+}
+
+// ---- reading ----
+
+json::Result<Comment> read_comment(const Value& v) {
+  auto r = StructReader::open(v, "Comment", kCommentFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  Comment c;
+  bool has_id = false, has_created = false, has_modified = false;
+  WM_CHECK(member(*r, "id", json::read_uuid, c.id, &has_id));
+  WM_CHECK(member(*r, "text", json::read_string, c.text));
+  WM_CHECK(member(*r, "resolved", json::read_bool, c.resolved));
+  WM_CHECK(member(*r, "created_at", json::read_timestamp, c.created_at, &has_created));
+  WM_CHECK(member(*r, "modified_at", json::read_timestamp, c.modified_at, &has_modified));
+  if (r->is_array()) {
+    WM_CHECK(model_json::require_elements(v, {0, 3}, "struct Comment with 5 elements"));
+  } else {
+    WM_CHECK(model_json::require_members({{"id", has_id}, {"created_at", has_created}}));
+  }
+  WM_CHECK(r->finish());
+  if (!has_modified) c.modified_at = Timestamp::now();
+  return c;
+}
+
+json::Result<std::vector<Comment>> read_comments(const Value& v) { return json::read_vector(v, read_comment); }
+
+namespace {
+
+Result<ImageAttachment> read_attachment(const Value& v) {
+  auto r = StructReader::open(v, "ImageAttachment", kAttachmentFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  ImageAttachment a;
+  bool has_id = false, has_file = false, has_mime = false, has_created = false;
+  WM_CHECK(member(*r, "id", json::read_uuid, a.id, &has_id));
+  WM_CHECK(member(*r, "filename", json::read_string, a.filename, &has_file));
+  WM_CHECK(member(*r, "mime_type", json::read_string, a.mime_type, &has_mime));
+  WM_CHECK(member(*r, "display_width", json::read_u32, a.display_width));
+  WM_CHECK(member(*r, "display_height", json::read_u32, a.display_height));
+  WM_CHECK(member(*r, "created_at", json::read_timestamp, a.created_at, &has_created));
+  if (r->is_array()) {
+    WM_CHECK(model_json::require_elements(v, {0, 1, 2, 5}, "struct ImageAttachment with 6 elements"));
+  } else {
+    WM_CHECK(model_json::require_members(
+        {{"id", has_id}, {"filename", has_file}, {"mime_type", has_mime}, {"created_at", has_created}}));
+  }
+  WM_CHECK(r->finish());
+  return a;
+}
+
+Result<SheetField> read_sheet_field(const Value& v) {
+  auto r = StructReader::open(v, "SheetField", kSheetFieldFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  SheetField f;
+  WM_CHECK(member(*r, "label", json::read_string, f.label));
+  WM_CHECK(member(*r, "value", json::read_string, f.value));
+  WM_CHECK(r->finish());
+  return f;
+}
+
+Result<SheetRelation> read_relation(const Value& v) {
+  auto r = StructReader::open(v, "SheetRelation", kRelationFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  SheetRelation rel;
+  bool has_target = false;
+  WM_CHECK(member(*r, "id", json::read_uuid, rel.id));
+  WM_CHECK(member(*r, "target", json::read_uuid, rel.target, &has_target));
+  WM_CHECK(member(*r, "label", json::read_string, rel.label));
+  WM_CHECK(member(*r, "back", json::read_string, rel.back));
+  WM_CHECK(member(*r, "mutual", json::read_bool, rel.mutual));
+  WM_CHECK(member(*r, "kind", json::read_string, rel.kind));
+  WM_CHECK(member(*r, "color", json::read_string, rel.color));
+  WM_CHECK(member(*r, "line", json::read_string, rel.line));
+  WM_CHECK(member(*r, "note", json::read_string, rel.note));
+  if (r->is_array()) {
+    WM_CHECK(model_json::require_elements(v, {1}, "struct SheetRelation with 9 elements"));
+  } else {
+    WM_CHECK(model_json::require_members({{"target", has_target}}));
+  }
+  WM_CHECK(r->finish());
+  return rel;
+}
+
+Result<std::vector<std::string>> read_strings(const Value& v) { return json::read_vector(v, json::read_string); }
+
+Result<CardPos> read_card_pos_value(const Value& v, bool finite_only) {
+  auto r = StructReader::open(v, "CardPos", kCardPosFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  CardPos pos;
+  bool has_x = false, has_y = false;
+  const auto read = finite_only ? model_json::read_finite_f32 : json::read_f32;
+  WM_CHECK(member(*r, "x", read, pos.x, &has_x));
+  WM_CHECK(member(*r, "y", read, pos.y, &has_y));
+  if (r->is_array()) {
+    WM_CHECK(model_json::require_elements(v, {0, 1}, "struct CardPos with 2 elements"));
+  } else {
+    WM_CHECK(model_json::require_members({{"x", has_x}, {"y", has_y}}));
+  }
+  WM_CHECK(r->finish());
+  return pos;
+}
+
+}  // namespace
+
+json::Result<std::vector<ImageAttachment>> read_image_attachments(const Value& v) {
+  return json::read_vector(v, read_attachment);
+}
+
+json::Result<std::vector<SheetField>> read_sheet_fields(const Value& v) { return json::read_vector(v, read_sheet_field); }
+
+json::Result<std::vector<SheetRelation>> read_sheet_relations(const Value& v) {
+  return json::read_vector(v, read_relation);
+}
+
+json::Result<std::optional<Sheet>> read_sheet(const Value& v) {
+  if (v.is_null()) return std::optional<Sheet>{};
+  auto r = StructReader::open(v, "Sheet", kSheetFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  Sheet s;
+  WM_CHECK(member(*r, "kind", json::read_string, s.kind));
+  WM_CHECK(member(*r, "fields", read_sheet_fields, s.fields));
+  WM_CHECK(member(*r, "relations", read_sheet_relations, s.relations));
+  WM_CHECK(r->finish());
+  return std::optional<Sheet>{std::move(s)};
+}
+
+json::Result<std::optional<Portrait>> read_portrait(const Value& v) {
+  if (v.is_null()) return std::optional<Portrait>{};
+  auto r = StructReader::open(v, "Portrait", kPortraitFields, /*allow_array=*/false);
+  if (!r) return std::unexpected(std::move(r.error()));
+  Portrait p;
+  bool has_id = false, has_x = false, has_y = false, has_zoom = false;
+  // The id comes first; the crop is read from the other members after it.
+  WM_CHECK(member(*r, "id", json::read_uuid, p.id, &has_id));
+  WM_CHECK(model_json::require_members({{"id", has_id}}));
+  WM_CHECK(member(*r, "x", model_json::read_finite_f32, p.x, &has_x));
+  WM_CHECK(member(*r, "y", model_json::read_finite_f32, p.y, &has_y));
+  WM_CHECK(member(*r, "zoom", model_json::read_finite_f32, p.zoom, &has_zoom));
+  WM_CHECK(model_json::require_members({{"x", has_x}, {"y", has_y}, {"zoom", has_zoom}}));
+  return std::optional<Portrait>{p};
+}
+
+json::Result<std::optional<CharacterProfile>> read_character_profile(const Value& v) {
+  if (v.is_null()) return std::optional<CharacterProfile>{};
+  auto r = StructReader::open(v, "CharacterProfile", kCharacterFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  CharacterProfile c;
+  WM_CHECK(member(*r, "color", json::read_string, c.color));
+  WM_CHECK(member(*r, "aliases", [](const Value& x) { return json::read_optional(x, read_strings); }, c.aliases));
+  WM_CHECK(member(*r, "portrait", read_portrait, c.portrait));
+  WM_CHECK(member(*r, "role", json::read_string, c.role));
+  WM_CHECK(r->finish());
+  return std::optional<CharacterProfile>{std::move(c)};
+}
+
+json::Result<std::optional<CardPos>> read_card_pos(const Value& v) {
+  if (v.is_null()) return std::optional<CardPos>{};
+  auto pos = read_card_pos_value(v, true);
+  if (!pos) return std::unexpected(std::move(pos.error()));
+  return std::optional<CardPos>{*pos};
+}
+
+json::Result<std::optional<CardPos>> read_card_pos_unchecked(const Value& v) {
+  if (v.is_null()) return std::optional<CardPos>{};
+  auto pos = read_card_pos_value(v, false);
+  if (!pos) return std::unexpected(std::move(pos.error()));
+  return std::optional<CardPos>{*pos};
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,34 @@
+#pragma once
+// JSON forms of a document's parts. Each field writer writes one member
+// (name and value) into an object the caller has opened.
+#include <optional>
+#include <vector>
+
+#include "json/read.h"
+#include "json/value.h"
+#include "json/write.h"
+#include "project/model/parts.h"
+
+namespace wrenmoor {
+
+void write_attachments_field(json::Writer& w, const std::vector<ImageAttachment>& attachments);
+void write_comments_field(json::Writer& w, const std::vector<Comment>& comments);
+void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet);
+void write_character_field(json::Writer& w, const std::optional<CharacterProfile>& character);
+void write_card_pos_field(json::Writer& w, const std::optional<CardPos>& card_pos);
+void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& portrait);
+
+json::Result<std::vector<ImageAttachment>> read_image_attachments(const json::Value& v);
+json::Result<std::vector<Comment>> read_comments(const json::Value& v);
+json::Result<Comment> read_comment(const json::Value& v);
+json::Result<std::optional<Sheet>> read_sheet(const json::Value& v);
+json::Result<std::vector<SheetField>> read_sheet_fields(const json::Value& v);
+json::Result<std::vector<SheetRelation>> read_sheet_relations(const json::Value& v);
+json::Result<std::optional<CharacterProfile>> read_character_profile(const json::Value& v);
+json::Result<std::optional<Portrait>> read_portrait(const json::Value& v);
+json::Result<std::optional<CardPos>> read_card_pos(const json::Value& v);
+// The same, but coordinates beyond the f32 range are kept (as infinite) for
+// the caller to judge.
+json::Result<std::optional<CardPos>> read_card_pos_unchecked(const json::Value& v);
+
+}  // namespace wrenmoor

@@ -1,0 +1,484 @@
+#include "project/model/rich_text_json.h"
+
+#include <array>
+#include <cmath>
+
+#include "project/model/json_support.h"
+
+namespace wrenmoor {
+
+using json::Value;
+using model_json::Members;
+using model_json::Result;
+
+namespace {
+
+constexpr std::array<std::string_view, 8> kBlockTypes = {
+    "paragraph", "heading", "block_quote", "list_ordered", "list_unordered", "code_block", "divider", "image"};
+constexpr std::array<std::string_view, 11> kMarkTypes = {"bold",      "italic",      "underline", "strikethrough",
+                                                          "code_span", "link",        "font_family", "font_size",
+                                                          "color",     "highlight",   "comment"};
+constexpr std::array<std::string_view, 5> kLayouts = {"line", "wrap", "behind", "front", "page"};
+constexpr std::array<std::string_view, 3> kAligns = {"left", "center", "right"};
+// The member a mark kind carries, or empty for none.
+constexpr std::array<std::string_view, 11> kMarkMembers = {"", "", "", "", "", "href", "family", "pt", "hex", "hex", "id"};
+constexpr std::array<std::string_view, 11> kMarkVariantNames = {
+    "Bold", "Italic", "Underline", "Strikethrough", "CodeSpan", "Link", "FontFamily", "FontSize", "Color", "Highlight", "Comment"};
+
+// ---- writing ----
+
+void write_span(json::Writer& w, const Span& span) {
+  w.begin_object();
+  w.key("text").string(span.text);
+  if (!span.marks.empty()) {
+    w.key("marks").begin_array();
+    for (const Mark& m : span.marks) write_mark(w, m);
+    w.end_array();
+  }
+  if (span.image) {
+    w.key("image").begin_object();
+    write_text_image_members(w, *span.image);
+    w.end_object();
+  }
+  w.end_object();
+}
+
+void write_items(json::Writer& w, const std::vector<ListItem>& items) {
+  w.key("items").begin_array();
+  for (const ListItem& item : items) {
+    w.begin_object();
+    write_spans_field(w, item.spans);
+    w.end_object();
+  }
+  w.end_array();
+}
+
+struct BlockWriter {
+  json::Writer& w;
+  void operator()(const Paragraph& b) const {
+    write_attrs_field(w, b.attrs);
+    write_spans_field(w, b.spans);
+  }
+  void operator()(const Heading& b) const {
+    w.key("level").u64(b.level);
+    write_attrs_field(w, b.attrs);
+    write_spans_field(w, b.spans);
+  }
+  void operator()(const BlockQuote& b) const {
+    if (!b.design.empty()) w.key("design").string(b.design);
+    write_attrs_field(w, b.attrs);
+    write_spans_field(w, b.spans);
+  }
+  void operator()(const ListOrdered& b) const { write_items(w, b.items); }
+  void operator()(const ListUnordered& b) const { write_items(w, b.items); }
+  void operator()(const CodeBlock& b) const { w.key("text").string(b.text); }
+  void operator()(const Divider& b) const {
+    if (!b.design.empty()) w.key("design").string(b.design);
+  }
+  void operator()(const ImageBlock& b) const { write_text_image_members(w, b.image); }
+};
+
+}  // namespace
+
+void write_text_image_members(json::Writer& w, const TextImage& image) {
+  w.key("id").uuid(image.id);
+  w.key("ratio").f32(image.ratio);
+  w.key("width").f32(image.width);
+  if (!(image.opacity == 1.0f)) w.key("opacity").f32(image.opacity);
+  if (image.layout != ImageLayout::Line) w.key("layout").string(kLayouts[static_cast<std::size_t>(image.layout)]);
+  if (image.align != ImageAlign::Center) w.key("align").string(kAligns[static_cast<std::size_t>(image.align)]);
+  if (!(image.x == 0.0f)) w.key("x").f32(image.x);
+  if (!(image.y == 0.0f)) w.key("y").f32(image.y);
+  if (image.whole) w.key("whole").boolean(true);
+}
+
+void write_mark(json::Writer& w, const Mark& mark) {
+  const auto index = static_cast<std::size_t>(mark.kind);
+  w.begin_object();
+  w.key("type").string(kMarkTypes[index]);
+  switch (mark.kind) {
+    case MarkKind::Link:
+    case MarkKind::FontFamily:
+    case MarkKind::Color:
+    case MarkKind::Highlight: w.key(kMarkMembers[index]).string(mark.text); break;
+    case MarkKind::FontSize: w.key("pt").f32(mark.pt); break;
+    case MarkKind::Comment: w.key("id").uuid(mark.comment); break;
+    default: break;
+  }
+  w.end_object();
+}
+
+void write_spans_field(json::Writer& w, const std::vector<Span>& spans) {
+  w.key("spans").begin_array();
+  for (const Span& s : spans) write_span(w, s);
+  w.end_array();
+}
+
+void write_attrs_field(json::Writer& w, const ParaAttrs& a) {
+  w.key("attrs").begin_object();
+  if (a.style) w.key("style").string(*a.style);
+  if (a.align) w.key("align").string(*a.align);
+  const std::pair<std::string_view, const std::optional<float>*> numbers[] = {
+      {"line_height", &a.line_height}, {"space_before", &a.space_before}, {"space_after", &a.space_after},
+      {"indent_left", &a.indent_left}, {"indent_right", &a.indent_right}, {"indent_first", &a.indent_first}};
+  for (const auto& [name, value] : numbers) {
+    if (*value) w.key(name).f32(**value);
+  }
+  w.end_object();
+}
+
+void write_content(json::Writer& w, const RichDoc& content) {
+  w.begin_object();
+  w.key("blocks").begin_array();
+  for (const Block& block : content.blocks) {
+    w.begin_object();
+    w.key("type").string(kBlockTypes[block.index()]);
+    std::visit(BlockWriter{w}, block);
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+}
+
+void write_content_field(json::Writer& w, const RichDoc& content) {
+  w.key("content");
+  write_content(w, content);
+}
+
+// ---- reading ----
+
+namespace {
+
+Result<std::string> read_text(const Value& v) { return json::read_string(v); }
+
+// A unit variant given as its name or as {"name": null or {}}.
+template <std::size_t N>
+Result<std::size_t> read_unit_enum(const Value& v, const std::array<std::string_view, N>& names) {
+  const Value* tag = &v;
+  const Value* unit = nullptr;
+  if (v.is_object()) {
+    if (v.size() != 1) return std::unexpected(json::invalid_value(v, "map with a single key"));
+    unit = &v.begin().value();
+    // The key is the variant's name.
+    const std::string& key = v.begin().key();
+    std::size_t index = N;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (names[i] == key) index = i;
+    }
+    if (index == N) return std::unexpected(json::unknown_variant(key, names));
+    if (!unit->is_null() && !(unit->is_object() && unit->empty()))
+      return std::unexpected(json::invalid_type(*unit, "unit"));
+    return index;
+  }
+  if (!tag->is_string()) return std::unexpected(json::invalid_type(v, "string or map"));
+  const auto& text = tag->get_ref<const std::string&>();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (names[i] == text) return i;
+  }
+  return std::unexpected(json::unknown_variant(text, names));
+}
+
+Result<TextImage> read_text_image(const Members& m) {
+  TextImage image;
+  bool has_id = false, has_ratio = false, has_width = false;
+  if (m.is_array() && m.count() < 3)
+    return std::unexpected(json::invalid_length(m.count(), "struct TextImage with 9 elements"));
+  WM_CHECK(m.at_most(9));
+  if (const Value* v = m.get("id", 0)) {
+    WM_TRY(image.id, json::read_uuid(*v));
+    has_id = true;
+  }
+  if (const Value* v = m.get("ratio", 1)) {
+    WM_TRY(image.ratio, model_json::read_finite_f32(*v));
+    has_ratio = true;
+  }
+  if (const Value* v = m.get("width", 2)) {
+    WM_TRY(image.width, model_json::read_finite_f32(*v));
+    has_width = true;
+  }
+  // Optional floats beyond the f32 range keep their defaults.
+  const auto optional_float = [](const Value* v, float& out) -> Result<void> {
+    if (!v) return {};
+    float f = 0;
+    WM_TRY(f, json::read_f32(*v));
+    if (std::isfinite(f)) out = f;
+    return {};
+  };
+  WM_CHECK(optional_float(m.get("opacity", 3), image.opacity));
+  if (const Value* v = m.get("layout", 4)) {
+    std::size_t index = 0;
+    WM_TRY(index, read_unit_enum(*v, kLayouts));
+    image.layout = static_cast<ImageLayout>(index);
+  }
+  if (const Value* v = m.get("align", 5)) {
+    std::size_t index = 0;
+    WM_TRY(index, read_unit_enum(*v, kAligns));
+    image.align = static_cast<ImageAlign>(index);
+  }
+  WM_CHECK(optional_float(m.get("x", 6), image.x));
+  WM_CHECK(optional_float(m.get("y", 7), image.y));
+  if (const Value* v = m.get("whole", 8)) WM_TRY(image.whole, json::read_bool(*v));
+  if (!has_id) return std::unexpected(json::missing_field("id"));
+  if (!has_ratio) return std::unexpected(json::missing_field("ratio"));
+  if (!has_width) return std::unexpected(json::missing_field("width"));
+  return image;
+}
+
+// The kind named by a type value: a text, or for marks also its number.
+template <std::size_t N>
+Result<std::size_t> read_type(const Value& v, const std::array<std::string_view, N>& names, bool allow_index) {
+  if (v.is_string()) {
+    const auto& text = v.get_ref<const std::string&>();
+    for (std::size_t i = 0; i < N; ++i) {
+      if (names[i] == text) return i;
+    }
+    return std::unexpected(json::unknown_variant(text, names));
+  }
+  if (allow_index && v.is_number_unsigned()) {
+    const auto index = v.get<std::uint64_t>();
+    if (index < N) return static_cast<std::size_t>(index);
+    return std::unexpected(json::invalid_value(v, "variant index 0 <= i < " + std::to_string(N)));
+  }
+  return std::unexpected(json::invalid_type(v, "variant identifier"));
+}
+
+Result<ParaAttrs> read_attrs_or_default(const Value* v) {
+  if (!v) return ParaAttrs{};
+  return para_attrs_from_content(*v);
+}
+
+Result<std::vector<Span>> read_spans_or_empty(const Value* v) {
+  if (!v) return std::vector<Span>{};
+  return spans_from_content(*v);
+}
+
+Result<std::string> read_text_or_empty(const Value* v) {
+  if (!v) return std::string{};
+  return json::read_string(*v);
+}
+
+Result<ListItem> read_list_item(const Value& v) {
+  Members m = Members::of_object(v);
+  if (v.is_array()) {
+    m = Members::of_array(v);
+  } else if (!v.is_object()) {
+    return std::unexpected(json::invalid_type(v, "struct ListItem"));
+  }
+  WM_CHECK(m.at_most(1));
+  ListItem item;
+  WM_TRY(item.spans, read_spans_or_empty(m.get("spans", 0)));
+  return item;
+}
+
+Result<std::vector<ListItem>> read_items_or_empty(const Value* v) {
+  if (!v) return std::vector<ListItem>{};
+  return json::read_vector(*v, read_list_item);
+}
+
+Result<std::uint8_t> read_level(const Value& v) {
+  if (v.is_number_integer()) {
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= 255) return static_cast<std::uint8_t>(v.get<std::uint64_t>());
+    return std::unexpected(json::invalid_value(v, "u8"));
+  }
+  return std::unexpected(json::invalid_type(v, "u8"));
+}
+
+Result<Block> read_block_members(std::size_t kind, const Members& m) {
+  switch (kind) {
+    case 0: {
+      WM_CHECK(m.at_most(2));
+      Paragraph p;
+      WM_TRY(p.attrs, read_attrs_or_default(m.get("attrs", 0)));
+      WM_TRY(p.spans, read_spans_or_empty(m.get("spans", 1)));
+      return p;
+    }
+    case 1: {
+      WM_CHECK(m.at_most(3));
+      Heading h;
+      const Value* level = m.get("level", 0);
+      if (!level) {
+        if (m.is_array()) return std::unexpected(json::invalid_length(0, "struct variant Block::Heading with 3 elements"));
+        return std::unexpected(json::missing_field("level"));
+      }
+      WM_TRY(h.level, read_level(*level));
+      WM_TRY(h.attrs, read_attrs_or_default(m.get("attrs", 1)));
+      WM_TRY(h.spans, read_spans_or_empty(m.get("spans", 2)));
+      return h;
+    }
+    case 2: {
+      WM_CHECK(m.at_most(3));
+      BlockQuote q;
+      WM_TRY(q.design, read_text_or_empty(m.get("design", 0)));
+      WM_TRY(q.attrs, read_attrs_or_default(m.get("attrs", 1)));
+      WM_TRY(q.spans, read_spans_or_empty(m.get("spans", 2)));
+      return q;
+    }
+    case 3: {
+      WM_CHECK(m.at_most(1));
+      ListOrdered l;
+      WM_TRY(l.items, read_items_or_empty(m.get("items", 0)));
+      return l;
+    }
+    case 4: {
+      WM_CHECK(m.at_most(1));
+      ListUnordered l;
+      WM_TRY(l.items, read_items_or_empty(m.get("items", 0)));
+      return l;
+    }
+    case 5: {
+      WM_CHECK(m.at_most(1));
+      CodeBlock c;
+      WM_TRY(c.text, read_text_or_empty(m.get("text", 0)));
+      return c;
+    }
+    case 6: {
+      WM_CHECK(m.at_most(1));
+      Divider d;
+      WM_TRY(d.design, read_text_or_empty(m.get("design", 0)));
+      return d;
+    }
+    default: {
+      ImageBlock b;
+      WM_TRY(b.image, read_text_image(m));
+      return b;
+    }
+  }
+}
+
+}  // namespace
+
+json::Result<TextImage> text_image_from_content(const Value& v) {
+  if (v.is_object()) return read_text_image(Members::of_object(v));
+  if (v.is_array()) return read_text_image(Members::of_array(v));
+  return std::unexpected(json::invalid_type(v, "struct TextImage"));
+}
+
+json::Result<Mark> mark_from_content(const Value& v) {
+  const Value* type = nullptr;
+  Members m = Members::of_object(v);
+  if (v.is_object()) {
+    auto it = v.find("type");
+    if (it != v.end()) type = &*it;
+  } else if (v.is_array()) {
+    if (!v.empty()) type = &v[0];
+    m = Members::of_array(v, 1);
+  } else {
+    return std::unexpected(json::invalid_type(v, "internally tagged enum Mark"));
+  }
+  if (!type) return std::unexpected(json::missing_field("type"));
+  std::size_t index = 0;
+  WM_TRY(index, read_type(*type, kMarkTypes, true));
+  Mark mark;
+  mark.kind = static_cast<MarkKind>(index);
+  const std::string_view name = kMarkMembers[index];
+  if (name.empty()) {
+    WM_CHECK(m.at_most(0));
+    return mark;
+  }
+  WM_CHECK(m.at_most(1));
+  const Value* member = m.get(name, 0);
+  if (!member) {
+    if (m.is_array()) {
+      return std::unexpected(json::invalid_length(
+          0, "struct variant Mark::" + std::string(kMarkVariantNames[index]) + " with 1 element"));
+    }
+    return std::unexpected(json::missing_field(name));
+  }
+  switch (mark.kind) {
+    case MarkKind::FontSize: WM_TRY(mark.pt, model_json::read_finite_f32(*member)); break;
+    case MarkKind::Comment: WM_TRY(mark.comment, json::read_uuid(*member)); break;
+    default: WM_TRY(mark.text, json::read_string(*member)); break;
+  }
+  return mark;
+}
+
+json::Result<std::vector<Mark>> marks_from_content(const Value& v) { return json::read_vector(v, mark_from_content); }
+
+namespace {
+
+Result<Span> span_from_content(const Value& v) {
+  Members m = Members::of_object(v);
+  if (v.is_array()) {
+    m = Members::of_array(v);
+  } else if (!v.is_object()) {
+    return std::unexpected(json::invalid_type(v, "struct Span"));
+  }
+  WM_CHECK(m.at_most(3));
+  Span span;
+  if (const Value* text = m.get("text", 0)) WM_TRY(span.text, read_text(*text));
+  if (const Value* marks = m.get("marks", 1)) WM_TRY(span.marks, marks_from_content(*marks));
+  if (const Value* image = m.get("image", 2); image && !image->is_null()) {
+    WM_TRY(span.image, text_image_from_content(*image));
+  }
+  return span;
+}
+
+}  // namespace
+
+json::Result<std::vector<Span>> spans_from_content(const Value& v) { return json::read_vector(v, span_from_content); }
+
+json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
+  Members m = Members::of_object(v);
+  if (v.is_array()) {
+    m = Members::of_array(v);
+  } else if (!v.is_object()) {
+    return std::unexpected(json::invalid_type(v, "struct ParaAttrs"));
+  }
+  WM_CHECK(m.at_most(8));
+  ParaAttrs a;
+  const std::pair<std::string_view, std::optional<std::string>*> texts[] = {{"style", &a.style}, {"align", &a.align}};
+  std::size_t position = 0;
+  for (const auto& [name, out] : texts) {
+    const Value* member = m.get(name, position++);
+    if (member && !member->is_null()) WM_TRY(*out, read_text(*member));
+  }
+  const std::pair<std::string_view, std::optional<float>*> numbers[] = {
+      {"line_height", &a.line_height}, {"space_before", &a.space_before}, {"space_after", &a.space_after},
+      {"indent_left", &a.indent_left}, {"indent_right", &a.indent_right}, {"indent_first", &a.indent_first}};
+  for (const auto& [name, out] : numbers) {
+    const Value* member = m.get(name, position++);
+    if (!member || member->is_null()) continue;
+    float f = 0;
+    WM_TRY(f, json::read_f32(*member));
+    // Beyond the f32 range it would be written as null: keep it absent.
+    if (std::isfinite(f)) *out = f;
+  }
+  return a;
+}
+
+json::Result<Block> block_from_value(const Value& v) {
+  const Value* type = nullptr;
+  Members m = Members::of_object(v);
+  if (v.is_object()) {
+    auto it = v.find("type");
+    if (it != v.end()) type = &*it;
+  } else if (v.is_array()) {
+    if (!v.empty()) type = &v[0];
+    m = Members::of_array(v, 1);
+  } else {
+    return std::unexpected(json::invalid_type(v, "internally tagged enum Block"));
+  }
+  if (!type) return std::unexpected(json::missing_field("type"));
+  std::size_t kind = 0;
+  WM_TRY(kind, read_type(*type, kBlockTypes, false));
+  return read_block_members(kind, m);
+}
+
+json::Result<std::vector<Block>> blocks_from_value(const Value& v) { return json::read_vector(v, block_from_value); }
+
+json::Result<RichDoc> content_from_value(const Value& v) {
+  RichDoc doc;
+  if (v.is_object()) {
+    auto it = v.find("blocks");
+    if (it != v.end()) WM_TRY(doc.blocks, blocks_from_value(*it));
+    return doc;
+  }
+  if (v.is_array()) {
+    if (v.size() > 1) return std::unexpected(json::invalid_length(v.size(), "fewer elements in array"));
+    if (v.size() == 1) WM_TRY(doc.blocks, blocks_from_value(v[0]));
+    return doc;
+  }
+  return std::unexpected(json::invalid_type(v, "struct RichDoc"));
+}
+
+}  // namespace wrenmoor

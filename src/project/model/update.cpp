@@ -1,0 +1,106 @@
+#include "project/model/update.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "project/model/json_support.h"
+#include "project/model/parts_json.h"
+#include "project/model/plain_text.h"
+#include "project/model/rich_text_json.h"
+#include "project/model/word_count.h"
+
+namespace wrenmoor {
+
+using json::StructReader;
+using json::Value;
+using model_json::member;
+
+namespace {
+
+constexpr std::array<std::string_view, 15> kUpdateFields = {
+    "id",     "title",     "content",  "synopsis", "card_title", "icon",     "notes",         "labels",
+    "status", "word_goal", "comments", "sheet",    "remove_sheet", "card_pos", "clear_card_pos"};
+
+json::Result<std::optional<std::string>> optional_text(const Value& v) {
+  return json::read_optional(v, json::read_string);
+}
+
+json::Result<std::optional<std::vector<std::string>>> optional_labels(const Value& v) {
+  return json::read_optional(v, [](const Value& x) { return json::read_vector(x, json::read_string); });
+}
+
+json::Result<std::optional<std::uint32_t>> optional_u32(const Value& v) { return json::read_optional(v, json::read_u32); }
+
+}  // namespace
+
+json::Result<std::optional<RichDoc>> rich_doc_from_value(const Value& v) {
+  return json::read_optional(v, content_from_value);
+}
+
+json::Result<std::optional<std::vector<Comment>>> comments_from_value(const Value& v) {
+  return json::read_optional(v, read_comments);
+}
+
+json::Result<std::optional<Sheet>> sheet_from_value(const Value& v) { return read_sheet(v); }
+
+json::Result<std::optional<CardPos>> card_pos_from_value(const Value& v) { return read_card_pos_unchecked(v); }
+
+json::Result<UpdateDocumentArgs> read_update_document_args(const Value& v) {
+  auto r = StructReader::open(v, "UpdateDocumentArgs", kUpdateFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  UpdateDocumentArgs a;
+  bool has_id = false;
+  WM_CHECK(member(*r, "id", json::read_string, a.id, &has_id));
+  WM_CHECK(member(*r, "title", optional_text, a.title));
+  WM_CHECK(member(*r, "content", rich_doc_from_value, a.content));
+  WM_CHECK(member(*r, "synopsis", optional_text, a.synopsis));
+  WM_CHECK(member(*r, "card_title", optional_text, a.card_title));
+  WM_CHECK(member(*r, "icon", optional_text, a.icon));
+  WM_CHECK(member(*r, "notes", optional_text, a.notes));
+  WM_CHECK(member(*r, "labels", optional_labels, a.labels));
+  WM_CHECK(member(*r, "status", optional_text, a.status));
+  WM_CHECK(member(*r, "word_goal", optional_u32, a.word_goal));
+  WM_CHECK(member(*r, "comments", comments_from_value, a.comments));
+  WM_CHECK(member(*r, "sheet", sheet_from_value, a.sheet));
+  WM_CHECK(member(*r, "remove_sheet", json::read_bool, a.remove_sheet));
+  WM_CHECK(member(*r, "card_pos", card_pos_from_value, a.card_pos));
+  WM_CHECK(member(*r, "clear_card_pos", json::read_bool, a.clear_card_pos));
+  if (r->is_array()) {
+    WM_CHECK(model_json::require_elements(v, {0}, "struct UpdateDocumentArgs with 15 elements"));
+  } else {
+    WM_CHECK(model_json::require_members({{"id", has_id}}));
+  }
+  WM_CHECK(r->finish());
+  return a;
+}
+
+AppResult<UpdateApplied> apply_document_update(Document& d, const UpdateDocumentArgs& a) {
+  if (a.title) {
+    const std::string_view title = trim_white_space(*a.title);
+    if (title.empty()) return std::unexpected(AppError::invalid_name("title cannot be empty"));
+    d.title = std::string(title);
+  }
+  if (a.content) d.content = *a.content;
+  if (a.synopsis) d.synopsis = *a.synopsis;
+  if (a.card_title) d.card_title = std::string(trim_white_space(*a.card_title));
+  if (a.icon) d.icon = std::string(trim_white_space(*a.icon));
+  if (a.notes) d.notes = *a.notes;
+  if (a.labels) d.labels = *a.labels;
+  if (a.status) d.status = *a.status;
+  if (a.word_goal) d.word_goal = std::min(*a.word_goal, MAX_WORD_GOAL);
+  if (a.comments) d.comments = *a.comments;
+  if (a.sheet) d.sheet = *a.sheet;
+  if (a.remove_sheet) d.sheet.reset();
+  if (a.card_pos && std::isfinite(a.card_pos->x) && std::isfinite(a.card_pos->y)) {
+    // max then min keeps a negative zero as it is.
+    const auto clamp = [](float f) { return std::min(std::max(f, 0.0f), CARD_POS_MAX); };
+    d.card_pos = CardPos{clamp(a.card_pos->x), clamp(a.card_pos->y)};
+  }
+  if (a.clear_card_pos) d.card_pos.reset();
+  d.word_count = content_word_count(d.content);
+  d.modified_at = Timestamp::now();
+  return UpdateApplied{a.content.has_value(), a.sheet.has_value()};
+}
+
+}  // namespace wrenmoor
