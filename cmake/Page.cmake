@@ -32,4 +32,5 @@ add_custom_command(
   COMMENT "Building the page with Vite"
   VERBATIM)
 
-add_custom_target(wrenmoor_page ALL DEPENDS ${WRENMOOR_PAGE_DEPENDS})
+# Named apart from the shell's wrenmoor_page library, which embeds these files.
+add_custom_target(wrenmoor_ui ALL DEPENDS ${WRENMOOR_PAGE_DEPENDS})
