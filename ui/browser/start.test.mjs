@@ -169,6 +169,26 @@ test('New Project checks the name and folder and creates with the trimmed values
   });
 });
 
+test('a late exists reply for an old name does not bring the warning back', async (t) => {
+  await withPage(t, async (page, server) => {
+    await routeCommands(page, {
+      ...catalogue,
+      project_path_exists: async ({ name }) => {
+        if (name === 'Taken') await new Promise((r) => setTimeout(r, 800));
+        return { ok: name === 'Taken' };
+      },
+    });
+    await page.goto(server.url);
+    await page.locator('.template-card').first().dblclick();
+    const dialog = page.locator('.new-project-dialog');
+    await dialog.locator('#project-name').fill('Taken');
+    await dialog.locator('#project-name').fill('Free');
+    await page.waitForTimeout(1200);
+    assert.equal(await dialog.locator('.exists-message').count(), 0);
+    assert.equal(await dialog.getByRole('button', { name: 'Create Project' }).isDisabled(), false);
+  });
+});
+
 test('a refused creation keeps the dialog with the core text', async (t) => {
   await withPage(t, async (page, server) => {
     await routeCommands(page, {
