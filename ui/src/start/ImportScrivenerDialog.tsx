@@ -2,7 +2,8 @@ import { useEffect, useRef, useState } from 'react';
 import { startApi } from '../api/api';
 import type { ImportResult, OpenedProject, ScrivenerChoice } from '../api/types';
 import { translate, translatePlural } from '../i18n/i18n';
-import { Dialog, Spinner } from '../ui/Dialog';
+import { Dialog } from '../ui/Dialog';
+import { FormFooter } from './FormFooter';
 import { UiIcon } from '../ui/UiIcon';
 import { projectNameMessage } from './nameCheck';
 import { ProjectLocationFields } from './ProjectLocationFields';
@@ -118,20 +119,14 @@ export function ImportScrivenerDialog({
       style={{ width: 520, maxWidth: '92vw' }}
       onOutside={busy ? null : onCancel}
       footer={
-        <>
-          {busy && (
-            <>
-              <Spinner />
-              <span>{translate('Importing…')}</span>
-            </>
-          )}
-          <button onClick={onCancel} disabled={busy}>
-            {translate('Cancel')}
-          </button>
-          <button className="primary" disabled={!allowed} onClick={run}>
-            {translate('Import')}
-          </button>
-        </>
+        <FormFooter
+          busy={busy}
+          busyText={translate('Importing…')}
+          onCancel={onCancel}
+          action={translate('Import')}
+          allowed={allowed}
+          onAction={run}
+        />
       }
     >
       <div className="form-field">

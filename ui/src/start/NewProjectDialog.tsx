@@ -2,7 +2,8 @@ import { useState } from 'react';
 import { startApi } from '../api/api';
 import type { OpenedProject, TemplateInfo } from '../api/types';
 import { translate } from '../i18n/i18n';
-import { Dialog, Spinner } from '../ui/Dialog';
+import { Dialog } from '../ui/Dialog';
+import { FormFooter } from './FormFooter';
 import { folderMessage, projectNameMessage } from './nameCheck';
 import { ProjectLocationFields } from './ProjectLocationFields';
 import { useExistsCheck } from './useExistsCheck';
@@ -59,15 +60,13 @@ export function NewProjectDialog({
       style={{ minWidth: 480 }}
       onOutside={onCancel}
       footer={
-        <>
-          {busy && <Spinner />}
-          <button onClick={onCancel} disabled={busy}>
-            {translate('Cancel')}
-          </button>
-          <button className="primary" disabled={!allowed} onClick={create}>
-            {translate('Create Project')}
-          </button>
-        </>
+        <FormFooter
+          busy={busy}
+          onCancel={onCancel}
+          action={translate('Create Project')}
+          allowed={allowed}
+          onAction={create}
+        />
       }
     >
       <div className="form-field">
