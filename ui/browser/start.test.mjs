@@ -315,3 +315,56 @@ test('with the real core: create a project, close it and open it again from Open
     await again.locator('.exists-message').waitFor();
   });
 });
+
+test('an auto theme takes its palette from the wallpaper picture', async (t) => {
+  await withPage(t, async (page, server) => {
+    // A dark blue picture with a band of orange, drawn by the browser itself.
+    await page.goto('about:blank');
+    const picture = await page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 160;
+      canvas.height = 160;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#1c2740';
+      context.fillRect(0, 0, 160, 160);
+      context.fillStyle = '#e07020';
+      context.fillRect(0, 0, 160, 24);
+      return canvas.toDataURL('image/png');
+    });
+    const calls = await routeCommands(page, {
+      ...catalogue,
+      get_preferences: () => ({
+        ok: {
+          general: { language: 'en', theme: 'auto' },
+          appearance: { wallpaper: { file: 'wallpaper-1.png', visibility: 0.8, panel_opacity: 0.5, blur_px: 10 } },
+          editor: {},
+        },
+      }),
+      list_format_profiles: () => ({ ok: [] }),
+      get_wallpaper: () => ({ ok: picture }),
+    });
+    await page.goto(server.url);
+    await page.locator('.templates-root').waitFor();
+    const look = await page.evaluate(() => {
+      const root = document.documentElement;
+      const image = document.querySelector('#wm-wallpaper .wm-wallpaper-image');
+      return {
+        theme: root.dataset.theme,
+        wallpaper: root.dataset.wallpaper,
+        accent: root.style.getPropertyValue('--accent'),
+        panel: root.style.getPropertyValue('--bg-panel'),
+        firstChild: document.body.firstElementChild?.id,
+        filter: image?.style.filter,
+      };
+    });
+    assert.deepEqual(since(calls, 'get_wallpaper')[0].args, { file: 'wallpaper-1.png' });
+    assert.equal(look.theme, 'dark');
+    assert.equal(look.wallpaper, 'on');
+    assert.equal(look.firstChild, 'wm-wallpaper');
+    assert.equal(look.filter, 'blur(10px)');
+    assert.match(look.panel, /^rgba\(\d+, \d+, \d+, 0\.5\)$/);
+    // The accent comes from the orange band: a warm hue.
+    const [r, , b] = look.accent.match(/[0-9a-f]{2}/g).map((h) => parseInt(h, 16));
+    assert.ok(r > b, `accent ${look.accent} is warm`);
+  });
+});

@@ -1,6 +1,7 @@
 // Puts the theme and the wallpaper layer on the document root.
 import type { PreferencesDto } from '../api/types';
 import { hexToRgba } from './color';
+import { cssStringLiteral } from './cssString';
 import { paletteToCssVars, THEME_VARIABLES } from './themeVars';
 import { loadWallpaper, type LoadedWallpaper } from './wallpaper';
 
@@ -72,8 +73,7 @@ export function applyTheme(prefs: PreferencesDto | null, wallpaper: LoadedWallpa
   }
   const image = layer.querySelector<HTMLElement>('.wm-wallpaper-image')!;
   const tint = layer.querySelector<HTMLElement>('.wm-wallpaper-tint')!;
-  // The address is a blob: URL made by the page, quoted for url().
-  image.style.backgroundImage = `url(${JSON.stringify(wallpaper.url)})`;
+  image.style.backgroundImage = `url(${cssStringLiteral(wallpaper.url)})`;
   const style = wallpaperImageStyle(blur);
   image.style.filter = style.filter;
   image.style.inset = style.inset;

@@ -21,8 +21,23 @@ export function loadImage(url: string): Promise<HTMLImageElement> {
   });
 }
 
+/** The picture of a Base64 data address; decoded here, as the page may not fetch data: addresses. */
+export function dataUrlToBlob(dataUrl: string): Blob {
+  const match = /^data:([^;,]*)((?:;[^;,]*)*);base64,(.*)$/s.exec(dataUrl);
+  if (!match) throw translate('The image could not be read.');
+  let binary: string;
+  try {
+    binary = atob(match[3].replace(/\s+/g, ''));
+  } catch {
+    throw translate('The image could not be read.');
+  }
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return new Blob([bytes], { type: match[1] });
+}
+
 async function decodeWallpaper(dataUrl: string): Promise<LoadedWallpaper> {
-  const blob = await (await fetch(dataUrl)).blob();
+  const blob = dataUrlToBlob(dataUrl);
   const url = URL.createObjectURL(blob);
   const image = await loadImage(url);
   return { url, palette: extractPalette(image) };
