@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { missingCommands, routeCommands, withPage } from './harness.mjs';
+import { callCore, missingCommands, routeCommands, withPage } from './harness.mjs';
 
 const CATEGORIES = [
   { id: 'getting-started', label: 'Getting Started', description: 'Templates and sample projects that introduce Wrenmoor.' },
@@ -366,5 +366,46 @@ test('an auto theme takes its palette from the wallpaper picture', async (t) => 
     // The accent comes from the orange band: a warm hue.
     const [r, , b] = look.accent.match(/[0-9a-f]{2}/g).map((h) => parseInt(h, 16));
     assert.ok(r > b, `accent ${look.accent} is warm`);
+  });
+});
+
+test('with the real core: every category and template text is shown in Spanish', async (t) => {
+  await withPage(t, async (page, server) => {
+    const missing = await missingCommands(server, ['list_categories', 'list_templates']);
+    if (missing.length) return t.skip(`the core does not offer ${missing.join(', ')} yet`);
+    const categories = (await callCore(server, 'list_categories')).ok;
+    await routeCommands(page, {
+      get_preferences: () => ({ ok: { general: { language: 'es', theme: 'light' }, appearance: { wallpaper: { file: '' } }, editor: {} } }),
+      list_format_profiles: () => ({ ok: [] }),
+    });
+    await page.goto(server.url);
+    const untranslated = [];
+    for (const [index, category] of categories.entries()) {
+      const item = page.locator('.category-item').nth(index);
+      await item.waitFor();
+      if (index > 0) {
+        const loaded = page.waitForResponse(
+          (r) => r.url().endsWith('/invoke') && (r.request().postData() ?? '').includes('"list_templates"'),
+        );
+        await item.click();
+        await loaded;
+      }
+      if ((await item.locator('.category-label').innerText()) === category.label) untranslated.push(category.label);
+      if ((await item.getAttribute('title')) === category.description) untranslated.push(category.description);
+      const templates = (await callCore(server, 'list_templates', { category: category.id })).ok;
+      await page.locator('.category-item.active .category-count').filter({ hasText: new RegExp(`^${templates.length}$`) }).waitFor();
+      for (const [n, template] of templates.entries()) {
+        const card = page.locator('.template-card').nth(n);
+        await card.click();
+        for (const [selector, english] of [
+          ['.template-card-name', template.name],
+          ['.template-card-description', template.description],
+        ]) {
+          if ((await card.locator(selector).innerText()) === english) untranslated.push(english);
+        }
+        if ((await page.locator('.preview-text').innerText()) === template.preview) untranslated.push(template.preview);
+      }
+    }
+    assert.deepEqual([...new Set(untranslated)], []);
   });
 });

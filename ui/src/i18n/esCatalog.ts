@@ -1,5 +1,5 @@
-// Spanish for the texts the core sends in English: template categories and
-// the template catalogue.
+// Spanish for the texts the core sends in English: template categories, the
+// template catalogue and the writing-format profiles.
 export const SPANISH_CATALOG: Readonly<Record<string, string>> = {
   'Getting Started': 'Primeros pasos',
   'Templates and sample projects that introduce Wrenmoor.': 'Plantillas y proyectos de ejemplo para conocer Wrenmoor.',
@@ -136,4 +136,28 @@ export const SPANISH_CATALOG: Readonly<Record<string, string>> = {
   'A blank project labelled as custom.': 'Un proyecto en blanco marcado como personalizado.',
   'Equivalent to the Blank template but tagged as custom. Add your own structure.':
     'Equivale a la plantilla En blanco, pero marcada como personalizada. Añade tu propia estructura.',
+  'Classic Novel': 'Novela clásica',
+  'Modern Novel': 'Novela moderna',
+  'Japanese Light Novel': 'Novela ligera japonesa',
+  'Web Novel': 'Novela web',
+  'Professional Manuscript': 'Manuscrito profesional',
+  'Epic Fantasy': 'Fantasía épica',
+  'Pocket Novel': 'Novela de bolsillo',
+  'Cinematic Novel': 'Novela cinematográfica',
+  'For traditional novels, fantasy, adventure and drama. Justified Palatino with a generous indent.':
+    'Para novelas tradicionales, fantasía, aventura y drama. Palatino justificada con una sangría generosa.',
+  'For contemporary commercial fiction. Compact, justified Georgia with a short indent.':
+    'Para ficción comercial contemporánea. Georgia compacta y justificada con una sangría corta.',
+  'For anime-style stories, isekai, young-adult fantasy, romance and adventure. Airy line spacing and scenes separated by a blank line.':
+    'Para historias de estilo anime, isekai, fantasía juvenil, romance y aventura. Interlineado amplio y escenas separadas por una línea en blanco.',
+  'For online platforms and reading on a phone. Left-aligned, no indent and space between paragraphs.':
+    'Para plataformas en línea y lectura en el móvil. Alineada a la izquierda, sin sangría y con espacio entre párrafos.',
+  'For submissions to publishers and writing contests. Double-spaced Times New Roman with one-inch margins.':
+    'Para envíos a editoriales y concursos literarios. Times New Roman a doble espacio con márgenes de una pulgada.',
+  'For long sagas and invented worlds. Justified Palatino, large chapter titles and an ornamental separator.':
+    'Para sagas largas y mundos inventados. Palatino justificada, títulos de capítulo grandes y un separador ornamental.',
+  'For a compact A5 print edition. Small Garamond, with margins you can adjust for the binding.':
+    'Para una edición impresa compacta en A5. Garamond pequeña, con márgenes que puedes ajustar para la encuadernación.',
+  'For action, suspense and science fiction. Left-aligned, brisk paragraphs with a little space between them.':
+    'Para acción, suspense y ciencia ficción. Párrafos ágiles alineados a la izquierda con un poco de espacio entre ellos.',
 };
