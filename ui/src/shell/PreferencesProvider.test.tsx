@@ -6,6 +6,7 @@ import { setTransport } from '../api/invoke';
 import type { PreferencesDto } from '../api/types';
 import { LanguageContext, setLanguage } from '../i18n/i18n';
 import { PreferencesContext, PreferencesProvider, type PreferencesValue } from './PreferencesProvider';
+import { TitleBar } from './TitleBar';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -65,6 +66,7 @@ async function mount() {
   await act(async () =>
     root.render(
       <PreferencesProvider>
+        <TitleBar />
         <Probe />
       </PreferencesProvider>,
     ),
@@ -76,7 +78,7 @@ describe('PreferencesProvider', () => {
   it('still shows the page when the preferences cannot be read', async () => {
     answers = { list_format_profiles: () => ({ ok: [] }) };
     await mount();
-    expect(host.textContent).toBe('child');
+    expect(host.querySelector('p')?.textContent).toBe('child');
     expect(seen?.value.prefs).toBeNull();
     expect(seen?.language).toBe('en');
     expect(document.documentElement.lang).not.toBe('es');
@@ -90,6 +92,8 @@ describe('PreferencesProvider', () => {
     };
     await mount();
     expect(seen?.language).toBe('es');
+    const close = () => host.querySelector('.titlebar-btn.close')?.getAttribute('title');
+    expect(close()).toBe('Cerrar');
     expect(document.documentElement.dataset.theme).toBe('dark');
     expect(document.documentElement.style.getPropertyValue('--editor-text-width')).toBe('720px');
 
@@ -99,6 +103,7 @@ describe('PreferencesProvider', () => {
     });
     expect(stored?.general.language).toBe('en');
     expect(seen?.language).toBe('en');
+    expect(close()).toBe('Close');
     expect(document.documentElement.dataset.theme).toBe('light');
   });
 

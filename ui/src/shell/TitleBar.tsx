@@ -1,5 +1,5 @@
-import { useEffect, useState, type MouseEvent } from 'react';
-import { translate } from '../i18n/i18n';
+import { useContext, useEffect, useState, type MouseEvent } from 'react';
+import { LanguageContext, translate } from '../i18n/i18n';
 import { windowOps, type WindowEventDetail } from './windowOps';
 
 // A left press directly on a drag element moves the window; a double
@@ -44,6 +44,8 @@ function CloseDrawing() {
 }
 
 export function TitleBar() {
+  // Redraws the button titles when the language changes.
+  useContext(LanguageContext);
   const [maximized, setMaximized] = useState(false);
   const [focused, setFocused] = useState(true);
 
