@@ -1,6 +1,7 @@
 #include "storage/archive/archive_loader.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "project/model/document_json.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
+#include "storage/archive/parallel.h"
 
 namespace wrenmoor {
 namespace {
@@ -50,14 +52,58 @@ json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
   return ids;
 }
 
-// Reads one document entry and adds it under the id inside the record.
-AppResult<void> read_document(zip::Reader& archive, std::string_view name, DocumentMap& documents) {
-  auto value = read_json_entry(archive, name);
-  if (!value) return std::unexpected(value.error());
-  auto document = document_from_value(*value);
-  if (!document) return std::unexpected(AppError::serialization(document.error()));
-  const Uuid id = document->id;
-  documents.insert_or_assign(id, std::move(*document));
+constexpr std::size_t kDocumentsPerThread = 64;
+
+// Reads the named document entries in order and adds each under the id
+// inside its record, a later record replacing an earlier one. The entries
+// are inflated in order, then parsed on a few threads; the first failure in
+// list order is the one reported, as if each entry had been read in turn.
+struct DocumentEntry {
+  std::string name;
+  std::optional<std::size_t> index;  // known in scan mode; else found by name
+};
+
+AppResult<void> read_document_entries(zip::Reader& archive, const std::vector<DocumentEntry>& entries,
+                                      DocumentMap& documents) {
+  std::vector<std::string> texts;
+  texts.reserve(entries.size());
+  std::optional<AppError> read_failure;
+  for (const DocumentEntry& entry : entries) {
+    const auto index = entry.index ? entry.index : archive.find(entry.name);
+    if (!index) {
+      read_failure = AppError::invalid_project_file("missing entry: " + entry.name);
+      break;
+    }
+    auto bytes = archive.read(*index);
+    if (!bytes) {
+      read_failure = bytes.error();
+      break;
+    }
+    texts.push_back(std::move(*bytes));
+  }
+  std::vector<std::optional<AppResult<Document>>> parsed(texts.size());
+  for_each_index(texts.size(), kDocumentsPerThread, [&] {
+    return [&](std::size_t i) {
+      auto value = json::parse(texts[i]);
+      std::string().swap(texts[i]);
+      if (!value) {
+        parsed[i] = std::unexpected(AppError::serialization(value.error()));
+        return;
+      }
+      auto document = document_from_value(*value);
+      if (!document) {
+        parsed[i] = std::unexpected(AppError::serialization(document.error()));
+        return;
+      }
+      parsed[i] = std::move(*document);
+    };
+  });
+  for (auto& document : parsed) {
+    if (!*document) return std::unexpected(document->error());
+    const Uuid id = (*document)->id;
+    documents.insert_or_assign(id, std::move(**document));
+  }
+  if (read_failure) return std::unexpected(*read_failure);
   return {};
 }
 
@@ -68,20 +114,21 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive) {
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
-  DocumentMap documents;
+  std::vector<DocumentEntry> entries;
   if (!index.empty()) {
-    for (const Uuid& id : index)
-      if (auto read = read_document(archive, "documents/" + id.to_string() + ".json", documents); !read)
-        return std::unexpected(read.error());
-    return documents;
+    entries.reserve(index.size());
+    for (const Uuid& id : index) entries.push_back({"documents/" + id.to_string() + ".json", std::nullopt});
+  } else {
+    for (std::size_t i = 0; i < archive.size(); ++i) {
+      if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
+      const std::string& name = archive.name(i);
+      if (name.size() >= 9 && starts_with(name, "documents") && name.ends_with(".json") &&
+          name != "documents/index.json")
+        entries.push_back({name, i});
+    }
   }
-  for (std::size_t i = 0; i < archive.size(); ++i) {
-    if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
-    const std::string& name = archive.name(i);
-    if (name.size() >= 9 && starts_with(name, "documents") && name.ends_with(".json") &&
-        name != "documents/index.json")
-      if (auto read = read_document(archive, name, documents); !read) return std::unexpected(read.error());
-  }
+  DocumentMap documents;
+  if (auto read = read_document_entries(archive, entries, documents); !read) return std::unexpected(read.error());
   return documents;
 }
 
