@@ -53,58 +53,62 @@ json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
 }
 
 constexpr std::size_t kDocumentsPerThread = 64;
+// Inflated document texts held at once before they are parsed.
+constexpr std::size_t kBatchBytes = std::size_t{32} << 20;
 
-// Reads the named document entries in order and adds each under the id
-// inside its record, a later record replacing an earlier one. The entries
-// are inflated in order, then parsed on a few threads; the first failure in
-// list order is the one reported, as if each entry had been read in turn.
 struct DocumentEntry {
   std::string name;
   std::optional<std::size_t> index;  // known in scan mode; else found by name
 };
 
-AppResult<void> read_document_entries(zip::Reader& archive, const std::vector<DocumentEntry>& entries,
-                                      DocumentMap& documents) {
-  std::vector<std::string> texts;
-  texts.reserve(entries.size());
-  std::optional<AppError> read_failure;
-  for (const DocumentEntry& entry : entries) {
-    const auto index = entry.index ? entry.index : archive.find(entry.name);
-    if (!index) {
-      read_failure = AppError::invalid_project_file("missing entry: " + entry.name);
-      break;
-    }
-    auto bytes = archive.read(*index);
-    if (!bytes) {
-      read_failure = bytes.error();
-      break;
-    }
-    texts.push_back(std::move(*bytes));
-  }
+AppResult<Document> parse_document(std::string& text) {
+  auto value = json::parse(text);
+  std::string().swap(text);
+  if (!value) return std::unexpected(AppError::serialization(value.error()));
+  auto document = document_from_value(*value);
+  if (!document) return std::unexpected(AppError::serialization(document.error()));
+  return std::move(*document);
+}
+
+// Parses a batch on a few threads and adds the documents in batch order, a
+// later record replacing an earlier one with the same id.
+AppResult<void> add_batch(std::vector<std::string>& texts, DocumentMap& documents) {
   std::vector<std::optional<AppResult<Document>>> parsed(texts.size());
-  for_each_index(texts.size(), kDocumentsPerThread, [&] {
-    return [&](std::size_t i) {
-      auto value = json::parse(texts[i]);
-      std::string().swap(texts[i]);
-      if (!value) {
-        parsed[i] = std::unexpected(AppError::serialization(value.error()));
-        return;
-      }
-      auto document = document_from_value(*value);
-      if (!document) {
-        parsed[i] = std::unexpected(AppError::serialization(document.error()));
-        return;
-      }
-      parsed[i] = std::move(*document);
-    };
-  });
+  for_each_index(texts.size(), kDocumentsPerThread,
+                 [&] { return [&](std::size_t i) { parsed[i] = parse_document(texts[i]); }; });
+  texts.clear();
   for (auto& document : parsed) {
     if (!*document) return std::unexpected(document->error());
     const Uuid id = (*document)->id;
     documents.insert_or_assign(id, std::move(**document));
   }
-  if (read_failure) return std::unexpected(*read_failure);
   return {};
+}
+
+// Reads the document entries in order. Entries are inflated in order and
+// parsed in batches; the first failure in entry order is the one reported,
+// as if each entry had been read in turn.
+AppResult<void> read_document_entries(zip::Reader& archive, const std::vector<DocumentEntry>& entries,
+                                      DocumentMap& documents) {
+  std::vector<std::string> batch;
+  std::size_t batch_bytes = 0;
+  for (const DocumentEntry& entry : entries) {
+    const auto index = entry.index ? entry.index : archive.find(entry.name);
+    auto bytes = index ? archive.read(*index, kMaxJsonEntrySize)
+                       : AppResult<std::string>(std::unexpected(
+                             AppError::invalid_project_file("missing entry: " + entry.name)));
+    if (!bytes) {
+      if (auto added = add_batch(batch, documents); !added) return added;
+      return std::unexpected(bytes.error());
+    }
+    batch_bytes += bytes->size();
+    batch.push_back(std::move(*bytes));
+    if (batch_bytes >= kBatchBytes) {
+      if (auto added = add_batch(batch, documents); !added) return added;
+      batch_bytes = 0;
+    }
+  }
+  return add_batch(batch, documents);
 }
 
 AppResult<DocumentMap> read_documents(zip::Reader& archive) {
@@ -255,7 +259,7 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
 AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name) {
   const auto index = archive.find(name);
   if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
-  auto bytes = archive.read(*index);
+  auto bytes = archive.read(*index, kMaxJsonEntrySize);
   if (!bytes) return std::unexpected(bytes.error());
   auto value = json::parse(*bytes);
   if (!value) return std::unexpected(AppError::serialization(value.error()));

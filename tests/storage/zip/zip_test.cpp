@@ -157,6 +157,8 @@ TEST(ZipReader, DamagedArchivesGiveTheirTexts) {
   bad_crc[testing::member_data(good, "script.sh")] ^= 0x20;
   std::string bad_method = good;
   testing::set_method(bad_method, "a/second.bin", 98);
+  std::string bzip2 = good;
+  testing::set_method(bzip2, "a/second.bin", 12);
   std::string encrypted = good;
   testing::set_flags(encrypted, "a/second.bin", 1);
   std::string bad_deflate = good;
@@ -168,6 +170,8 @@ TEST(ZipReader, DamagedArchivesGiveTheirTexts) {
        "Archive error: invalid Zip archive: Could not find central directory end"},
       {"bad crc", bad_crc, "script.sh", "IO error: Invalid checksum"},
       {"method", bad_method, "a/second.bin",
+       "Archive error: unsupported Zip archive: Compression method not supported"},
+      {"bzip2", bzip2, "a/second.bin",
        "Archive error: unsupported Zip archive: Compression method not supported"},
       {"encrypted", encrypted, "a/second.bin",
        "Archive error: unsupported Zip archive: Password required to decrypt file"},
