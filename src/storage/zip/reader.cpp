@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace wrenmoor::zip {
@@ -115,6 +116,11 @@ AppResult<Reader> Reader::from_source(::zip_source* source, ReadLimits limits) {
 AppResult<Reader> Reader::open_file(const std::filesystem::path& path, ReadLimits limits) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::unexpected(AppError::io_errno(errno));
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {  // fopen accepts folders
+    std::fclose(file);
+    return std::unexpected(AppError::io_errno(EISDIR));
+  }
   std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
   zip_error_t error;
   zip_error_init(&error);

@@ -233,6 +233,9 @@ TEST(ZipReader, MissingFileIsAnIoError) {
   auto reader = Reader::open_file("/nonexistent-folder/x.zip");
   ASSERT_FALSE(reader);
   EXPECT_EQ(reader.error().text(), "IO error: No such file or directory (os error 2)");
+  auto folder = Reader::open_file(fs::temp_directory_path());
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().text(), "IO error: Is a directory (os error 21)");
 }
 
 }  // namespace
