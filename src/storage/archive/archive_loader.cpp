@@ -16,7 +16,6 @@
 namespace wrenmoor {
 namespace {
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -126,7 +125,7 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive) {
     for (std::size_t i = 0; i < archive.size(); ++i) {
       if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
       const std::string& name = archive.name(i);
-      if (name.size() >= 9 && starts_with(name, "documents") && name.ends_with(".json") &&
+      if (name.size() >= 9 && name.starts_with("documents") && name.ends_with(".json") &&
           name != "documents/index.json")
         entries.push_back({name, i});
     }
@@ -141,7 +140,7 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
   for (std::size_t i = 0; i < archive.size(); ++i) {
     if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
     const std::string& name = archive.name(i);
-    if (name.size() < 6 || !starts_with(name, "assets") || name.ends_with('/')) continue;
+    if (name.size() < 6 || !name.starts_with("assets") || name.ends_with('/')) continue;
     std::string_view remainder = std::string_view(name).substr(6);
     while (!remainder.empty() && remainder.front() == '/') remainder.remove_prefix(1);
     const std::size_t first_dot = remainder.find('.');
@@ -204,7 +203,7 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
   std::unordered_set<Uuid> seen;
   for (std::size_t i = 0; i < archive.size(); ++i) {
     const std::string& name = archive.name(i);
-    if (name.size() <= 8 || !starts_with(name, "snapshots") || !name.ends_with(".json")) continue;
+    if (name.size() <= 8 || !name.starts_with("snapshots") || !name.ends_with(".json")) continue;
     auto value = read_json_entry(archive, name);
     if (!value) return std::unexpected(value.error());
     auto snapshot = read_snapshot(*value);
@@ -249,7 +248,7 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
     const std::string& name = archive.name(i);
     if (auto checked = check_entry_name(name); !checked) return checked;
     has_manifest = has_manifest || name == "manifest.json";
-    has_documents = has_documents || (name.size() >= 9 && starts_with(name, "documents"));
+    has_documents = has_documents || (name.size() >= 9 && name.starts_with("documents"));
   }
   if (!has_manifest) return std::unexpected(AppError::invalid_project_file("missing manifest.json"));
   if (!has_documents) return std::unexpected(AppError::invalid_project_file("missing documents/ directory"));

@@ -50,6 +50,13 @@ TEST(ZipWriter, LayoutAsSeenByPythonZipfile) {
                 "a/second.bin 0 1980-01-01 00:00:00 0o100644 0 True 3 0 4\n"
                 "empty.txt 8 1980-01-01 00:00:00 0o100644 0 True 3 0 0\n"
                 "script.sh 0 2025-01-01 13:25:56 0o100755 0 True 3 0 10\n");
+  // Data follows each local header and its name directly: no extra field.
+  const std::string bytes = sample_archive();
+  for (const char* name : {"b/first.json", "a/second.bin", "empty.txt", "script.sh"}) {
+    const std::size_t local = testing::find_member(bytes, name).local;
+    EXPECT_EQ(testing::get16(bytes, local + 28), 0u) << name;
+    EXPECT_EQ(testing::member_data(bytes, name), local + 30 + std::string_view(name).size());
+  }
   fs::remove(path);
 }
 
