@@ -16,7 +16,6 @@
 namespace wrenmoor {
 namespace {
 
-
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The name checks of one entry; `name` as stored, backslashes read as "/".
