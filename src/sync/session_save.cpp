@@ -1,6 +1,7 @@
 #include "sync/session_save.h"
 
 #include <algorithm>
+#include <future>
 
 #include "storage/archive/save.h"
 #include "sync/file_state.h"
@@ -30,16 +31,19 @@ AppResult<void> save_open_project(AppState& state) {
   copy->manifest.modified_at = Timestamp::now();
   copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
 
-  if (auto written = write_project_file(*copy, path, env); !written) return written;
+  // The merge base of the copy is worked out while the file is written.
+  auto base = std::async(std::launch::async, [&copy] { return compute_fingerprints(*copy); });
+  auto written = write_project_file(*copy, path, env);
+  SyncFingerprints merge_base = base.get();
+  if (!written) return written;
   auto saved = read_file_state(path, env);
   if (!saved) return std::unexpected(std::move(saved.error()));
-  SyncFingerprints base = compute_fingerprints(*copy);
   const std::string digest = saved->digest;
   {
     auto session = state.session->write();
     session->dirty = false;
     session->file_state = std::move(*saved);
-    session->merge_base = std::move(base);
+    session->merge_base = std::move(merge_base);
   }
   write_sync_marker(state, path, MarkerState::Open, digest);
   return {};
