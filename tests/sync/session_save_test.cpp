@@ -125,5 +125,20 @@ TEST(SaveOpenProject, FailedWriteLeavesSessionAndFileAsTheyWere) {
   EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "unsaved");
 }
 
+TEST(SaveOpenProject, FailedMarkerWriteDoesNotFailTheSave) {
+  Sandbox box;
+  fs::FaultyEnv env;
+  auto state = device_state(kDeviceA, "A", env);
+  const auto path = box / "Novel.wmr";
+  install_from_file(*state, sample_project("Novel"), path);
+  edit_open_project(*state, "saved all the same");
+  env.add({.op = fs::FsOp::Write, .first_contains = ".sync", .error = EACCES});
+
+  ASSERT_TRUE(save_open_project(*state));
+  EXPECT_FALSE(state->session->read()->dirty);
+  EXPECT_FALSE(state->session->read()->last_marker_write);
+  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "saved all the same");
+}
+
 }  // namespace
 }  // namespace wrenmoor
