@@ -133,6 +133,24 @@ TEST_F(OpenAndEdited, FailedWriteLeavesSessionAndFileAsTheyWere) {
   EXPECT_EQ(text_on_disk(), "unsaved");
 }
 
+// A cloud client brings in another computer's version while this one is
+// being written: it is not overwritten.
+TEST_F(OpenAndEdited, FileReplacedDuringTheSaveIsNotOverwritten) {
+  Project theirs = *load_project_file(path);
+  testing::set_chapter_text(theirs, "theirs");
+  const auto their_file = box / "theirs" / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(theirs, their_file));
+  env.add({.op = fs::FsOp::Write, .first_contains = ".wmr.tmp", .error = 0, .before = [&] {
+             std::filesystem::copy_file(their_file, path, std::filesystem::copy_options::overwrite_existing);
+           }});
+
+  auto result = save_open_project(*state);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "the project file was changed on another computer");
+  EXPECT_EQ(text_on_disk(), "theirs");
+  EXPECT_TRUE(state->session->read()->dirty);
+}
+
 TEST_F(OpenAndEdited, FailedMarkerWriteDoesNotFailTheSave) {
   env.add({.op = fs::FsOp::Write, .first_contains = ".sync", .error = EACCES});
   ASSERT_TRUE(save_open_project(*state));

@@ -84,6 +84,7 @@ TEST(WriteProjectFile, FullDiskFailsWithIoAndKeepsThePreviousFile) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
   EXPECT_EQ(read_text(target), previous);
+  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));  // its room is given back
 }
 
 // The same on a real, tiny file system, when the test may mount one.
@@ -175,6 +176,20 @@ TEST(WriteProjectFile, RefusedDirectMoveGoesThroughTheOldName) {
       EXPECT_EQ(read_text(target), previous) << c.name;
     }
   }
+}
+
+TEST(WriteProjectFile, LinkedTargetIsSavedWhereTheLinkLeads) {
+  Sandbox box;
+  const auto real = box / "Cloud" / "Novel.wmr";
+  std::filesystem::create_directories(real.parent_path());
+  save_previous(real);
+  const auto link = box / "Novel.wmr";
+  std::filesystem::create_symlink(real, link);
+
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "next"), link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::chapter_text(*load_project_file(real)), "next");
+  EXPECT_FALSE(std::filesystem::exists(box / "Cloud" / ".Novel.wmr.wmr.tmp"));
 }
 
 TEST(WriteProjectFile, FailedBackupLeavesTheSaveSuccessful) {
