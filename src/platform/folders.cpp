@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/app_info.h"
-
 namespace wrenmoor::platform {
 namespace {
 
@@ -87,13 +85,13 @@ std::optional<std::filesystem::path> documents_dir() {
 
 std::optional<std::filesystem::path> app_config_dir() {
   auto dir = roaming_app_data_dir();
-  if (dir) *dir /= app_info::kIdentifier;
+  if (dir) *dir /= kAppIdentifier;
   return dir;
 }
 
 std::optional<std::filesystem::path> app_local_data_dir() {
   auto dir = local_app_data_dir();
-  if (dir) *dir /= app_info::kIdentifier;
+  if (dir) *dir /= kAppIdentifier;
   return dir;
 }
 

@@ -4,8 +4,12 @@
 // otherwise the conventional folder under the home folder is used.
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace wrenmoor::platform {
+
+// Names the settings folder and the local data folder.
+inline constexpr std::string_view kAppIdentifier = "org.wrenmoor.Wrenmoor";
 
 // $HOME, else the account's home folder from the user database.
 std::optional<std::filesystem::path> home_dir();
@@ -17,8 +21,7 @@ std::optional<std::filesystem::path> local_app_data_dir();
 // The folder need not exist.
 std::optional<std::filesystem::path> documents_dir();
 
-// The application's own folders under the two above, named by the
-// application identifier; nothing is created.
+// The application's own folders under the two above; nothing is created.
 std::optional<std::filesystem::path> app_config_dir();
 std::optional<std::filesystem::path> app_local_data_dir();
 
