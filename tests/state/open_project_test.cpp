@@ -98,27 +98,27 @@ TEST(OpenProject, UnwritableSettingsLeaveTheProjectOpen) {
   EXPECT_EQ(state->settings->read()->recent_projects.size(), 1u);
 }
 
-TEST(OpenProject, UnsavedChangesOfThePreviousProjectAreSavedFirst) {
+// "First" open on the laptop with unsaved text; "Second" saved beside it.
+class FirstOpenAndEdited : public ::testing::Test {
+ protected:
+  FirstOpenAndEdited() {
+    if (!open_project_into_session(*state, first, false)) std::abort();
+    edit_open_project(*state, "typed but not saved");
+  }
   Sandbox box;
-  auto state = device_state(kDeviceA, "laptop");
-  const auto first = saved_project(box, "First");
-  const auto second = saved_project(box, "Second");
-  ASSERT_TRUE(open_project_into_session(*state, first, false));
-  edit_open_project(*state, "typed but not saved");
+  std::unique_ptr<AppState> state = device_state(kDeviceA, "laptop");
+  std::filesystem::path first = saved_project(box, "First");
+  std::filesystem::path second = saved_project(box, "Second");
+};
 
+TEST_F(FirstOpenAndEdited, OpeningAnotherSavesTheChangesFirst) {
   ASSERT_TRUE(open_project_into_session(*state, second, false));
   EXPECT_EQ(testing::chapter_text(*load_project_file(first)), "typed but not saved");
   EXPECT_EQ(read_sync_marker(first)->state, MarkerState::Closed);
   EXPECT_EQ(state->session->read()->path, second);
 }
 
-TEST(OpenProject, RefusedWhenThePreviousProjectCannotBeSaved) {
-  Sandbox box;
-  auto state = device_state(kDeviceA, "laptop");
-  const auto first = saved_project(box, "First");
-  const auto second = saved_project(box, "Second");
-  ASSERT_TRUE(open_project_into_session(*state, first, false));
-  edit_open_project(*state, "typed but not saved");
+TEST_F(FirstOpenAndEdited, OpeningAnotherIsRefusedWhenTheChangesCannotBeSaved) {
   // Meanwhile another computer saved the first project.
   auto other = device_state(kDeviceB, "desktop");
   ASSERT_TRUE(open_project_into_session(*other, first, false));
@@ -133,18 +133,12 @@ TEST(OpenProject, RefusedWhenThePreviousProjectCannotBeSaved) {
   EXPECT_EQ(open_chapter_text(*state), "typed but not saved");
 }
 
-TEST(OpenProject, ReopeningTheOpenFileKeepsItsUnsavedChanges) {
-  Sandbox box;
-  auto state = device_state(kDeviceA, "laptop");
-  const auto path = saved_project(box, "Novel");
-  ASSERT_TRUE(open_project_into_session(*state, path, false));
-  edit_open_project(*state, "typed but not saved");
-
-  ASSERT_TRUE(open_project_into_session(*state, path, false));
+TEST_F(FirstOpenAndEdited, ReopeningTheOpenFileKeepsItsUnsavedChanges) {
+  ASSERT_TRUE(open_project_into_session(*state, first, false));
   EXPECT_EQ(open_chapter_text(*state), "typed but not saved");
   EXPECT_FALSE(state->session->read()->dirty);
-  EXPECT_EQ(state->session->read()->file_state, *read_file_state(path));
-  EXPECT_EQ(read_sync_marker(path)->state, MarkerState::Open);
+  EXPECT_EQ(state->session->read()->file_state, *read_file_state(first));
+  EXPECT_EQ(read_sync_marker(first)->state, MarkerState::Open);
 }
 
 TEST(FinishSession, ReadOnlySessionIsLeftAlone) {
