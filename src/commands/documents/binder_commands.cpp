@@ -40,18 +40,17 @@ DocumentSummary summary_of(const Project& project, const Uuid& id) {
 Answer create_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto parent_text = ctx.args.text("parent");
-  if (!parent_text) return std::unexpected(parent_text.error());
-  auto kind_text = ctx.args.text("kind");
-  if (!kind_text) return std::unexpected(kind_text.error());
+  auto texts = read_texts(ctx.args, {"parent", "kind"});
+  if (!texts) return std::unexpected(texts.error());
   auto given_title = ctx.args.optional_text("title");
   if (!given_title) return std::unexpected(given_title.error());
 
-  auto parent = parse_document_id(*parent_text);
+  const auto& [parent_text, kind_text] = *texts;
+  auto parent = parse_document_id(parent_text);
   if (!parent) return reject(parent.error());
   const auto kind = std::find_if(kCreatableKinds.begin(), kCreatableKinds.end(),
-                                 [&](const KindTitles& k) { return k.kind == *kind_text; });
-  if (kind == kCreatableKinds.end()) return reject(AppError::other("invalid document kind: " + *kind_text));
+                                 [&](const KindTitles& k) { return k.kind == kind_text; });
+  if (kind == kCreatableKinds.end()) return reject(AppError::other("invalid document kind: " + kind_text));
   std::string title;
   if (*given_title) {
     title = std::move(**given_title);
@@ -70,15 +69,13 @@ Answer create_document(CommandContext& ctx) {
 Answer rename_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto id_text = ctx.args.text("id");
-  if (!id_text) return std::unexpected(id_text.error());
-  auto title = ctx.args.text("title");
-  if (!title) return std::unexpected(title.error());
-  auto id = parse_document_id(*id_text);
+  auto texts = read_texts(ctx.args, {"id", "title"});
+  if (!texts) return std::unexpected(texts.error());
+  auto id = parse_document_id((*texts)[0]);
   if (!id) return reject(id.error());
 
   return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
-    if (auto renamed = set_document_title(project, *id, *title); !renamed) {
+    if (auto renamed = set_document_title(project, *id, (*texts)[1]); !renamed) {
       return std::unexpected(binder_failure(renamed.error()));
     }
     return summary_of(project, *id);
@@ -122,15 +119,14 @@ Document copy_of(Project& project, const Document& original, std::string_view su
 Answer duplicate_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto id_text = ctx.args.text("id");
-  if (!id_text) return std::unexpected(id_text.error());
-  auto id = parse_document_id(*id_text);
-  if (!id) return reject(id.error());
+  auto arg = read_id_arg(ctx.args, "id");
+  if (!arg) return std::unexpected(arg.error());
+  const Uuid& id = arg->id;
   const std::string_view suffix = interface_is_spanish(**state) ? "(copia)" : "(copy)";
 
   return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
-    const Document* original = project.find(*id);
-    if (!original) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+    const Document* original = project.find(id);
+    if (!original) return std::unexpected(binder_failure(BinderError::not_found(id)));
     if (is_root_kind(original->kind)) {
       return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(original->kind)))));
     }
@@ -156,48 +152,45 @@ Answer duplicate_document(CommandContext& ctx) {
 Answer move_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto id_text = ctx.args.text("id");
-  if (!id_text) return std::unexpected(id_text.error());
-  auto parent_text = ctx.args.text("newParent");
-  if (!parent_text) return std::unexpected(parent_text.error());
+  auto texts = read_texts(ctx.args, {"id", "newParent"});
+  if (!texts) return std::unexpected(texts.error());
   auto index = ctx.args.optional_int("index");
   if (!index) return std::unexpected(index.error());
-  auto id = parse_document_id(*id_text);
-  if (!id) return reject(id.error());
-  auto new_parent = parse_document_id(*parent_text);
-  if (!new_parent) return reject(new_parent.error());
+  auto ids = parse_document_ids(*texts);
+  if (!ids) return std::unexpected(ids.error());
+  const auto& [id, new_parent] = *ids;
 
   return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    Document* item = project.find(*id);
+    Document* item = project.find(id);
     // An id that names nothing is refused rather than reported as moved.
-    if (!item) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+    if (!item) return std::unexpected(binder_failure(BinderError::not_found(id)));
     if (is_root_kind(item->kind)) {
       return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(item->kind)))));
     }
-    if (!project.find(*new_parent)) return std::unexpected(binder_failure(BinderError::invalid_parent(*new_parent)));
-    if (is_within(project, *id, *new_parent)) return std::unexpected(binder_failure(BinderError::move_into_own_subtree()));
-    if (const auto trash = find_trash_root(project); trash && *new_parent != *trash && is_within(project, *trash, *new_parent)) {
+    if (!project.find(new_parent)) return std::unexpected(binder_failure(BinderError::invalid_parent(new_parent)));
+    if (is_within(project, id, new_parent)) return std::unexpected(binder_failure(BinderError::move_into_own_subtree()));
+    if (const auto trash = find_trash_root(project); trash && new_parent != *trash && is_within(project, *trash, new_parent)) {
       return std::unexpected(binder_failure(BinderError::wrong_kind()));
     }
 
     const std::optional<Uuid> old_parent = item->parent;
     std::vector<Uuid> siblings;
-    for (const Document* child : sorted_children(project, *new_parent)) {
-      if (child->id != *id) siblings.push_back(child->id);
+    for (const Document* child : sorted_children(project, new_parent)) {
+      if (child->id != id) siblings.push_back(child->id);
     }
     const std::size_t position =
         index->has_value() ? std::min<std::size_t>(static_cast<std::size_t>(std::max(**index, 0)), siblings.size())
                            : siblings.size();
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), *id);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(position), id);
 
-    item->parent = *new_parent;
+    item->parent = new_parent;
     refresh_word_count(*item);
     std::int32_t order = 0;
     for (const Uuid& sibling : siblings) {
       if (Document* doc = project.find(sibling)) doc->order = order;
       ++order;
     }
-    if (old_parent != std::optional<Uuid>(*new_parent)) renumber_children(project, old_parent);
+    if (old_parent != std::optional<Uuid>(new_parent)) renumber_children(project, old_parent);
     project.manifest.modified_at = Timestamp::now();
     return {};
   }));

@@ -49,13 +49,11 @@ namespace {
 Answer get_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto text = ctx.args.text("id");
-  if (!text) return std::unexpected(text.error());
-  auto id = parse_document_id(*text);
-  if (!id) return reject(id.error());
+  auto arg = read_id_arg(ctx.args, "id");
+  if (!arg) return std::unexpected(arg.error());
   return serialize_document(read_open_project(**state, [&](const Project& project) -> AppResult<DocumentView> {
-    const Document* document = project.find(*id);
-    if (!document) return std::unexpected(AppError::document_not_found(*text));
+    const Document* document = project.find(arg->id);
+    if (!document) return std::unexpected(AppError::document_not_found(arg->text));
     return document_view(*document);
   }));
 }

@@ -8,6 +8,14 @@ AppResult<Uuid> parse_document_id(std::string_view text) {
   return *id;
 }
 
+ArgResult<IdArg> read_id_arg(const Args& args, std::string_view key) {
+  auto text = args.text(key);
+  if (!text) return std::unexpected(std::move(text.error()));
+  auto id = parse_document_id(*text);
+  if (!id) return std::unexpected(Rejection::from(id.error()));
+  return IdArg{std::move(*text), *id};
+}
+
 Answer reply_null(const AppResult<void>& done) {
   if (!done) return reject(done.error());
   return std::string("null");

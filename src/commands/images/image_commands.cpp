@@ -65,22 +65,21 @@ std::uint32_t clamp_display_size(std::uint32_t size) { return std::clamp(size, k
 Answer add_image_attachment(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto document_text = ctx.args.text("documentId");
-  if (!document_text) return std::unexpected(document_text.error());
-  auto data_url_text = ctx.args.text("dataUrl");
-  if (!data_url_text) return std::unexpected(data_url_text.error());
+  auto texts = read_texts(ctx.args, {"documentId", "dataUrl"});
+  if (!texts) return std::unexpected(texts.error());
   auto filename = ctx.args.optional_text("filename");
   if (!filename) return std::unexpected(filename.error());
 
-  auto document_id = parse_document_id(*document_text);
+  const auto& [document_text, data_url_text] = *texts;
+  auto document_id = parse_document_id(document_text);
   if (!document_id) return reject(document_id.error());
-  auto picture = parse_data_url(*data_url_text);
+  auto picture = parse_data_url(data_url_text);
   if (!picture) return reject(picture.error());
   std::string name = filename->value_or("image." + std::string(extension_from_mime(picture->mime_type)));
 
   return text_reply(edit_open_project(**state, [&](Project& project) -> AppResult<std::string> {
     Document* document = project.find(*document_id);
-    if (!document) return std::unexpected(AppError::document_not_found(*document_text));
+    if (!document) return std::unexpected(AppError::document_not_found(document_text));
     ImageAttachment attachment;
     attachment.id = Uuid::new_v4();
     attachment.filename = name;
@@ -96,21 +95,19 @@ Answer add_image_attachment(CommandContext& ctx) {
 Answer list_image_attachments(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto document_text = ctx.args.text("documentId");
-  if (!document_text) return std::unexpected(document_text.error());
-  auto document_id = parse_document_id(*document_text);
-  if (!document_id) return reject(document_id.error());
+  auto arg = read_id_arg(ctx.args, "documentId");
+  if (!arg) return std::unexpected(arg.error());
 
   return text_reply(read_open_project(**state, [&](const Project& project) -> AppResult<std::string> {
-    const Document* document = project.find(*document_id);
-    if (!document) return std::unexpected(AppError::document_not_found(*document_text));
+    const Document* document = project.find(arg->id);
+    if (!document) return std::unexpected(AppError::document_not_found(arg->text));
     std::string out;
     json::Writer w(out);
     w.begin_array();
     for (const ImageAttachment& attachment : document->attachments) {
       auto asset = project.assets.find(attachment.id);
       if (asset == project.assets.end()) return std::unexpected(missing_asset(attachment.id));
-      write_attachment_reply(w, attachment, *document_id, asset->second);
+      write_attachment_reply(w, attachment, arg->id, asset->second);
     }
     w.end_array();
     return out;
@@ -120,53 +117,46 @@ Answer list_image_attachments(CommandContext& ctx) {
 Answer resize_image_attachment(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto document_text = ctx.args.text("documentId");
-  if (!document_text) return std::unexpected(document_text.error());
-  auto attachment_text = ctx.args.text("attachmentId");
-  if (!attachment_text) return std::unexpected(attachment_text.error());
+  auto texts = read_texts(ctx.args, {"documentId", "attachmentId"});
+  if (!texts) return std::unexpected(texts.error());
   auto width = ctx.args.u32("width");
   if (!width) return std::unexpected(width.error());
   auto height = ctx.args.u32("height");
   if (!height) return std::unexpected(height.error());
-
-  auto document_id = parse_document_id(*document_text);
-  if (!document_id) return reject(document_id.error());
-  auto attachment_id = parse_document_id(*attachment_text);
-  if (!attachment_id) return reject(attachment_id.error());
+  auto ids = parse_document_ids(*texts);
+  if (!ids) return std::unexpected(ids.error());
+  const auto& [document_id, attachment_id] = *ids;
 
   return text_reply(edit_open_project(**state, [&](Project& project) -> AppResult<std::string> {
-    Document* document = project.find(*document_id);
-    if (!document) return std::unexpected(AppError::document_not_found(*document_text));
-    ImageAttachment* attachment = find_attachment(*document, *attachment_id);
-    if (!attachment) return std::unexpected(AppError::document_not_found(*attachment_text));
+    Document* document = project.find(document_id);
+    if (!document) return std::unexpected(AppError::document_not_found((*texts)[0]));
+    ImageAttachment* attachment = find_attachment(*document, attachment_id);
+    if (!attachment) return std::unexpected(AppError::document_not_found((*texts)[1]));
     if (!project.assets.contains(attachment->id)) return std::unexpected(missing_asset(attachment->id));
     attachment->display_width = clamp_display_size(*width);
     attachment->display_height = clamp_display_size(*height);
     refresh_word_count(*document);
-    return attachment_reply(project, *attachment, *document_id);
+    return attachment_reply(project, *attachment, document_id);
   }));
 }
 
 Answer remove_image_attachment(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto document_text = ctx.args.text("documentId");
-  if (!document_text) return std::unexpected(document_text.error());
-  auto attachment_text = ctx.args.text("attachmentId");
-  if (!attachment_text) return std::unexpected(attachment_text.error());
-  auto document_id = parse_document_id(*document_text);
-  if (!document_id) return reject(document_id.error());
-  auto attachment_id = parse_document_id(*attachment_text);
-  if (!attachment_id) return reject(attachment_id.error());
+  auto texts = read_texts(ctx.args, {"documentId", "attachmentId"});
+  if (!texts) return std::unexpected(texts.error());
+  auto ids = parse_document_ids(*texts);
+  if (!ids) return std::unexpected(ids.error());
+  const auto& [document_id, attachment_id] = *ids;
 
   return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    Document* document = project.find(*document_id);
-    if (!document) return std::unexpected(AppError::document_not_found(*document_text));
+    Document* document = project.find(document_id);
+    if (!document) return std::unexpected(AppError::document_not_found((*texts)[0]));
     const auto removed =
-        std::erase_if(document->attachments, [&](const ImageAttachment& a) { return a.id == *attachment_id; });
-    if (removed == 0) return std::unexpected(AppError::document_not_found(*attachment_text));
+        std::erase_if(document->attachments, [&](const ImageAttachment& a) { return a.id == attachment_id; });
+    if (removed == 0) return std::unexpected(AppError::document_not_found((*texts)[1]));
     refresh_word_count(*document);
-    project.assets.erase(*attachment_id);
+    project.assets.erase(attachment_id);
     return {};
   }));
 }
@@ -222,11 +212,9 @@ AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs
 Answer export_image_attachment(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto attachment_text = ctx.args.text("attachmentId");
-  if (!attachment_text) return std::unexpected(attachment_text.error());
-  auto attachment_id = parse_document_id(*attachment_text);
-  if (!attachment_id) return reject(attachment_id.error());
-  return reply_optional_path(export_attachment(**state, ctx.app().dialogs(), *attachment_id, *attachment_text));
+  auto arg = read_id_arg(ctx.args, "attachmentId");
+  if (!arg) return std::unexpected(arg.error());
+  return reply_optional_path(export_attachment(**state, ctx.app().dialogs(), arg->id, arg->text));
 }
 
 Answer add_text_image(CommandContext& ctx) {
@@ -252,14 +240,12 @@ Answer add_text_image(CommandContext& ctx) {
 Answer get_text_image(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto id_text = ctx.args.text("id");
-  if (!id_text) return std::unexpected(id_text.error());
-  auto id = parse_document_id(*id_text);
-  if (!id) return reject(id.error());
+  auto arg = read_id_arg(ctx.args, "id");
+  if (!arg) return std::unexpected(arg.error());
 
   return text_reply(read_open_project(**state, [&](const Project& project) -> AppResult<std::string> {
-    auto asset = project.assets.find(*id);
-    if (asset == project.assets.end()) return std::unexpected(missing_asset(*id));
+    auto asset = project.assets.find(arg->id);
+    if (asset == project.assets.end()) return std::unexpected(missing_asset(arg->id));
     std::string out;
     json::Writer(out).string(format_data_url(asset->second.mime_type, asset->second.bytes));
     return out;

@@ -15,20 +15,18 @@ AppError root_locked(const Document& root) {
   return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
 }
 
-// Reads "id" and parses it; the refusal of either step as an Answer.
-std::expected<Uuid, Answer> read_id(CommandContext& ctx) {
-  auto text = ctx.args.text("id");
-  if (!text) return std::unexpected(Answer(std::unexpect, text.error()));
-  auto id = parse_document_id(*text);
-  if (!id) return std::unexpected(reject(id.error()));
-  return *id;
+// The parsed "id" argument.
+ArgResult<Uuid> read_id(CommandContext& ctx) {
+  auto arg = read_id_arg(ctx.args, "id");
+  if (!arg) return std::unexpected(std::move(arg.error()));
+  return arg->id;
 }
 
 Answer move_to_trash(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto id = read_id(ctx);
-  if (!id) return id.error();
+  if (!id) return std::unexpected(id.error());
 
   return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
     Document* item = project.find(*id);
@@ -54,7 +52,7 @@ Answer restore_from_trash(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto id = read_id(ctx);
-  if (!id) return id.error();
+  if (!id) return std::unexpected(id.error());
 
   return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
     const std::optional<Uuid> trash = find_trash_root(project);
@@ -89,7 +87,7 @@ Answer purge_document(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto id = read_id(ctx);
-  if (!id) return id.error();
+  if (!id) return std::unexpected(id.error());
 
   return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
     // An id that names nothing is refused rather than reported as purged.
