@@ -21,6 +21,12 @@ TEST_F(TrashCommands, RoundTripsBackToTheOriginalParent) {
   EXPECT_GT(doc(b).modified_at, stamped);
   EXPECT_EQ(children(manuscript), (std::vector<std::string>{"A", "C", "Part"}));
   EXPECT_EQ(children(trash), (std::vector<std::string>{"B"}));
+  // Rows of trashed items say so; the copy of one stays beside it.
+  EXPECT_EQ(bench.ok("rename_document", {{"id", str(b)}, {"title", "B"}})["in_trash"], true);
+  const Value copy = bench.ok("duplicate_document", {{"id", str(b)}});
+  EXPECT_EQ(copy["in_trash"], true);
+  EXPECT_EQ(copy["parent"], str(trash));
+  bench.ok("purge_document", {{"id", copy["id"]}});
 
   // A folder takes its subtree along; an item already in the Trash stays put.
   trash_it(part);
