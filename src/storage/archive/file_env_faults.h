@@ -36,7 +36,8 @@ class FaultyEnv final : public FileEnv {
 
   void add(Fault fault);
   void clear();
-  // Operations seen, as "op path" or "op from -> to".
+  // Operations seen, as "op path" or "op from -> to"; a durable write as
+  // "write path (durable)".
   std::vector<std::string> calls() const;
 
   AppResult<FileInfo> stat(const Path& path) override;
@@ -59,6 +60,7 @@ class FaultyEnv final : public FileEnv {
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   std::vector<std::string> calls_;
+  bool write_durable_ = false;  // of the write being recorded
 };
 
 }  // namespace wrenmoor::fs

@@ -44,6 +44,7 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
   // Written durably to the temporary sibling, then moved and the folder flushed.
   const std::string folder = (box / "a" / "b").string();
+  EXPECT_TRUE(has_call(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)"));
   EXPECT_TRUE(has_call(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr"));
   EXPECT_TRUE(has_call(env, "fsync-dir " + folder));
   EXPECT_FALSE(has_call(env, "unlink " + folder + "/Novel.wmr.bak"));  // there was no target
