@@ -22,6 +22,9 @@ TEST(PartsJson, Refusals) {
       {"[{\"text\":\"x\"}]", "missing field `id`"},
       {"[{\"id\":" + kId + "}]", "missing field `created_at`"},
       {"[{\"text\":5}]", "invalid type: integer `5`, expected a string"},  // a wrong value before a missing one
+      // the member that stands first in the input is reported
+      {"[{\"resolved\":1,\"text\":2}]", "invalid type: integer `1`, expected a boolean"},
+      {"[[" + kId + ",2,1]]", "invalid type: integer `2`, expected a string"},
       {"[[]]", "invalid length 0, expected struct Comment with 5 elements"},
       {"[[" + kId + "]]", "invalid length 3, expected struct Comment with 5 elements"},
       {"[[" + kId + ",\"\",false]]", "invalid length 3, expected struct Comment with 5 elements"},
