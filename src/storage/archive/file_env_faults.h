@@ -50,6 +50,9 @@ class FaultyEnv final : public FileEnv {
   AppResult<void> remove_file(const Path& path) override;
   AppResult<void> copy_file(const Path& from, const Path& to) override;
   Path resolve_link(const Path& path) override { return inner_.resolve_link(path); }
+  AppResult<void> set_permissions(const Path& path, std::uint32_t permissions) override {
+    return inner_.set_permissions(path, permissions);
+  }
   AppResult<std::vector<DirEntry>> list_directory(const Path& path) override;
 
  private:
