@@ -261,6 +261,37 @@ test('the import dialog reports a refused import in its error line', async (t) =
   });
 });
 
+test('a finished import shows its summary and leads to the workspace', async (t) => {
+  await withPage(t, async (page, server) => {
+    const calls = await routeCommands(page, {
+      ...catalogue,
+      pick_scrivener_project: () => ({ ok: { path: '/in/Old.scriv', name: 'Old' } }),
+      project_path_exists: () => ({ ok: false }),
+      import_scrivener: () => ({
+        ok: { opened: opened('Old').ok, summary: { documents: 12, images: 1, not_copied: ['<i>map.pdf</i>'] } },
+      }),
+    });
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Import from Scrivener' }).click();
+    const dialog = page.locator('.import-dialog');
+    await dialog.getByRole('button', { name: 'Choose…' }).click();
+    await dialog.locator('#project-name').fill('  Old Book ');
+    await dialog.getByRole('button', { name: 'Import', exact: true }).click();
+    const summary = page.locator('.import-summary');
+    await summary.waitFor();
+    assert.equal(await summary.locator('.import-counts').innerText(), '12 documents imported · 1 image');
+    assert.equal(await summary.locator('.not-copied-list li').innerText(), '<i>map.pdf</i>');
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Start writing');
+    await page.mouse.click(5, 300);
+    assert.equal(await summary.count(), 1);
+    await summary.getByRole('button', { name: 'Start writing' }).click();
+    await page.locator('.workspace-name').waitFor();
+    assert.deepEqual(since(calls, 'import_scrivener')[0].args, {
+      args: { source: '/in/Old.scriv', name: 'Old Book', directory: '/books' },
+    });
+  });
+});
+
 test('the sync tip stays dismissed after a reload', async (t) => {
   await withPage(t, async (page, server) => {
     await routeCommands(page, catalogue);
