@@ -292,6 +292,27 @@ test('a finished import shows its summary and leads to the workspace', async (t)
   });
 });
 
+test('the sync tip stores the chosen projects folder as the default', async (t) => {
+  await withPage(t, async (page, server) => {
+    const prefs = { general: { language: 'en', theme: 'light' }, appearance: { wallpaper: { file: '' } }, editor: {}, default_project_dir: '' };
+    const calls = await routeCommands(page, {
+      ...catalogue,
+      get_preferences: () => ({ ok: prefs }),
+      list_format_profiles: () => ({ ok: [] }),
+      pick_directory: () => ({ ok: '/cloud/Novels' }),
+      update_preferences: ({ prefs: sent }) => ({ ok: sent }),
+      project_path_exists: () => ({ ok: false }),
+    });
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Choose projects folder' }).click();
+    await page.locator('.sync-tip').waitFor({ state: 'detached' });
+    assert.deepEqual(since(calls, 'pick_directory')[0].args, { title: 'Default folder for new projects' });
+    assert.equal(since(calls, 'update_preferences')[0].args.prefs.default_project_dir, '/cloud/Novels');
+    await page.locator('.template-card').first().dblclick();
+    assert.equal(await page.locator('#project-folder').inputValue(), '/cloud/Novels');
+  });
+});
+
 test('the sync tip stays dismissed after a reload', async (t) => {
   await withPage(t, async (page, server) => {
     await routeCommands(page, catalogue);
