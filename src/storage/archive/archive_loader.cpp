@@ -1,8 +1,8 @@
 #include "storage/archive/archive_loader.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -181,25 +181,20 @@ AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read 
 }
 
 AppResult<void> read_all_metadata(zip::Reader& archive, Project& project) {
-  AppResult<void> ok;
-  if (ok = read_metadata(archive, "metadata/stats.json", read_writing_stats,
-                         [&](WritingStats s) { project.stats = std::move(s); });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
-                         [&](std::vector<std::string> words) {
-                           project.dictionary = PersonalDictionary(words.begin(), words.end());
-                         });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/collections.json", read_collections_file,
-                         [&](std::vector<Collection> c) { project.collections = std::move(c); });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
-                         [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
-      !ok)
-    return ok;
+  auto stats = read_metadata(archive, "metadata/stats.json", read_writing_stats,
+                             [&](WritingStats s) { project.stats = std::move(s); });
+  if (!stats) return stats;
+  auto dictionary = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
+                                  [&](std::vector<std::string> words) {
+                                    project.dictionary = PersonalDictionary(words.begin(), words.end());
+                                  });
+  if (!dictionary) return dictionary;
+  auto collections = read_metadata(archive, "metadata/collections.json", read_collections_file,
+                                   [&](std::vector<Collection> c) { project.collections = std::move(c); });
+  if (!collections) return collections;
+  auto timeline = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
+                                [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
+  if (!timeline) return timeline;
   return read_metadata(archive, "metadata/relationship-map.json", read_relationship_map,
                        [&](RelationshipMap m) { project.relationship_map = std::move(m); });
 }
