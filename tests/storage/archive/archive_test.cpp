@@ -182,9 +182,9 @@ TEST(ProjectArchive, EntryTexts) {
             std::string::npos)
       << timeline;
   const std::string map = text("metadata/relationship-map.json");
-  EXPECT_TRUE(map.starts_with("{\"characters\":{\"" + fixed_id(0x21).to_string() +
-                              "\":{\"x\":0.0,\"y\":1e+13},\"" + ids.character.to_string() +
-                              "\":{\"x\":1.5,\"y\":-2.0,\"hidden\":true}},\"bends\":{\"" +
+  EXPECT_TRUE(map.starts_with("{\"characters\":{\"" + ids.character.to_string() +
+                              "\":{\"x\":1.5,\"y\":-2.0,\"hidden\":true},\"" + fixed_id(0x21).to_string() +
+                              "\":{\"x\":0.0,\"y\":1e+13}},\"bends\":{\"" +
                               fixed_id(0xF1).to_string() + "\":0.1},\"items\":[{\"id\":"))
       << map;
   EXPECT_NE(map.find("\"kind\":\"drawing\",\"points\":[0.0,0.5,1.0,1e-7],\"color\":\"#444444\",\"size\":3.0}"),
