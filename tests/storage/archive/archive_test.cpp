@@ -376,6 +376,20 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
   }
 }
 
+TEST(ProjectArchiveLoader, EmptyEntryName) {
+  // Our writer refuses empty names, so Python's zipfile makes this one.
+  const fs::path path = temp_path("empty-name.wmr");
+  testing::run("python3 -c \"import sys, zipfile\n"
+               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+               "    z.writestr('manifest.json', '{}')\n"
+               "    z.writestr(zipfile.ZipInfo(''), 'x')\" " +
+               path.string());
+  auto loaded = load_project_file(path);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().text(), "invalid project file: empty archive entry name");
+  fs::remove(path);
+}
+
 TEST(ProjectArchiveLoader, UnreadableMetadataIsSkipped) {
   std::string damaged = crafted({{"metadata/timeline.json", "{\"events\":[]}"},
                                  {"metadata/stats.json", "{\"days\":{\"2025-01-01\""},
