@@ -1,17 +1,23 @@
 #include "commands/all_commands.h"
 
 #include "commands/dialog_commands.h"
+#include "commands/documents/binder_commands.h"
+#include "commands/images/image_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/router.h"
 #include "commands/templates/template_commands.h"
+#include "commands/trash/trash_commands.h"
 
 namespace wrenmoor {
 
 // Each area adds one line here as its commands land.
 void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
+  register_document_commands(router);
+  register_image_commands(router);
   register_preferences_commands(router);
   register_template_commands(router);
+  register_trash_commands(router);
 }
 
 }  // namespace wrenmoor

@@ -1,6 +1,7 @@
 #include "sync/fingerprints.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,7 +37,12 @@ std::vector<DocumentPrint> document_prints(const DocumentMap& documents) {
   const std::size_t chunk = (items.size() + threads - 1) / threads;
   std::vector<std::jthread> pool;
   for (std::size_t begin = chunk; begin < items.size(); begin += chunk) {
-    pool.emplace_back(work, begin, std::min(items.size(), begin + chunk));
+    const std::size_t end = std::min(items.size(), begin + chunk);
+    try {
+      pool.emplace_back(work, begin, end);
+    } catch (const std::system_error&) {
+      work(begin, end);  // no thread to be had: this one does the part
+    }
   }
   work(0, std::min(items.size(), chunk));
   return prints;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <system_error>
 
 #include "storage/archive/save.h"
 #include "sync/file_state.h"
@@ -37,10 +38,15 @@ AppResult<void> save_open_project(AppState& state) {
   copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
 
   // The merge base of the copy is worked out while the file is written.
-  auto base = std::async(std::launch::async, [&copy] { return compute_fingerprints(*copy); });
-  auto written = write_project_file(*copy, path, env, unchanged_on_disk);
-  SyncFingerprints merge_base = base.get();
-  if (!written) return written;
+  std::future<SyncFingerprints> base;
+  try {
+    base = std::async(std::launch::async, [&copy] { return compute_fingerprints(*copy); });
+  } catch (const std::system_error&) {
+    // No thread to be had: it is worked out afterwards.
+  }
+  // On a failure the future waits for its thread before the copy goes.
+  if (auto written = write_project_file(*copy, path, env, unchanged_on_disk); !written) return written;
+  SyncFingerprints merge_base = base.valid() ? base.get() : compute_fingerprints(*copy);
   auto saved = read_file_state(path, env);
   if (!saved) return std::unexpected(std::move(saved.error()));
   const std::string digest = saved->digest;

@@ -26,6 +26,7 @@ FileInfo info_of(const struct stat& st) {
   info.size = static_cast<std::uint64_t>(st.st_size);
   info.modified = Timestamp{static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
   info.is_directory = S_ISDIR(st.st_mode);
+  info.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
   return info;
 }
 
@@ -126,6 +127,11 @@ class PosixEnv final : public FileEnv {
     if (fd.get() < 0) return std::unexpected(last_error());
     if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
     return fd.close();
+  }
+
+  AppResult<void> set_permissions(const Path& path, std::uint32_t permissions) override {
+    if (::chmod(path.c_str(), static_cast<mode_t>(permissions)) != 0) return std::unexpected(last_error());
+    return {};
   }
 
   AppResult<void> rename(const Path& from, const Path& to) override {

@@ -23,6 +23,7 @@ struct FileInfo {
   std::uint64_t size = 0;
   std::optional<Timestamp> modified;  // last write, at full resolution
   bool is_directory = false;
+  std::uint32_t permissions = 0;  // the mode's permission bits
   bool operator==(const FileInfo&) const = default;
 };
 
@@ -54,6 +55,7 @@ class FileEnv {
   virtual AppResult<void> sync_file(const Path& path) = 0;
   // Makes the folder's entries (a rename into it) durable.
   virtual AppResult<void> sync_directory(const Path& path) = 0;
+  virtual AppResult<void> set_permissions(const Path& path, std::uint32_t permissions) = 0;
   // Replaces an existing `to` atomically.
   virtual AppResult<void> rename(const Path& from, const Path& to) = 0;
   virtual AppResult<void> remove_file(const Path& path) = 0;

@@ -43,6 +43,7 @@ std::vector<std::string> FaultyEnv::calls() const {
 const Fault* FaultyEnv::fire(FsOp op, const Path& first, const Path* second) {
   std::lock_guard lock(mutex_);
   std::string call = std::string(op_name(op)) + " " + first.native();
+  if (op == FsOp::Write && write_durable_) call += " (durable)";
   if (second) call += " -> " + second->native();
   calls_.push_back(std::move(call));
   for (auto& fault : faults_) {
@@ -77,6 +78,7 @@ AppResult<std::unique_ptr<FileReader>> FaultyEnv::open_read(const Path& path) {
 }
 
 AppResult<void> FaultyEnv::write_file(const Path& path, std::string_view bytes, bool durable) {
+  write_durable_ = durable;
   if (const Fault* fault = fire(FsOp::Write, path)) {
     if (fault->before) fault->before();
     if (fault->corrupt) {

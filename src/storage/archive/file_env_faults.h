@@ -36,7 +36,8 @@ class FaultyEnv final : public FileEnv {
 
   void add(Fault fault);
   void clear();
-  // Operations seen, as "op path" or "op from -> to".
+  // Operations seen, as "op path" or "op from -> to"; a durable write as
+  // "write path (durable)".
   std::vector<std::string> calls() const;
 
   AppResult<FileInfo> stat(const Path& path) override;
@@ -49,6 +50,9 @@ class FaultyEnv final : public FileEnv {
   AppResult<void> remove_file(const Path& path) override;
   AppResult<void> copy_file(const Path& from, const Path& to) override;
   Path resolve_link(const Path& path) override { return inner_.resolve_link(path); }
+  AppResult<void> set_permissions(const Path& path, std::uint32_t permissions) override {
+    return inner_.set_permissions(path, permissions);
+  }
   AppResult<std::vector<DirEntry>> list_directory(const Path& path) override;
 
  private:
@@ -59,6 +63,7 @@ class FaultyEnv final : public FileEnv {
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   std::vector<std::string> calls_;
+  bool write_durable_ = false;  // of the write being recorded
 };
 
 }  // namespace wrenmoor::fs

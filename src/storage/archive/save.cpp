@@ -69,7 +69,8 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   if (!parent) return std::unexpected(AppError::path_not_allowed("target has no parent directory"));
   if (auto made = env.create_directories(*parent); !made) return made;
 
-  const bool target_existed = env.stat(target).has_value();
+  const auto existing = env.stat(target);
+  const bool target_existed = existing.has_value();
   const SaveSiblings siblings = save_siblings(*parent, target);
   (void)env.remove_file(siblings.temporary);
 
@@ -83,6 +84,8 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
     (void)env.remove_file(siblings.temporary);
     return written;
   }
+  // The new file keeps who may read the old one: a private manuscript stays private.
+  if (existing) (void)env.set_permissions(siblings.temporary, existing->permissions);
   if (auto verified = verify_written(siblings.temporary, *bytes, env); !verified) return verified;
   if (before_replace) {
     if (auto allowed = before_replace(); !allowed) return allowed;

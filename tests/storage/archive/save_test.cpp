@@ -44,6 +44,7 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
   // Written durably to the temporary sibling, then moved and the folder flushed.
   const std::string folder = (box / "a" / "b").string();
+  EXPECT_TRUE(has_call(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)"));
   EXPECT_TRUE(has_call(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr"));
   EXPECT_TRUE(has_call(env, "fsync-dir " + folder));
   EXPECT_FALSE(has_call(env, "unlink " + folder + "/Novel.wmr.bak"));  // there was no target
@@ -59,8 +60,13 @@ TEST(WriteProjectFile, OverExistingTargetReplacesLeftoverTemporaryAndDeletesBak)
   write_text(box / ".Novel.wmr.wmr.tmp", "left by a failed save");
   write_text(box / "Novel.wmr.bak", "legacy");
 
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
   ASSERT_TRUE(write_project_file(sample_project("Novel", "second"), target));
   EXPECT_EQ(testing::chapter_text(*load_project_file(target)), "second");
+  // The replacement is as private as the file it replaced.
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
   EXPECT_FALSE(std::filesystem::exists(box / "Novel.wmr.bak"));
 }

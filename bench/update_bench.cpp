@@ -1,0 +1,92 @@
+// The editor's text save: update_document through the router for a
+// 10,000-word chapter inside the 500,000-word sample project, from the
+// arriving argument text to the answered document reply.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "commands/all_commands.h"
+#include "commands/call.h"
+#include "commands/router.h"
+#include "commands/worker_pool.h"
+#include "json/value.h"
+#include "json/write.h"
+#include "platform/dialogs.h"
+#include "project/model/binder.h"
+#include "project/model/plain_text.h"
+#include "project/model/rich_text_json.h"
+#include "sample_project.h"
+#include "settings/settings.h"
+#include "state/app_state.h"
+
+namespace wrenmoor {
+namespace {
+
+class BenchApp : public AppHandle {
+ public:
+  Dialogs& dialogs() override { return dialogs_; }
+  void exit(int) override {}
+  QueuedDialogs dialogs_;
+};
+
+// Paragraphs of 100 words each, `words` in all.
+std::string chapter_text(int words, const char* flavour) {
+  std::string text;
+  for (int i = 0; i < words; ++i) {
+    text += (i % 100 == 0 && i > 0) ? "\n\n" : (i > 0 ? " " : "");
+    text += flavour;
+    text += std::to_string(i % 97);
+  }
+  return text;
+}
+
+// The arguments of the call as the page sends them.
+std::string update_args(const Uuid& id, int words, const char* flavour) {
+  std::string out;
+  json::Writer w(out);
+  w.begin_object().key("args").begin_object();
+  w.key("id").uuid(id);
+  w.key("content");
+  write_content(w, RichDoc{text_to_blocks(chapter_text(words, flavour))});
+  w.end_object().end_object();
+  return out;
+}
+
+void BM_UpdateDocumentChapter(benchmark::State& state) {
+  AppState app_state(default_settings());
+  Uuid chapter;
+  {
+    Project project = bench::build_sample_project();
+    Uuid parent;
+    for (const auto& [id, document] : project.documents) {
+      if (document.kind == DocumentKind::DraftRoot) parent = id;
+    }
+    chapter = add_document(project, new_text_document("Long chapter", parent, chapter_text(10000, "w")));
+    auto session = app_state.session->write();
+    session->project = std::move(project);
+  }
+  BenchApp app;
+  WorkerPool pool(1);
+  CommandRouter router(&app_state, app, pool);
+  register_all_commands(router);
+
+  // Alternate two versions so that every save changes the count.
+  const std::array<std::string, 2> messages = {update_args(chapter, 10000, "w"), update_args(chapter, 9990, "v")};
+  std::size_t turn = 0;
+  std::size_t reply_bytes = 0;
+  for (auto _ : state) {
+    auto args = json::parse(messages[turn++ % 2]);
+    bool ok = false;
+    router.dispatch(CommandCall("update_document", std::move(*args), [&](Answer answer) {
+      ok = answer.has_value();
+      reply_bytes = ok ? answer->size() : 0;
+    }));
+    if (!ok) state.SkipWithError("update_document was refused");
+  }
+  state.counters["reply_kB"] = static_cast<double>(reply_bytes) / 1e3;
+}
+BENCHMARK(BM_UpdateDocumentChapter)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wrenmoor

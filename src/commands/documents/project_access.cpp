@@ -1,0 +1,46 @@
+#include "commands/documents/project_access.h"
+
+namespace wrenmoor {
+
+AppResult<Uuid> parse_document_id(std::string_view text) {
+  auto id = parse_uuid(text);
+  if (!id) return std::unexpected(AppError::document_not_found(std::string(text)));
+  return *id;
+}
+
+ArgResult<IdArg> read_id_arg(const Args& args, std::string_view key) {
+  auto text = args.text(key);
+  if (!text) return std::unexpected(std::move(text.error()));
+  auto id = parse_document_id(*text);
+  if (!id) return std::unexpected(Rejection::from(id.error()));
+  return IdArg{std::move(*text), *id};
+}
+
+Answer reply_null(const AppResult<void>& done) {
+  if (!done) return reject(done.error());
+  return std::string("null");
+}
+
+Answer reply_summary(const AppResult<DocumentSummary>& row) {
+  auto reply = reply_document_summary(row);
+  if (!reply) return reject(reply.error());
+  return std::move(*reply);
+}
+
+bool interface_is_spanish(AppState& state) { return state.settings->read()->general.language == "es"; }
+
+std::optional<Uuid> find_root(const Project& project, DocumentKind kind) {
+  for (const auto& [id, document] : project.documents) {
+    if (document.kind == kind) return id;
+  }
+  return std::nullopt;
+}
+
+std::optional<Uuid> find_trash_root(const Project& project) { return find_root(project, DocumentKind::TrashRoot); }
+
+bool lies_in_trash(const Project& project, const Uuid& id) {
+  const std::optional<Uuid> trash = find_trash_root(project);
+  return trash && is_within(project, *trash, id);
+}
+
+}  // namespace wrenmoor

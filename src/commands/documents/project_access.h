@@ -1,0 +1,101 @@
+#pragma once
+// The opening steps that the document, binder, trash and image commands
+// share: reading an id argument, the interface language, and running work on
+// the open project under the session lock with the read-only and not-open
+// refusals in their fixed order.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "commands/args.h"
+#include "commands/call.h"
+#include "json/uuid.h"
+#include "lib/error.h"
+#include "project/model/binder.h"
+#include "project/model/project.h"
+#include "project/model/rows.h"
+#include "state/app_state.h"
+
+namespace wrenmoor {
+
+// The id in any of the UUID text forms; otherwise "document not found: "
+// with the text exactly as sent.
+AppResult<Uuid> parse_document_id(std::string_view text);
+
+// An id argument: the text as sent, and the id it reads as.
+struct IdArg {
+  std::string text;
+  Uuid id;
+};
+
+// Reads `key` as a text and parses it: the shell's refusal, or "document not
+// found: " with the text as sent.
+ArgResult<IdArg> read_id_arg(const Args& args, std::string_view key);
+
+// Reads the texts under `keys` in order (the first refusal wins), so that
+// every argument is read before any id is parsed.
+template <std::size_t N>
+ArgResult<std::array<std::string, N>> read_texts(const Args& args, const std::string_view (&keys)[N]) {
+  std::array<std::string, N> texts;
+  for (std::size_t i = 0; i < N; ++i) {
+    auto text = args.text(keys[i]);
+    if (!text) return std::unexpected(std::move(text.error()));
+    texts[i] = std::move(*text);
+  }
+  return texts;
+}
+
+// Parses each text as an id, in order; the first that does not read is refused.
+template <std::size_t N>
+ArgResult<std::array<Uuid, N>> parse_document_ids(const std::array<std::string, N>& texts) {
+  std::array<Uuid, N> ids;
+  for (std::size_t i = 0; i < N; ++i) {
+    auto id = parse_document_id(texts[i]);
+    if (!id) return std::unexpected(Rejection::from(id.error()));
+    ids[i] = *id;
+  }
+  return ids;
+}
+
+// Whether the interface language is exactly "es" (under the settings read lock).
+bool interface_is_spanish(AppState& state);
+
+// The Trash root of the project (the first one found), if any.
+std::optional<Uuid> find_trash_root(const Project& project);
+// The first document of `kind`, if any.
+std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
+bool lies_in_trash(const Project& project, const Uuid& id);
+
+// The answers of commands that reply null or a binder row.
+Answer reply_null(const AppResult<void>& done);
+Answer reply_summary(const AppResult<DocumentSummary>& row);
+
+inline AppError binder_failure(const BinderError& error) { return error.to_app_error(); }
+
+// Runs `work(Project&)`, which returns an AppResult, under the session write
+// lock: a read-only session is refused first, then a missing project. The
+// dirty flag is set when the work succeeds. The lock is released on return.
+template <class F>
+auto edit_open_project(AppState& state, F&& work) -> std::invoke_result_t<F, Project&> {
+  auto session = state.session->write();
+  if (session->read_only) return std::unexpected(AppError::read_only());
+  if (!session->project) return std::unexpected(AppError::project_not_open());
+  auto result = std::forward<F>(work)(*session->project);
+  if (result) session->dirty = true;
+  return result;
+}
+
+// Runs `work(const Project&)` under the session read lock; a missing project
+// is refused.
+template <class F>
+auto read_open_project(AppState& state, F&& work) -> std::invoke_result_t<F, const Project&> {
+  auto session = state.session->read();
+  if (!session->project) return std::unexpected(AppError::project_not_open());
+  return std::forward<F>(work)(*session->project);
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,136 @@
+#include "commands/trash/trash_commands.h"
+
+#include <string>
+#include <vector>
+
+#include "commands/documents/project_access.h"
+#include "commands/router.h"
+#include "project/model/rows.h"
+
+namespace wrenmoor {
+
+namespace {
+
+AppError root_locked(const Document& root) {
+  return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
+}
+
+// The parsed "id" argument.
+ArgResult<Uuid> read_id(CommandContext& ctx) {
+  auto arg = read_id_arg(ctx.args, "id");
+  if (!arg) return std::unexpected(std::move(arg.error()));
+  return arg->id;
+}
+
+Answer move_to_trash(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto id = read_id(ctx);
+  if (!id) return std::unexpected(id.error());
+
+  return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
+    Document* item = project.find(*id);
+    // An id that names nothing is refused rather than reported as trashed.
+    if (!item) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+    if (is_root_kind(item->kind)) return std::unexpected(root_locked(*item));
+    const std::optional<Uuid> trash = find_trash_root(project);
+    if (!trash) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+    if (is_within(project, *trash, *id)) return {};
+
+    const std::optional<Uuid> old_parent = item->parent;
+    item->original_parent = old_parent;
+    item->parent = *trash;
+    refresh_word_count(*item);
+    renumber_children(project, old_parent);
+    renumber_children(project, *trash);
+    project.manifest.modified_at = Timestamp::now();
+    return {};
+  }));
+}
+
+Answer restore_from_trash(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto id = read_id(ctx);
+  if (!id) return std::unexpected(id.error());
+
+  return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
+    const std::optional<Uuid> trash = find_trash_root(project);
+    if (!trash || !is_within(project, *trash, *id)) return std::unexpected(binder_failure(BinderError::wrong_kind()));
+    Document* item = project.find(*id);
+    if (!item || *id == *trash) return std::unexpected(root_locked(*project.find(*trash)));
+
+    std::optional<Uuid> target;
+    if (item->original_parent && project.find(*item->original_parent) &&
+        !is_within(project, *trash, *item->original_parent)) {
+      target = item->original_parent;
+    } else {
+      target = find_root(project, item->kind == DocumentKind::Research ? DocumentKind::ResearchRoot
+                                                                       : DocumentKind::DraftRoot);
+    }
+    if (!target) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+
+    const std::optional<Uuid> old_parent = item->parent;
+    item->parent = *target;
+    item->original_parent.reset();
+    refresh_word_count(*item);
+    renumber_children(project, *trash);
+    // A document restored from inside a trashed folder leaves a gap there too.
+    if (old_parent != trash) renumber_children(project, old_parent);
+    renumber_children(project, *target);
+    project.manifest.modified_at = Timestamp::now();
+    return make_document_summary(*project.find(*id), false);
+  }));
+}
+
+Answer purge_document(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto id = read_id(ctx);
+  if (!id) return std::unexpected(id.error());
+
+  return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
+    // An id that names nothing is refused rather than reported as purged.
+    if (!project.find(*id)) return std::unexpected(binder_failure(BinderError::not_found(*id)));
+    if (auto purged = purge_documents(project, *id); !purged) return std::unexpected(binder_failure(purged.error()));
+    return {};
+  }));
+}
+
+Answer empty_trash(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto session = (*state)->session->write();
+  if (session->read_only) return reject(AppError::read_only());
+  if (!session->project) return reject(AppError::project_not_open());
+  std::uint32_t removed = 0;
+  auto emptied = empty_trash_documents(*session->project, removed);
+  // A purge that failed half way still changed the project.
+  if (emptied || removed > 0) session->dirty = true;
+  if (!emptied) return reject(binder_failure(emptied.error()));
+  return std::to_string(removed);
+}
+
+}  // namespace
+
+BinderResult<void> empty_trash_documents(Project& project, std::uint32_t& removed) {
+  const std::optional<Uuid> trash = find_trash_root(project);
+  if (!trash) return {};
+  std::vector<Uuid> items;
+  for (const Document* child : sorted_children(project, *trash)) items.push_back(child->id);
+  for (const Uuid& item : items) {
+    const auto count = static_cast<std::uint32_t>(collect_subtree_ids(project.documents, item).size());
+    if (auto purged = purge_documents(project, item); !purged) return purged;
+    removed += count;
+  }
+  return {};
+}
+
+void register_trash_commands(CommandRouter& router) {
+  router.add("move_to_trash", move_to_trash);
+  router.add("restore_from_trash", restore_from_trash);
+  router.add("purge_document", purge_document);
+  router.add("empty_trash", empty_trash);
+}
+
+}  // namespace wrenmoor
