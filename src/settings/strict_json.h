@@ -1,0 +1,103 @@
+#pragma once
+// Strict reading of the settings records. A parsed json::Value keeps only
+// the last of two equal keys, so settings.json is scanned once more for
+// keys given twice; the record readers then refuse those with
+// "duplicate field `{}`". The same readers serve values that arrive from the
+// page, where there is no such scan.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "json/read.h"
+#include "json/value.h"
+
+namespace wrenmoor::settings_json {
+
+// Where a value sits in a JSON text: member names and element indices from
+// the top.
+class JsonPath {
+ public:
+  JsonPath member(std::string_view name) const;
+  JsonPath element(std::size_t index) const;
+  const std::string& key() const { return key_; }
+
+ private:
+  std::string key_;
+};
+
+// Keys given more than once in one object, by the object's path, in the
+// order of the text.
+class DuplicateKeys {
+ public:
+  // `text` must already have parsed as JSON; an unparsable text finds none.
+  static DuplicateKeys scan(std::string_view text);
+
+  void add(const JsonPath& object, std::string key);
+  // The first of the object's repeated keys that is one of `fields`.
+  std::optional<std::string> first_among(const JsonPath& object, std::span<const std::string_view> fields) const;
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> by_object_;
+};
+
+// How a record is read.
+struct ReadRules {
+  // settings.json: keys given twice (null: the value is all there is).
+  const DuplicateKeys* duplicates = nullptr;
+  // settings.json: a number beyond the f32 range takes the member's default,
+  // since writing it back would give null and refuse the next load. From the
+  // page it stays infinite for the repair to replace.
+  bool non_finite_as_default = false;
+  JsonPath path;
+
+  ReadRules at_member(std::string_view name) const;
+  ReadRules at_element(std::size_t index) const;
+};
+
+// A record in object or positional form; refuses a known field given twice.
+json::Result<json::StructReader> open_record(const json::Value& v, std::string_view struct_name,
+                                             std::span<const std::string_view> fields, const ReadRules& rules);
+
+// The rules for one member of an open record: its path follows the form the
+// record came in.
+ReadRules member_rules(const json::StructReader& record, const ReadRules& rules, std::string_view field,
+                       std::span<const std::string_view> fields);
+
+// Unsigned integers written as whole numbers; "-0" is refused like any sign.
+json::Result<std::uint32_t> read_strict_u32(const json::Value& v);
+json::Result<std::uint64_t> read_strict_u64(const json::Value& v);
+
+// Takes members one after another and keeps the first refusal:
+//   MemberSink take;
+//   take(x.a, member_string(r, "a", d.a)) && take(x.b, member_bool(r, "b", d.b));
+//   if (take.failed()) return take.refusal();
+class MemberSink {
+ public:
+  template <class T, class U>
+  bool operator()(T& target, json::Result<U> read) {
+    if (!read) {
+      refusal_ = std::move(read.error());
+      return false;
+    }
+    target = std::move(*read);
+    return true;
+  }
+  bool failed() const { return refusal_.has_value(); }
+  std::unexpected<std::string> refusal() const { return std::unexpected(*refusal_); }
+
+ private:
+  std::optional<std::string> refusal_;
+};
+
+// Optional members of a record with their defaults.
+json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback);
+json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback);
+json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback);
+json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback);
+json::Result<float> member_f32(json::StructReader& r, std::string_view field, float fallback, const ReadRules& rules);
+
+}  // namespace wrenmoor::settings_json

@@ -1,0 +1,34 @@
+#include "state/session_close.h"
+
+#include "sync/marker_session.h"
+#include "sync/session_save.h"
+
+namespace wrenmoor {
+
+void mark_sync_closed(AppState& state) {
+  std::filesystem::path path;
+  std::string digest;
+  {
+    auto session = state.session->read();
+    if (!session->path || session->read_only) return;
+    path = *session->path;
+    if (session->file_state) digest = session->file_state->digest;
+  }
+  write_sync_marker(state, path, MarkerState::Closed, digest);
+}
+
+AppResult<void> finish_session(AppState& state) {
+  bool save_needed = false;
+  {
+    auto session = state.session->read();
+    if (session->read_only) return {};
+    save_needed = session->dirty && session->project && session->path;
+  }
+  if (save_needed) {
+    if (auto saved = save_open_project(state); !saved) return saved;
+  }
+  mark_sync_closed(state);
+  return {};
+}
+
+}  // namespace wrenmoor

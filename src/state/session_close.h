@@ -1,0 +1,17 @@
+#pragma once
+// What happens to the open project before it is closed or replaced.
+#include "lib/error.h"
+#include "state/app_state.h"
+
+namespace wrenmoor {
+
+// Writes the open project's marker as closed, unless the session is
+// read-only or has no path. Failures are only logged.
+void mark_sync_closed(AppState& state);
+
+// Before a project is closed or replaced: unless the session is read-only,
+// saves the project when it is dirty (its error returned, the marker then
+// left alone) and writes the marker as closed.
+AppResult<void> finish_session(AppState& state);
+
+}  // namespace wrenmoor

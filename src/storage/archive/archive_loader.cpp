@@ -1,0 +1,252 @@
+#include "storage/archive/archive_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "json/read.h"
+#include "project/model/document_json.h"
+#include "project/model/manifest_json.h"
+#include "storage/archive/metadata_json.h"
+
+namespace wrenmoor {
+namespace {
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The name checks of one entry; `name` as stored, backslashes read as "/".
+AppResult<void> check_entry_name(const std::string& name) {
+  if (name.empty()) return std::unexpected(AppError::invalid_project_file("empty archive entry name"));
+  std::string copy = name;
+  std::replace(copy.begin(), copy.end(), '\\', '/');
+  if (copy.front() == '/') return std::unexpected(AppError::path_not_allowed("absolute entry: " + name));
+  if (copy.size() >= 2 && is_ascii_letter(copy[0]) && copy[1] == ':')
+    return std::unexpected(AppError::path_not_allowed("drive-letter entry: " + name));
+  std::string_view rest = copy;
+  for (;;) {
+    const std::size_t slash = rest.find('/');
+    if (rest.substr(0, slash) == "..")
+      return std::unexpected(AppError::path_not_allowed("traversal entry: " + name));
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return {};
+}
+
+// The document index, as an object {"ids": [...]} or an array holding that list.
+constexpr std::array<std::string_view, 1> kIndexFields = {"ids"};
+
+json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
+  auto r = json::StructReader::open(v, "DocumentIndex", kIndexFields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  auto ids = r->optional("ids", [](const json::Value& list) { return json::read_vector(list, json::read_uuid); },
+                         std::vector<Uuid>{});
+  if (!ids) return ids;
+  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  return ids;
+}
+
+// Reads one document entry and adds it under the id inside the record.
+AppResult<void> read_document(zip::Reader& archive, std::string_view name, DocumentMap& documents) {
+  auto value = read_json_entry(archive, name);
+  if (!value) return std::unexpected(value.error());
+  auto document = document_from_value(*value);
+  if (!document) return std::unexpected(AppError::serialization(document.error()));
+  const Uuid id = document->id;
+  documents.insert_or_assign(id, std::move(*document));
+  return {};
+}
+
+AppResult<DocumentMap> read_documents(zip::Reader& archive) {
+  std::vector<Uuid> index;
+  if (auto value = read_json_entry(archive, "documents/index.json")) {
+    auto ids = read_document_index(*value);
+    if (!ids) return std::unexpected(AppError::serialization(ids.error()));
+    index = std::move(*ids);
+  }
+  DocumentMap documents;
+  if (!index.empty()) {
+    for (const Uuid& id : index)
+      if (auto read = read_document(archive, "documents/" + id.to_string() + ".json", documents); !read)
+        return std::unexpected(read.error());
+    return documents;
+  }
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
+    const std::string& name = archive.name(i);
+    if (name.size() >= 9 && starts_with(name, "documents") && name.ends_with(".json") &&
+        name != "documents/index.json")
+      if (auto read = read_document(archive, name, documents); !read) return std::unexpected(read.error());
+  }
+  return documents;
+}
+
+AppResult<AssetMap> read_assets(zip::Reader& archive) {
+  AssetMap assets;
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
+    const std::string& name = archive.name(i);
+    if (name.size() < 6 || !starts_with(name, "assets") || name.ends_with('/')) continue;
+    std::string_view remainder = std::string_view(name).substr(6);
+    while (!remainder.empty() && remainder.front() == '/') remainder.remove_prefix(1);
+    const std::size_t first_dot = remainder.find('.');
+    if (first_dot == std::string_view::npos) continue;
+    auto id = parse_uuid(remainder.substr(0, first_dot));
+    if (!id) continue;
+    auto data = archive.read(i);
+    if (!data) return std::unexpected(data.error());
+    Asset asset;
+    asset.bytes.assign(data->begin(), data->end());
+    asset.mime_type = mime_from_extension(remainder.substr(remainder.rfind('.') + 1));
+    // Only a label: separators are neutralised so it can never act as a path.
+    asset.file_name = std::string(remainder);
+    std::replace(asset.file_name.begin(), asset.file_name.end(), '/', '_');
+    std::replace(asset.file_name.begin(), asset.file_name.end(), '\\', '_');
+    insert_asset(assets, *id, std::move(asset));
+  }
+  return assets;
+}
+
+// An optional metadata entry: unreadable or not JSON leaves the member
+// empty; JSON of the wrong shape fails the load.
+template <class Read, class Store>
+AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read read, Store store) {
+  auto value = read_json_entry(archive, name);
+  if (!value) return {};
+  auto record = read(*value);
+  if (!record) return std::unexpected(AppError::serialization(record.error()));
+  store(std::move(*record));
+  return {};
+}
+
+AppResult<void> read_all_metadata(zip::Reader& archive, Project& project) {
+  AppResult<void> ok;
+  if (ok = read_metadata(archive, "metadata/stats.json", read_writing_stats,
+                         [&](WritingStats s) { project.stats = std::move(s); });
+      !ok)
+    return ok;
+  if (ok = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
+                         [&](std::vector<std::string> words) {
+                           project.dictionary = PersonalDictionary(words.begin(), words.end());
+                         });
+      !ok)
+    return ok;
+  if (ok = read_metadata(archive, "metadata/collections.json", read_collections_file,
+                         [&](std::vector<Collection> c) { project.collections = std::move(c); });
+      !ok)
+    return ok;
+  if (ok = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
+                         [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
+      !ok)
+    return ok;
+  return read_metadata(archive, "metadata/relationship-map.json", read_relationship_map,
+                       [&](RelationshipMap m) { project.relationship_map = std::move(m); });
+}
+
+// Snapshots join the list of the document their record names. A snapshot id
+// met a second time is dropped: the writer could not store both.
+AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
+  std::unordered_set<Uuid> seen;
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    const std::string& name = archive.name(i);
+    if (name.size() <= 8 || !starts_with(name, "snapshots") || !name.ends_with(".json")) continue;
+    auto value = read_json_entry(archive, name);
+    if (!value) return std::unexpected(value.error());
+    auto snapshot = read_snapshot(*value);
+    if (!snapshot) return std::unexpected(AppError::serialization(snapshot.error()));
+    if (!project.documents.contains(snapshot->document_id) || !seen.insert(snapshot->id).second) continue;
+    project.snapshots[snapshot->document_id].push_back(std::move(*snapshot));
+  }
+  for (auto& [document_id, list] : project.snapshots)
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Snapshot& a, const Snapshot& b) { return a.created_at < b.created_at; });
+  return {};
+}
+
+AppResult<Project> load(AppResult<zip::Reader> opened) {
+  if (!opened) return std::unexpected(opened.error());
+  zip::Reader& archive = *opened;
+  if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
+  auto manifest = read_manifest(archive);
+  if (!manifest) return std::unexpected(manifest.error());
+  auto documents = read_documents(archive);
+  if (!documents) return std::unexpected(documents.error());
+  if (manifest->format_version > kSupportedFormatVersion)
+    return std::unexpected(AppError::invalid_project_file(
+        "this file uses format version " + std::to_string(manifest->format_version) +
+        ", but this build of Wrenmoor only supports up to " + std::to_string(kSupportedFormatVersion)));
+  auto assets = read_assets(archive);
+  if (!assets) return std::unexpected(assets.error());
+  Project project = project_from_parts(std::move(*manifest), std::move(*documents), std::move(*assets));
+  if (auto read = read_all_metadata(archive, project); !read) return std::unexpected(read.error());
+  if (auto read = read_snapshots(archive, project); !read) return std::unexpected(read.error());
+  return project;
+}
+
+}  // namespace
+
+AppResult<void> validate_archive_entries(zip::Reader& archive) {
+  if (auto headers = archive.check_local_headers(); !headers) return headers;
+  bool has_manifest = false;
+  bool has_documents = false;
+  for (std::size_t i = 0; i < archive.size(); ++i) {
+    if (auto opened = archive.check_entry(i); !opened) return opened;
+    const std::string& name = archive.name(i);
+    if (auto checked = check_entry_name(name); !checked) return checked;
+    has_manifest = has_manifest || name == "manifest.json";
+    has_documents = has_documents || (name.size() >= 9 && starts_with(name, "documents"));
+  }
+  if (!has_manifest) return std::unexpected(AppError::invalid_project_file("missing manifest.json"));
+  if (!has_documents) return std::unexpected(AppError::invalid_project_file("missing documents/ directory"));
+  return {};
+}
+
+AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name) {
+  const auto index = archive.find(name);
+  if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
+  auto bytes = archive.read(*index);
+  if (!bytes) return std::unexpected(bytes.error());
+  auto value = json::parse(*bytes);
+  if (!value) return std::unexpected(AppError::serialization(value.error()));
+  return std::move(*value);
+}
+
+AppResult<Manifest> read_manifest(zip::Reader& archive) {
+  auto value = read_json_entry(archive, "manifest.json");
+  if (!value) return std::unexpected(value.error());
+  return read_manifest_value(*value);
+}
+
+Project project_from_parts(Manifest manifest, DocumentMap documents, AssetMap assets) {
+  Project project;
+  project.manifest = std::move(manifest);
+  project.documents = std::move(documents);
+  project.assets = std::move(assets);
+  project.session_started_at = Timestamp::now();
+  return project;
+}
+
+std::string mime_from_extension(std::string_view extension) {
+  std::string lower(extension);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower == "png") return "image/png";
+  if (lower == "jpg" || lower == "jpeg") return "image/jpeg";
+  if (lower == "gif") return "image/gif";
+  if (lower == "bmp") return "image/bmp";
+  if (lower == "svg") return "image/svg+xml";
+  if (lower == "webp") return "image/webp";
+  return "application/octet-stream";
+}
+
+AppResult<Project> load_project_file(const std::filesystem::path& path) {
+  return load(zip::Reader::open_file(path));
+}
+
+AppResult<Project> load_project_bytes(std::string_view bytes) { return load(zip::Reader::open_memory(bytes)); }
+
+}  // namespace wrenmoor

@@ -1,0 +1,58 @@
+#include "storage/archive/backup_restore.h"
+
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/fs_names.h"
+#include "sync/session_save.h"
+
+namespace wrenmoor {
+namespace {
+
+AppResult<Uuid> open_project_id(AppState& state) {
+  auto session = state.session->read();
+  if (!session->project) return std::unexpected(AppError::project_not_open());
+  return session->project->manifest.project_id;
+}
+
+}  // namespace
+
+AppResult<std::vector<BackupEntry>> list_local_backups(AppState& state) {
+  auto id = open_project_id(state);
+  if (!id) return std::unexpected(std::move(id.error()));
+  auto folder = backups_dir(*id);
+  if (!folder) return std::unexpected(std::move(folder.error()));
+  return list_backup_folder(*folder, *state.files);
+}
+
+AppResult<void> restore_local_backup(AppState& state, const std::filesystem::path& path) {
+  auto id = open_project_id(state);
+  if (!id) return std::unexpected(std::move(id.error()));
+  auto folder = backups_dir(*id);
+  if (!folder) return std::unexpected(std::move(folder.error()));
+
+  const auto parent = fs::parent_folder(path);
+  const auto name = fs::plain_file_name(path);
+  if (!parent || !name || !fs::same_path(*parent, *folder) || fs::extension_of_name(*name) != "wmr") {
+    return std::unexpected(AppError::path_not_allowed(fs::path_text(path)));
+  }
+  auto loaded = load_project_file(path);
+  if (!loaded) return std::unexpected(std::move(loaded.error()));
+  if (loaded->manifest.project_id != *id) {
+    return std::unexpected(AppError::invalid_project_file("the backup holds a different project"));
+  }
+  if (auto replaced = replace_project_content(state, std::move(*loaded)); !replaced) return replaced;
+  return save_open_project(state);
+}
+
+AppResult<void> replace_project_content(AppState& state, Project project) {
+  auto session = state.session->write();
+  if (session->read_only) return std::unexpected(AppError::read_only());
+  if (!session->project) return std::unexpected(AppError::project_not_open());
+  project.session_started_at = session->project->session_started_at;
+  project.session_added = session->project->session_added;
+  project.session_removed = session->project->session_removed;
+  session->project = std::move(project);
+  session->dirty = true;
+  return {};
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,93 @@
+#include "storage/archive/backups.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "json/write.h"
+#include "platform/folders.h"
+#include "storage/archive/fs_names.h"
+
+namespace wrenmoor {
+
+AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
+  auto base = platform::app_local_data_dir();
+  if (!base) return std::unexpected(AppError::other("no local data directory available"));
+  return *base / "backups" / project_id.to_string();
+}
+
+std::string backup_file_name(const std::string& stem, const Timestamp& at) {
+  const std::time_t seconds = static_cast<std::time_t>(at.seconds);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  return stem + "-" + stamp + ".wmr";
+}
+
+AppResult<void> create_local_backup(const std::filesystem::path& saved, const Uuid& project_id, std::size_t keep,
+                                    fs::FileEnv& env) {
+  auto folder = backups_dir(project_id);
+  if (!folder) return std::unexpected(std::move(folder.error()));
+  return create_local_backup_in(*folder, saved, keep, Timestamp::now(), env);
+}
+
+AppResult<void> create_local_backup_in(const std::filesystem::path& folder, const std::filesystem::path& saved,
+                                       std::size_t keep, const Timestamp& now, fs::FileEnv& env) {
+  const std::string stem = fs::file_stem_or_project(saved);
+  if (auto made = env.create_directories(folder); !made) return made;
+  if (auto copied = env.copy_file(saved, folder / backup_file_name(stem, now)); !copied) return copied;
+  return prune_backup_folder(folder, std::max<std::size_t>(keep, 1), env);
+}
+
+AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::size_t keep, fs::FileEnv& env) {
+  auto listing = env.list_directory(folder);
+  if (!listing) return std::unexpected(std::move(listing.error()));
+  std::vector<fs::DirEntry> entries;
+  for (auto& entry : *listing) {
+    if (entry.info) entries.push_back(std::move(entry));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const fs::DirEntry& a, const fs::DirEntry& b) {
+    return a.info->modified > b.info->modified;
+  });
+  for (std::size_t i = keep; i < entries.size(); ++i) {
+    (void)env.remove_file(entries[i].path);
+  }
+  return {};
+}
+
+std::vector<BackupEntry> list_backup_folder(const std::filesystem::path& folder, fs::FileEnv& env) {
+  std::vector<BackupEntry> rows;
+  auto listing = env.list_directory(folder);
+  if (!listing) return rows;
+  for (const auto& entry : *listing) {
+    if (!entry.info) continue;
+    const std::string name = fs::path_text(entry.path.filename());
+    if (fs::extension_of_name(entry.path.filename().native()) != "wmr") continue;
+    rows.push_back({entry.path, name, entry.info->modified, entry.info->size});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const BackupEntry& a, const BackupEntry& b) {
+    if (a.created_at && b.created_at) return *a.created_at > *b.created_at;
+    return a.created_at.has_value() && !b.created_at.has_value();
+  });
+  return rows;
+}
+
+std::string write_backup_entries(const std::vector<BackupEntry>& entries) {
+  std::string out;
+  json::Writer w(out);
+  w.begin_array();
+  for (const auto& entry : entries) {
+    w.begin_object();
+    w.key("path").string(fs::path_text(entry.path));
+    w.key("file_name").string(entry.file_name);
+    w.key("created_at");
+    if (entry.created_at) w.timestamp(*entry.created_at);
+    else w.null();
+    w.key("size").u64(entry.size);
+    w.end_object();
+  }
+  w.end_array();
+  return out;
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,190 @@
+#include "storage/archive/file_env.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace wrenmoor::fs {
+namespace {
+
+AppError last_error() { return AppError::io_errno(errno); }
+
+AppError from_error_code(const std::error_code& ec) {
+  if (ec.category() == std::system_category() || ec.category() == std::generic_category()) {
+    return AppError::io_errno(ec.value());
+  }
+  return AppError::io(ec.message());
+}
+
+FileInfo info_of(const struct stat& st) {
+  FileInfo info;
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  info.modified = Timestamp{static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+  info.is_directory = S_ISDIR(st.st_mode);
+  return info;
+}
+
+// Closes the descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now and reports the failure (a deferred write error shows here).
+  AppResult<void> close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) return std::unexpected(last_error());
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+AppResult<void> sync_descriptor(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return std::unexpected(last_error());
+  }
+  return {};
+}
+
+class PosixReader final : public FileReader {
+ public:
+  explicit PosixReader(int fd) : fd_(fd) {}
+  AppResult<std::size_t> read(std::span<char> buffer) override {
+    for (;;) {
+      const ssize_t n = ::read(fd_.get(), buffer.data(), buffer.size());
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return std::unexpected(last_error());
+    }
+  }
+
+ private:
+  Fd fd_;
+};
+
+class PosixEnv final : public FileEnv {
+ public:
+  AppResult<FileInfo> stat(const Path& path) override {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return std::unexpected(last_error());
+    return info_of(st);
+  }
+
+  AppResult<void> create_directories(const Path& path) override {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (ec) return std::unexpected(from_error_code(ec));
+    return {};
+  }
+
+  AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) override {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::unexpected(last_error());
+    return std::make_unique<PosixReader>(fd);
+  }
+
+  AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) override {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t n = ::write(fd.get(), data, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(last_error());
+      }
+      data += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    if (durable) {
+      if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
+    }
+    return fd.close();
+  }
+
+  AppResult<void> sync_file(const Path& path) override {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
+    return fd.close();
+  }
+
+  AppResult<void> sync_directory(const Path& path) override {
+    Fd fd(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
+    return fd.close();
+  }
+
+  AppResult<void> rename(const Path& from, const Path& to) override {
+    if (::rename(from.c_str(), to.c_str()) != 0) return std::unexpected(last_error());
+    return {};
+  }
+
+  AppResult<void> remove_file(const Path& path) override {
+    if (::unlink(path.c_str()) != 0) return std::unexpected(last_error());
+    return {};
+  }
+
+  AppResult<void> copy_file(const Path& from, const Path& to) override {
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return std::unexpected(from_error_code(ec));
+    return {};
+  }
+
+  AppResult<std::vector<DirEntry>> list_directory(const Path& path) override {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return std::unexpected(last_error());
+    std::vector<DirEntry> entries;
+    for (;;) {
+      errno = 0;
+      const dirent* item = ::readdir(dir);
+      if (!item) break;
+      const std::string_view name = item->d_name;
+      if (name == "." || name == "..") continue;
+      DirEntry entry{path / std::string(name), std::nullopt};
+      struct stat st{};
+      if (::fstatat(::dirfd(dir), item->d_name, &st, 0) == 0) entry.info = info_of(st);
+      entries.push_back(std::move(entry));
+    }
+    const int read_error = errno;
+    ::closedir(dir);
+    if (read_error != 0) return std::unexpected(AppError::io_errno(read_error));
+    return entries;
+  }
+};
+
+}  // namespace
+
+FileEnv& system_env() {
+  static PosixEnv env;
+  return env;
+}
+
+AppResult<std::string> read_whole_file(FileEnv& env, const Path& path) {
+  auto reader = env.open_read(path);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  std::string out;
+  char buffer[65536];
+  for (;;) {
+    auto n = (*reader)->read(buffer);
+    if (!n) return std::unexpected(std::move(n.error()));
+    if (*n == 0) return out;
+    out.append(buffer, *n);
+  }
+}
+
+}  // namespace wrenmoor::fs

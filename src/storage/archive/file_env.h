@@ -1,0 +1,72 @@
+#pragma once
+// The file-system operations that saving, backups and the sync marker use,
+// behind one interface so that tests can make any of them fail on purpose
+// (a full disk, a refused rename, a failing flush).
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/time.h"
+#include "lib/error.h"
+
+namespace wrenmoor::fs {
+
+using Path = std::filesystem::path;
+
+struct FileInfo {
+  std::uint64_t size = 0;
+  std::optional<Timestamp> modified;  // last write, at full resolution
+  bool is_directory = false;
+  bool operator==(const FileInfo&) const = default;
+};
+
+struct DirEntry {
+  Path path;
+  std::optional<FileInfo> info;  // none when the entry could not be examined
+};
+
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Fills `buffer` as far as it can; 0 at the end of the file.
+  virtual AppResult<std::size_t> read(std::span<char> buffer) = 0;
+};
+
+class FileEnv {
+ public:
+  virtual ~FileEnv() = default;
+
+  // Follows symbolic links, like a metadata query of the file itself.
+  virtual AppResult<FileInfo> stat(const Path& path) = 0;
+  // Creates the folder with its missing ancestors; an existing folder is fine.
+  virtual AppResult<void> create_directories(const Path& path) = 0;
+  virtual AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) = 0;
+  // Creates or truncates `path` and writes `bytes`; with `durable` the data
+  // reaches stable storage before the call returns.
+  virtual AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) = 0;
+  // Flushes an existing file's data to stable storage.
+  virtual AppResult<void> sync_file(const Path& path) = 0;
+  // Makes the folder's entries (a rename into it) durable.
+  virtual AppResult<void> sync_directory(const Path& path) = 0;
+  // Replaces an existing `to` atomically.
+  virtual AppResult<void> rename(const Path& from, const Path& to) = 0;
+  virtual AppResult<void> remove_file(const Path& path) = 0;
+  // Replaces an existing `to`.
+  virtual AppResult<void> copy_file(const Path& from, const Path& to) = 0;
+  // Entries other than "." and "..", in the order the system lists them.
+  virtual AppResult<std::vector<DirEntry>> list_directory(const Path& path) = 0;
+};
+
+// The real file system.
+FileEnv& system_env();
+
+// The whole file, read through `env`.
+AppResult<std::string> read_whole_file(FileEnv& env, const Path& path);
+
+}  // namespace wrenmoor::fs

@@ -1,0 +1,56 @@
+#pragma once
+// A file environment over another one that fails chosen operations with a
+// chosen errno, for tests of full disks, refused renames and failing flushes.
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "storage/archive/file_env.h"
+
+namespace wrenmoor::fs {
+
+enum class FsOp { Stat, CreateDirectories, OpenRead, Write, SyncFile, SyncDirectory, Rename, Remove, Copy, List };
+
+struct Fault {
+  FsOp op = FsOp::Stat;
+  std::string first_contains = {};   // matched against the (first) path; empty: any
+  std::string second_contains = {};  // matched against the second path of rename and copy
+  int error = 5;                // EIO
+  // For Write: this many bytes really reach the file before the failure.
+  std::size_t bytes_before_failure = 0;
+  int times = -1;  // how often it fires; -1: always
+};
+
+class FaultyEnv final : public FileEnv {
+ public:
+  explicit FaultyEnv(FileEnv& inner = system_env()) : inner_(inner) {}
+
+  void add(Fault fault);
+  void clear();
+  // Operations seen, as "op path" or "op from -> to".
+  std::vector<std::string> calls() const;
+
+  AppResult<FileInfo> stat(const Path& path) override;
+  AppResult<void> create_directories(const Path& path) override;
+  AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) override;
+  AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) override;
+  AppResult<void> sync_file(const Path& path) override;
+  AppResult<void> sync_directory(const Path& path) override;
+  AppResult<void> rename(const Path& from, const Path& to) override;
+  AppResult<void> remove_file(const Path& path) override;
+  AppResult<void> copy_file(const Path& from, const Path& to) override;
+  AppResult<std::vector<DirEntry>> list_directory(const Path& path) override;
+
+ private:
+  // The fault that fires for this call, consuming one of its times.
+  const Fault* fire(FsOp op, const Path& first, const Path* second = nullptr);
+
+  FileEnv& inner_;
+  mutable std::mutex mutex_;
+  std::vector<Fault> faults_;
+  std::vector<std::string> calls_;
+};
+
+}  // namespace wrenmoor::fs

@@ -1,0 +1,128 @@
+#include "storage/archive/fs_names.h"
+
+#include <vector>
+
+namespace wrenmoor::fs {
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i`, or 0.
+std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) length = 2;
+  else if (c == 0xE0) { length = 3; low = 0xA0; }
+  else if (c >= 0xE1 && c <= 0xEC) length = 3;
+  else if (c == 0xED) { length = 3; high = 0x9F; }
+  else if (c >= 0xEE && c <= 0xEF) length = 3;
+  else if (c == 0xF0) { length = 4; low = 0x90; }
+  else if (c >= 0xF1 && c <= 0xF3) length = 4;
+  else if (c == 0xF4) { length = 4; high = 0x8F; }
+  else return 0;
+  if (i + length > s.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = utf8_sequence(s, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// The components that count: no empty ones (trailing separators) and no ".".
+std::vector<std::string> significant_components(const std::filesystem::path& path) {
+  std::vector<std::string> parts;
+  for (const auto& part : path) {
+    const std::string& text = part.native();
+    if (text.empty() || text == ".") continue;
+    parts.push_back(text);
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::optional<std::string> plain_file_name(const std::filesystem::path& path) {
+  const auto parts = significant_components(path);
+  if (parts.empty()) return std::nullopt;
+  const std::string& last = parts.back();
+  if (last == ".." || last == "/" || !is_utf8(last)) return std::nullopt;
+  return last;
+}
+
+std::string file_name_or_project(const std::filesystem::path& path) {
+  return plain_file_name(path).value_or("project");
+}
+
+std::string stem_of_name(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name == "..") return std::string(name);
+  return std::string(name.substr(0, dot));
+}
+
+std::string file_stem_or_project(const std::filesystem::path& path) {
+  const auto name = plain_file_name(path);
+  return name ? stem_of_name(*name) : std::string("project");
+}
+
+std::optional<std::string_view> extension_of_name(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name == "..") return std::nullopt;
+  return name.substr(dot + 1);
+}
+
+std::optional<std::filesystem::path> parent_folder(const std::filesystem::path& path) {
+  if (path.empty() || !path.has_relative_path()) return std::nullopt;
+  std::filesystem::path trimmed = path;
+  while (!trimmed.has_filename() && trimmed.has_relative_path()) trimmed = trimmed.parent_path();
+  if (!trimmed.has_relative_path()) return std::nullopt;
+  std::filesystem::path parent = trimmed.parent_path();
+  if (parent.empty()) return std::filesystem::path(".");
+  return parent;
+}
+
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
+  return a.is_absolute() == b.is_absolute() && significant_components(a) == significant_components(b);
+}
+
+std::string path_text(const std::filesystem::path& path) {
+  const std::string& raw = path.native();
+  std::string out;
+  out.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size();) {
+    const std::size_t n = utf8_sequence(raw, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(raw, i, n);
+      i += n;
+    }
+  }
+  return out;
+}
+
+}  // namespace wrenmoor::fs
+
+namespace wrenmoor::fs {
+
+std::filesystem::path ensure_project_extension(const std::filesystem::path& path) {
+  const std::string name = path.filename().native();
+  const auto extension = extension_of_name(name);
+  if (extension == "wmr") return path;
+  std::filesystem::path out = path;
+  const std::string base = extension ? name.substr(0, name.size() - extension->size() - 1) : name;
+  out.replace_filename(base + ".wmr");
+  return out;
+}
+
+}  // namespace wrenmoor::fs

@@ -1,0 +1,46 @@
+#pragma once
+// Names formed from a project file's path: its plain file name, its stem and
+// extension, its parent folder, and path equality as the user sees it.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wrenmoor::fs {
+
+// The last component when it is a plain, well-formed name; none for a path
+// ending in "..", a root or an empty path.
+std::optional<std::string> plain_file_name(const std::filesystem::path& path);
+
+// plain_file_name, or "project" when there is none.
+std::string file_name_or_project(const std::filesystem::path& path);
+
+// The name less its last extension; a name without ".", whose only "." is
+// its first character, or "..", is its own stem.
+std::string stem_of_name(std::string_view name);
+// stem_of_name of the plain file name, or "project" when there is none.
+std::string file_stem_or_project(const std::filesystem::path& path);
+
+// The text after the last "." unless that dot begins the name; none without.
+std::optional<std::string_view> extension_of_name(std::string_view name);
+
+// The folder that holds `path`: the current folder for a bare name; none for
+// a root or an empty path.
+std::optional<std::filesystem::path> parent_folder(const std::filesystem::path& path);
+
+// Equal when the components are equal byte for byte; repeated separators and
+// "." components do not count.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The path as text, invalid UTF-8 replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace wrenmoor::fs
+
+namespace wrenmoor::fs {
+
+// The path with the extension of its last component made exactly "wmr": an
+// existing extension is replaced, a name without one gets ".wmr".
+std::filesystem::path ensure_project_extension(const std::filesystem::path& path);
+
+}  // namespace wrenmoor::fs

@@ -1,0 +1,97 @@
+#include "storage/archive/save.h"
+
+#include <algorithm>
+
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/archive_writer.h"
+#include "storage/archive/backups.h"
+#include "storage/archive/fs_names.h"
+#include "storage/zip/reader.h"
+
+namespace wrenmoor {
+namespace {
+
+// Reads the temporary file back and checks it before it may replace the
+// target: the bytes on disk must be the ones written, the directory, entry
+// names and manifest must pass the loader's checks, and the whole project
+// must load.
+AppResult<void> verify_written(const std::filesystem::path& temporary, const std::string& written,
+                               fs::FileEnv& env) {
+  auto on_disk = fs::read_whole_file(env, temporary);
+  if (!on_disk) return std::unexpected(std::move(on_disk.error()));
+  {
+    auto archive = zip::Reader::open_memory(std::string_view(*on_disk));
+    if (!archive) return std::unexpected(std::move(archive.error()));
+    if (auto valid = validate_archive_entries(*archive); !valid) return valid;
+    auto manifest = read_manifest(*archive);
+    if (!manifest) return std::unexpected(std::move(manifest.error()));
+    if (manifest->format_version > kSupportedFormatVersion) {
+      return std::unexpected(AppError::invalid_project_file(
+          "file uses format version " + std::to_string(manifest->format_version) +
+          " which is newer than supported " + std::to_string(kSupportedFormatVersion)));
+    }
+  }
+  if (*on_disk != written) return std::unexpected(AppError::io("the file read back differs from the one written"));
+  auto loaded = load_project_bytes(*on_disk);
+  if (!loaded) return std::unexpected(std::move(loaded.error()));
+  return {};
+}
+
+// The direct move failed: move the target aside first. Should the second
+// move fail too, the previous version goes back under the target's name, so
+// a failed save never leaves the project without its file.
+AppResult<void> move_through_old(const SaveSiblings& siblings, const std::filesystem::path& target,
+                                 fs::FileEnv& env) {
+  (void)env.remove_file(siblings.old);
+  if (auto aside = env.rename(target, siblings.old); !aside) return aside;
+  if (auto moved = env.rename(siblings.temporary, target); !moved) {
+    (void)env.rename(siblings.old, target);
+    return moved;
+  }
+  (void)env.remove_file(siblings.old);
+  return {};
+}
+
+}  // namespace
+
+SaveSiblings save_siblings(const std::filesystem::path& parent, const std::filesystem::path& target) {
+  const std::string name = fs::file_name_or_project(target);
+  const std::string stem = fs::file_stem_or_project(target);
+  return {parent / ("." + name + ".wmr.tmp"), parent / (name + ".wmr.old"), parent / (stem + ".wmr.bak")};
+}
+
+AppResult<void> write_project_file(const Project& project, const std::filesystem::path& target,
+                                   fs::FileEnv& env) {
+  const auto parent = fs::parent_folder(target);
+  if (!parent) return std::unexpected(AppError::path_not_allowed("target has no parent directory"));
+  if (auto made = env.create_directories(*parent); !made) return made;
+
+  const bool target_existed = env.stat(target).has_value();
+  const SaveSiblings siblings = save_siblings(*parent, target);
+  (void)env.remove_file(siblings.temporary);
+
+  auto bytes = project_archive_bytes(project);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  // Durable before it can replace anything: after a power cut the target is
+  // the old file or the complete new one, never a file of empty blocks.
+  if (auto written = env.write_file(siblings.temporary, *bytes, true); !written) return written;
+  if (auto verified = verify_written(siblings.temporary, *bytes, env); !verified) return verified;
+
+  if (env.stat(target)) {
+    if (!env.rename(siblings.temporary, target)) {
+      if (auto moved = move_through_old(siblings, target, env); !moved) return moved;
+    }
+  } else if (auto moved = env.rename(siblings.temporary, target); !moved) {
+    return moved;
+  }
+  // Makes the rename itself durable; some file systems cannot, and the file
+  // is in place either way.
+  (void)env.sync_directory(*parent);
+
+  const std::size_t keep = std::max<std::uint32_t>(project.manifest.config.backup_count, 1);
+  (void)create_local_backup(target, project.manifest.project_id, keep, env);
+  if (target_existed) (void)env.remove_file(siblings.bak);
+  return {};
+}
+
+}  // namespace wrenmoor

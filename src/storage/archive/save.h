@@ -1,0 +1,29 @@
+#pragma once
+// The one routine that puts a project into a `.wmr` file. The target is never
+// written in place: the archive goes to a temporary sibling, is flushed to
+// disk, read back and loaded, and only then moved over the target, so the
+// file on disk is always a complete version, the old or the new.
+#include <filesystem>
+
+#include "lib/error.h"
+#include "project/model/project.h"
+#include "storage/archive/file_env.h"
+
+namespace wrenmoor {
+
+// The files a save uses beside its target.
+struct SaveSiblings {
+  std::filesystem::path temporary;  // ".{name}.wmr.tmp"
+  std::filesystem::path old;        // "{name}.wmr.old", for the fallback move
+  std::filesystem::path bak;        // "{stem}.wmr.bak", left by earlier versions
+};
+
+SaveSiblings save_siblings(const std::filesystem::path& parent, const std::filesystem::path& target);
+
+// Writes, verifies and moves the archive into place, then makes a local
+// backup (its failure ignored) and deletes a legacy `.bak` sibling. Takes no
+// lock and logs nothing.
+AppResult<void> write_project_file(const Project& project, const std::filesystem::path& target,
+                                   fs::FileEnv& env = fs::system_env());
+
+}  // namespace wrenmoor

@@ -1,0 +1,76 @@
+#pragma once
+// A ZIP reader over libzip: opens an archive from a file or a memory buffer,
+// finds entries by name through a hashed index and reads them whole with
+// their CRC-32 checked. Sizes declared by the archive are never trusted for
+// reserving memory; what one entry and the whole archive may inflate to is
+// capped, so a hostile file fails with an error instead of exhausting memory.
+//
+// Errors are AppError values: Archive with one of the texts "i/o error",
+// "invalid Zip archive: {}", "unsupported Zip archive: {}",
+// "specified file not found in archive", "provided password is incorrect";
+// Io for the file itself and for entry data that cannot be read
+// ("Invalid checksum" for a CRC mismatch).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/error.h"
+
+struct zip;
+struct zip_source;
+
+namespace wrenmoor::zip {
+
+struct ReadLimits {
+  std::uint64_t max_entry_size = std::uint64_t{256} << 20;   // one entry, uncompressed
+  std::uint64_t max_total_size = std::uint64_t{2} << 30;     // all entries read, together
+};
+
+class Reader {
+ public:
+  static AppResult<Reader> open_file(const std::filesystem::path& path, ReadLimits limits = {});
+  // The buffer must outlive the reader.
+  static AppResult<Reader> open_memory(std::span<const std::uint8_t> bytes, ReadLimits limits = {});
+  static AppResult<Reader> open_memory(std::string_view bytes, ReadLimits limits = {});
+
+  Reader(Reader&&) noexcept;
+  Reader& operator=(Reader&&) noexcept;
+  ~Reader();
+
+  std::size_t size() const { return names_.size(); }
+  // Entry names as the reader decodes them, in central-directory order.
+  const std::string& name(std::size_t index) const { return names_[index]; }
+  const std::vector<std::string>& names() const { return names_; }
+  // The first entry with exactly this name.
+  std::optional<std::size_t> find(std::string_view name) const;
+
+  // Compares every entry's local header with its central-directory record
+  // ("invalid Zip archive: Invalid local file header" when one is damaged).
+  AppResult<void> check_local_headers();
+  // Opens the entry (method and encryption are checked) and closes it.
+  AppResult<void> check_entry(std::size_t index);
+  // The entry's whole data, inflated, with its CRC-32 checked.
+  AppResult<std::string> read(std::size_t index);
+  // By name; a missing name is "specified file not found in archive".
+  AppResult<std::string> read(std::string_view name);
+
+ private:
+  Reader(::zip* archive, ::zip_source* source, ReadLimits limits);
+  static AppResult<Reader> from_source(::zip_source* source, ReadLimits limits);
+  AppResult<void> index_names();
+
+  ::zip* archive_ = nullptr;
+  ::zip_source* source_ = nullptr;  // our own reference, for the header check
+  ReadLimits limits_;
+  std::uint64_t total_read_ = 0;
+  std::vector<std::string> names_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+}  // namespace wrenmoor::zip

@@ -1,0 +1,30 @@
+#pragma once
+// The merge base: fingerprints of the project as it was in the file at the
+// last load or save, so that a later merge can tell which side changed what.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "json/uuid.h"
+#include "project/model/project.h"
+
+namespace wrenmoor {
+
+struct SyncFingerprints {
+  std::map<Uuid, std::uint64_t> documents;
+  std::uint64_t project_settings = 0;
+  std::uint64_t collections = 0;
+  std::uint64_t timeline = 0;
+  std::uint64_t relationship_map = 0;
+  bool operator==(const SyncFingerprints&) const = default;
+};
+
+// The compact JSON arrays of the collections and of the timeline events, and
+// the compact relationship map (taken as empty should it fail to write).
+std::uint64_t fingerprint_collections(const std::vector<Collection>& collections);
+std::uint64_t fingerprint_timeline(const std::vector<TimelineEvent>& events);
+std::uint64_t fingerprint_relationship_map(const RelationshipMap& map);
+
+SyncFingerprints compute_fingerprints(const Project& project);
+
+}  // namespace wrenmoor

@@ -1,0 +1,101 @@
+#include "sync/marker.h"
+
+#include <array>
+
+#include "json/read.h"
+#include "json/value.h"
+#include "json/write.h"
+#include "storage/archive/fs_names.h"
+
+namespace wrenmoor {
+namespace {
+
+constexpr std::int64_t kFreshSeconds = 179;
+constexpr std::int64_t kFutureToleranceSeconds = 300;
+
+constexpr std::array<std::string_view, 2> kStateNames = {"open", "closed"};
+
+std::string_view state_name(MarkerState state) { return state == MarkerState::Open ? "open" : "closed"; }
+
+}  // namespace
+
+std::filesystem::path sync_marker_path(const std::filesystem::path& project_path) {
+  const std::string name = fs::plain_file_name(project_path).value_or("project.wmr");
+  const auto parent = fs::parent_folder(project_path).value_or(std::filesystem::path("."));
+  return parent / ("." + name + ".sync");
+}
+
+std::string serialize_sync_marker(const SyncMarker& marker) {
+  std::string out;
+  json::Writer w(out, json::Style::Pretty);
+  w.begin_object();
+  w.key("device_id").uuid(marker.device_id);
+  w.key("device_name").string(marker.device_name);
+  w.key("state").string(state_name(marker.state));
+  w.key("heartbeat").timestamp(marker.heartbeat);
+  w.key("saved_hash").string(marker.saved_hash);
+  w.end_object();
+  return out;
+}
+
+std::optional<SyncMarker> parse_sync_marker(std::string_view text) {
+  auto parsed = json::parse_noting_duplicates(text);
+  if (!parsed || !parsed->duplicates.empty() || !parsed->value.is_object()) return std::nullopt;
+  const json::Value& v = parsed->value;
+  const auto member = [&](std::string_view name) -> const json::Value* {
+    auto it = v.find(name);
+    return it == v.end() ? nullptr : &*it;
+  };
+  const json::Value* id = member("device_id");
+  const json::Value* state = member("state");
+  const json::Value* heartbeat = member("heartbeat");
+  if (!id || !state || !heartbeat) return std::nullopt;
+
+  SyncMarker marker;
+  auto device_id = json::read_uuid(*id);
+  auto state_index = json::read_variant(*state, kStateNames);
+  auto beat = json::read_timestamp(*heartbeat);
+  if (!device_id || !state_index || !beat) return std::nullopt;
+  marker.device_id = *device_id;
+  marker.state = *state_index == 0 ? MarkerState::Open : MarkerState::Closed;
+  marker.heartbeat = *beat;
+  if (const json::Value* name = member("device_name")) {
+    auto text_value = json::read_string(*name);
+    if (!text_value) return std::nullopt;
+    marker.device_name = std::move(*text_value);
+  }
+  if (const json::Value* hash = member("saved_hash")) {
+    auto text_value = json::read_string(*hash);
+    if (!text_value) return std::nullopt;
+    marker.saved_hash = std::move(*text_value);
+  }
+  return marker;
+}
+
+std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path, fs::FileEnv& env) {
+  auto text = fs::read_whole_file(env, sync_marker_path(project_path));
+  if (!text) return std::nullopt;
+  return parse_sync_marker(*text);
+}
+
+AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
+                                       fs::FileEnv& env) {
+  return env.write_file(sync_marker_path(project_path), serialize_sync_marker(marker), false);
+}
+
+std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now) {
+  const std::int64_t seconds = now.seconds - heartbeat.seconds;
+  const std::int64_t nanos = static_cast<std::int64_t>(now.nanos) - static_cast<std::int64_t>(heartbeat.nanos);
+  // Truncate the exact difference toward zero.
+  if (seconds > 0 && nanos < 0) return seconds - 1;
+  if (seconds < 0 && nanos > 0) return seconds + 1;
+  return seconds;
+}
+
+bool marker_holds_project(const SyncMarker& marker, const Timestamp& now) {
+  if (marker.state != MarkerState::Open) return false;
+  const std::int64_t age = marker_age_seconds(marker.heartbeat, now);
+  return age <= kFreshSeconds && age >= -kFutureToleranceSeconds;
+}
+
+}  // namespace wrenmoor

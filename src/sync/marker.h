@@ -1,0 +1,53 @@
+#pragma once
+// The sync marker: a small file beside the project file that tells other
+// computers sharing the folder which device last touched the project, whether
+// it holds it open, when it last said so and which version it last saw.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "json/time.h"
+#include "json/uuid.h"
+#include "lib/error.h"
+#include "storage/archive/file_env.h"
+
+namespace wrenmoor {
+
+enum class MarkerState { Open, Closed };
+
+struct SyncMarker {
+  Uuid device_id;
+  std::string device_name;
+  MarkerState state = MarkerState::Closed;
+  Timestamp heartbeat;
+  std::string saved_hash;  // empty when the writer knew no digest
+  bool operator==(const SyncMarker&) const = default;
+};
+
+// ".{file name}.sync" beside the project file ("project.wmr" standing in for
+// a path without a plain file name).
+std::filesystem::path sync_marker_path(const std::filesystem::path& project_path);
+
+// The marker's pretty JSON text.
+std::string serialize_sync_marker(const SyncMarker& marker);
+// None for text that is not a well-formed marker (a member twice, a wrong
+// type, an unknown state, trailing text).
+std::optional<SyncMarker> parse_sync_marker(std::string_view text);
+
+// None when the marker is missing or unreadable.
+std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path,
+                                           fs::FileEnv& env = fs::system_env());
+AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
+                                       fs::FileEnv& env = fs::system_env());
+
+// now - heartbeat in whole seconds, fractions dropped (negative for a
+// heartbeat in the future).
+std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now);
+
+// Another device's open marker holds the project while its heartbeat is at
+// most 179 s old. A heartbeat more than five minutes ahead of this clock is
+// not believed: a device whose clock runs fast must not lock the project.
+bool marker_holds_project(const SyncMarker& marker, const Timestamp& now);
+
+}  // namespace wrenmoor

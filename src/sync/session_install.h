@@ -1,0 +1,30 @@
+#pragma once
+// Reading a project file together with the state of exactly the bytes read,
+// and putting a project into the session with a fresh merge base.
+#include <filesystem>
+
+#include "lib/error.h"
+#include "project/model/project.h"
+#include "state/app_state.h"
+#include "sync/file_state.h"
+
+namespace wrenmoor {
+
+struct LoadedProjectFile {
+  Project project;
+  FileState file_state;
+};
+
+// Loads the file; when it changed during the load (a cloud client replacing
+// it), reads and loads it once more.
+AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& path,
+                                                 fs::FileEnv& env = fs::system_env());
+
+// On the session held for writing: the merge base of the new project, the
+// project, path, read-only flag and file state; the dirty flag, the last
+// marker write and any pending conflict cleared. The previous project is
+// released without being saved.
+void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
+                             FileState file_state, bool read_only);
+
+}  // namespace wrenmoor

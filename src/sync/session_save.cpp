@@ -1,0 +1,48 @@
+#include "sync/session_save.h"
+
+#include <algorithm>
+
+#include "storage/archive/save.h"
+#include "sync/file_state.h"
+#include "sync/fingerprints.h"
+#include "sync/marker_session.h"
+
+namespace wrenmoor {
+
+AppResult<void> save_open_project(AppState& state) {
+  std::optional<Project> copy;
+  std::filesystem::path path;
+  std::optional<FileState> known;
+  {
+    auto session = state.session->read();
+    if (session->read_only) return std::unexpected(AppError::read_only());
+    if (!session->project || !session->path) return std::unexpected(AppError::project_not_open());
+    copy = *session->project;
+    path = *session->path;
+    known = session->file_state;
+  }
+  fs::FileEnv& env = *state.files;
+  if (known) {
+    auto change = detect_external_change(path, *known, env);
+    if (!change) return std::unexpected(std::move(change.error()));
+    if (change->changed) return std::unexpected(AppError::changed_elsewhere());
+  }
+  copy->manifest.modified_at = Timestamp::now();
+  copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
+
+  if (auto written = write_project_file(*copy, path, env); !written) return written;
+  auto saved = read_file_state(path, env);
+  if (!saved) return std::unexpected(std::move(saved.error()));
+  SyncFingerprints base = compute_fingerprints(*copy);
+  const std::string digest = saved->digest;
+  {
+    auto session = state.session->write();
+    session->dirty = false;
+    session->file_state = std::move(*saved);
+    session->merge_base = std::move(base);
+  }
+  write_sync_marker(state, path, MarkerState::Open, digest);
+  return {};
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,77 @@
+#include "sync/marker.h"
+
+#include <gtest/gtest.h>
+
+#include "../storage/archive/temp_dir.h"
+
+namespace wrenmoor {
+namespace {
+
+using testing::TempDir;
+using testing::write_text;
+
+const Uuid kDevice = *parse_uuid("6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f");
+
+TEST(SyncMarker, SitsBesideTheProjectFile) {
+  EXPECT_EQ(sync_marker_path("/books/Novel.wmr"), std::filesystem::path("/books/.Novel.wmr.sync"));
+  EXPECT_EQ(sync_marker_path("/books/.."), std::filesystem::path("/books/.project.wmr.sync"));
+}
+
+TEST(SyncMarker, WrittenPrettyAndReadBack) {
+  TempDir dir;
+  SyncMarker marker{kDevice, "Ana's laptop", MarkerState::Open, *parse_rfc3339("2026-03-01T10:20:30Z"),
+                    std::string(64, 'a')};
+  ASSERT_TRUE(write_sync_marker_file(dir / "Novel.wmr", marker));
+  EXPECT_EQ(testing::read_text(dir / ".Novel.wmr.sync"),
+            "{\n"
+            "  \"device_id\": \"6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f\",\n"
+            "  \"device_name\": \"Ana's laptop\",\n"
+            "  \"state\": \"open\",\n"
+            "  \"heartbeat\": \"2026-03-01T10:20:30Z\",\n"
+            "  \"saved_hash\": \"" + std::string(64, 'a') + "\"\n"
+            "}");
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
+  EXPECT_EQ(read_sync_marker(dir / "Other.wmr"), std::nullopt);
+}
+
+TEST(SyncMarker, MalformedMarkersCountAsAbsent) {
+  const std::string id = "\"device_id\": \"6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f\"";
+  const std::string beat = "\"heartbeat\": \"2026-03-01T10:20:30Z\"";
+  // Optional members may be missing.
+  auto minimal = parse_sync_marker("{" + id + ", \"state\": \"closed\", " + beat + "}");
+  ASSERT_TRUE(minimal);
+  EXPECT_EQ(minimal->device_name, "");
+  EXPECT_EQ(minimal->saved_hash, "");
+  EXPECT_EQ(minimal->state, MarkerState::Closed);
+
+  const std::string absent[] = {
+      "{" + id + ", \"state\": \"closed\"}",                                  // no heartbeat
+      "{" + id + ", \"state\": \"opened\", " + beat + "}",                    // unknown state
+      "{" + id + ", \"state\": \"open\", \"state\": \"open\", " + beat + "}",  // member twice
+      "{" + id + ", \"state\": \"open\", " + beat + ", \"saved_hash\": null}",  // wrong type
+      "{" + id + ", \"state\": \"open\", " + beat + "} x",                     // trailing text
+      "{\"device_id\": \"nope\", \"state\": \"open\", " + beat + "}",
+      "[]",
+      "",
+  };
+  for (const auto& text : absent) EXPECT_EQ(parse_sync_marker(text), std::nullopt) << text;
+}
+
+TEST(SyncMarker, HoldsTheProjectWhileFresh) {
+  const Timestamp now = *parse_rfc3339("2026-03-01T12:00:00Z");
+  const auto marker_at = [&](std::int64_t seconds_ago, MarkerState state) {
+    return SyncMarker{kDevice, "", state, Timestamp{now.seconds - seconds_ago, 0}, ""};
+  };
+  EXPECT_TRUE(marker_holds_project(marker_at(179, MarkerState::Open), now));
+  EXPECT_FALSE(marker_holds_project(marker_at(180, MarkerState::Open), now));
+  EXPECT_FALSE(marker_holds_project(marker_at(0, MarkerState::Closed), now));
+  // A clock a little ahead still counts; one far ahead does not lock anyone out.
+  EXPECT_TRUE(marker_holds_project(marker_at(-300, MarkerState::Open), now));
+  EXPECT_FALSE(marker_holds_project(marker_at(-301, MarkerState::Open), now));
+  // Fractions are dropped: 179.9 s is still 179.
+  EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds - 180, 100}, now), 179);
+  EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds + 1, 5}, now), -1);
+}
+
+}  // namespace
+}  // namespace wrenmoor
