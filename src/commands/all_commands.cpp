@@ -1,0 +1,13 @@
+#include "commands/all_commands.h"
+
+#include "commands/dialog_commands.h"
+#include "commands/router.h"
+
+namespace wrenmoor {
+
+// Each area adds one line here as its commands land.
+void register_all_commands(CommandRouter& router) {
+  register_dialog_commands(router);
+}
+
+}  // namespace wrenmoor

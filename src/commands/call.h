@@ -1,0 +1,67 @@
+#pragma once
+// One command call as the shell delivers it: a name, a payload (an object of
+// arguments or raw bytes) and the responder that answers the page once.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "json/value.h"
+#include "lib/error.h"
+
+namespace wrenmoor {
+
+// A refused call: the rejection value, always a JSON string.
+struct Rejection {
+  std::string value;
+
+  static Rejection text(std::string_view message);
+  static Rejection from(const AppError& error) { return {error_to_string(error)}; }
+  bool operator==(const Rejection&) const = default;
+};
+
+// What a command answers: its reply as compact JSON text, or a rejection.
+using Answer = std::expected<std::string, Rejection>;
+
+Answer reject(const AppError& error);
+
+// The envelope the page and the headless driver receive:
+// {"ok":<reply>} or {"err":<rejection>}.
+std::string answer_envelope(const Answer& answer);
+
+using Bytes = std::vector<std::uint8_t>;
+
+class CommandCall {
+ public:
+  // Thread-safe when the command answers from a worker.
+  using Responder = std::function<void(Answer)>;
+
+  // `duplicates`: members named twice in the argument object or below it,
+  // their pointers relative to that object ("" for its top level).
+  CommandCall(std::string name, json::Value args, Responder responder,
+              std::vector<json::DuplicateMember> duplicates = {});
+  CommandCall(std::string name, Bytes bytes, Responder responder);
+
+  const std::string& name() const { return name_; }
+  bool has_bytes() const { return std::holds_alternative<Bytes>(payload_); }
+  // The member `key` of the argument object; nullptr when absent (or when the
+  // payload is raw bytes or not an object).
+  const json::Value* member(std::string_view key) const;
+  // The first member name repeated inside the argument under `key`.
+  const json::DuplicateMember* duplicate_under(std::string_view key) const;
+
+  // Answers the page; only the first answer counts.
+  void answer(Answer answer);
+  bool answered() const { return !responder_; }
+
+ private:
+  std::string name_;
+  std::variant<json::Value, Bytes> payload_;
+  Responder responder_;
+  std::vector<json::DuplicateMember> duplicates_;
+};
+
+}  // namespace wrenmoor

@@ -1,0 +1,63 @@
+#include "commands/router.h"
+
+#include <fmt/format.h>
+
+#include "commands/worker_pool.h"
+#include "lib/log.h"
+
+namespace wrenmoor {
+
+Rejection command_not_found(std::string_view name) {
+  return Rejection::text(fmt::format("Command {} not found", name));
+}
+
+ArgResult<AppState*> CommandContext::state() const {
+  if (!state_) {
+    return std::unexpected(
+        Rejection::text(fmt::format("the application state is not available to command `{}`", call_.name())));
+  }
+  return state_;
+}
+
+CommandRouter::CommandRouter(AppState* state, AppHandle& app, WorkerPool& pool)
+    : state_(state), app_(app), pool_(pool) {}
+
+void CommandRouter::add(std::string name, CommandFn fn) {
+  if (!commands_.emplace(std::move(name), Entry{std::move(fn), false}).second) {
+    log::fatal("a command name was registered twice");
+  }
+}
+
+void CommandRouter::add_on_pool(std::string name, CommandFn fn) {
+  if (!commands_.emplace(std::move(name), Entry{std::move(fn), true}).second) {
+    log::fatal("a command name was registered twice");
+  }
+}
+
+bool CommandRouter::has(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+
+bool CommandRouter::route(CommandCall call) {
+  auto it = commands_.find(std::string_view(call.name()));
+  if (it == commands_.end()) return false;
+  const Entry& entry = it->second;
+  if (!entry.on_pool) {
+    CommandContext ctx(call, state_, app_);
+    call.answer(entry.fn(ctx));
+    return true;
+  }
+  pool_.submit([fn = entry.fn, call = std::move(call), state = state_, app = &app_]() mutable {
+    CommandContext ctx(call, state, *app);
+    call.answer(fn(ctx));
+  });
+  return true;
+}
+
+void CommandRouter::dispatch(CommandCall call) {
+  if (!has(call.name())) {
+    call.answer(std::unexpected(command_not_found(call.name())));
+    return;
+  }
+  route(std::move(call));
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,38 @@
+#pragma once
+// The core's part of start-up shared by the window program and the headless
+// driver: the settings and device identity, the one application state, the
+// worker pool, the router with every area's commands, and the window-event
+// handler. Logging is set up by log::init() before a Core is built.
+#include <memory>
+#include <string_view>
+
+#include "commands/queue.h"
+#include "commands/router.h"
+#include "commands/worker_pool.h"
+
+namespace wrenmoor {
+
+enum class WindowEvent { CloseRequested, Resized, Moved, Focused, Unfocused };
+
+class Core {
+ public:
+  explicit Core(AppHandle& app);
+  ~Core();
+
+  CommandRouter& router() { return router_; }
+  // Calls from the page go through the queue: one at a time, in order.
+  CommandQueue& queue() { return queue_; }
+  AppState* state() { return state_; }
+
+  // The window-event handler: a close request logs and runs the exit save;
+  // every other event leaves the state alone.
+  void handle_window_event(std::string_view window_label, WindowEvent event);
+
+ private:
+  AppState* state_ = nullptr;
+  WorkerPool pool_;  // after the state: its jobs read it until joined
+  CommandRouter router_;
+  CommandQueue queue_;
+};
+
+}  // namespace wrenmoor

@@ -1,0 +1,58 @@
+#include "platform/dialogs.h"
+
+#include <filesystem>
+
+namespace wrenmoor {
+
+std::optional<std::string> DialogRequest::default_extension() const {
+  for (const auto& filter : filters) {
+    if (!filter.extensions.empty()) return filter.extensions.front();
+  }
+  return std::nullopt;
+}
+
+DialogRequest add_dialog_filter(DialogRequest request, std::string name, std::vector<std::string> extensions) {
+  request.filters.push_back({std::move(name), std::move(extensions)});
+  return request;
+}
+
+std::string with_default_extension(std::string path, const DialogRequest& request) {
+  auto extension = request.default_extension();
+  if (!extension || extension->empty()) return path;
+  std::filesystem::path p(path);
+  if (!p.has_filename() || p.has_extension()) return path;
+  path += '.';
+  path += *extension;
+  return path;
+}
+
+std::optional<std::string> Dialogs::open_file(const DialogRequest& request) {
+  auto chosen = show(Kind::OpenFile, request);
+  if (!chosen) return chosen;
+  return with_default_extension(std::move(*chosen), request);
+}
+
+std::optional<std::string> Dialogs::save_file(const DialogRequest& request) {
+  auto chosen = show(Kind::SaveFile, request);
+  if (!chosen) return chosen;
+  return with_default_extension(std::move(*chosen), request);
+}
+
+std::optional<std::string> Dialogs::pick_folder(const DialogRequest& request) {
+  return show(Kind::PickFolder, request);
+}
+
+void QueuedDialogs::push(std::optional<std::string> answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(std::move(answer));
+}
+
+std::optional<std::string> QueuedDialogs::show(Kind, const DialogRequest&) {
+  std::lock_guard lock(mutex_);
+  if (answers_.empty()) return std::nullopt;
+  auto answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,60 @@
+#pragma once
+// The native file dialogs as the core sees them: a request (title, filters,
+// proposed name) in, a chosen path or nothing out. The window program shows
+// the system's dialogs; the headless driver answers from a queue.
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wrenmoor {
+
+struct DialogFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the dot
+};
+
+struct DialogRequest {
+  std::optional<std::string> title;
+  std::vector<DialogFilter> filters;
+  std::optional<std::string> file_name;  // save dialog only
+
+  // The first extension of the first filter that has one.
+  std::optional<std::string> default_extension() const;
+};
+
+DialogRequest add_dialog_filter(DialogRequest request, std::string name, std::vector<std::string> extensions);
+
+// `path` with "." and the request's default extension appended when its file
+// name has no extension.
+std::string with_default_extension(std::string path, const DialogRequest& request);
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // nullopt: cancelled, or the dialog could not be shown.
+  std::optional<std::string> open_file(const DialogRequest& request);
+  std::optional<std::string> save_file(const DialogRequest& request);
+  std::optional<std::string> pick_folder(const DialogRequest& request);
+
+ protected:
+  enum class Kind { OpenFile, SaveFile, PickFolder };
+  virtual std::optional<std::string> show(Kind kind, const DialogRequest& request) = 0;
+};
+
+// Answers each dialog with the next queued answer; none queued: cancelled.
+class QueuedDialogs : public Dialogs {
+ public:
+  void push(std::optional<std::string> answer);
+
+ protected:
+  std::optional<std::string> show(Kind kind, const DialogRequest& request) override;
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace wrenmoor

@@ -1,0 +1,115 @@
+#include "platform/headless/driver.h"
+
+#include "commands/message.h"
+#include "json/write.h"
+#include "lib/app_info.h"
+
+namespace wrenmoor {
+
+void HeadlessApp::exit(int code) {
+  {
+    std::lock_guard lock(mutex_);
+    exit_code_ = code;
+  }
+  if (on_exit) on_exit(code);
+}
+
+std::optional<int> HeadlessApp::exit_requested() const {
+  std::lock_guard lock(mutex_);
+  return exit_code_;
+}
+
+LineDriver::LineDriver(Core& core, HeadlessApp& app, std::ostream& out) : core_(core), app_(app), out_(out) {}
+
+static std::string error_line(std::string_view text) {
+  std::string line = "{\"err\":";
+  json::append_escaped(line, text);
+  line += '}';
+  return line;
+}
+
+void LineDriver::answer_slot(std::uint64_t index, std::string line) {
+  std::lock_guard lock(mutex_);
+  slots_[index - first_slot_] = std::move(line);
+  while (!slots_.empty() && slots_.front()) {
+    out_ << *slots_.front() << '\n';
+    slots_.pop_front();
+    ++first_slot_;
+  }
+  out_.flush();
+  if (slots_.empty()) settled_.notify_all();
+}
+
+void LineDriver::write_line(std::string line) {
+  std::uint64_t index;
+  {
+    std::lock_guard lock(mutex_);
+    index = first_slot_ + slots_.size();
+    slots_.emplace_back();
+  }
+  answer_slot(index, std::move(line));
+}
+
+void LineDriver::wait_for_answers() {
+  std::unique_lock lock(mutex_);
+  settled_.wait(lock, [this] { return slots_.empty(); });
+}
+
+std::optional<int> LineDriver::handle_line(std::string_view line) {
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
+  auto message = parse_message(line);
+  if (!message) {
+    write_line(error_line(message.error()));
+    return std::nullopt;
+  }
+  const json::Value& value = message->value;
+  if (auto it = value.find("dialog"); it != value.end()) {
+    if (it->is_string()) {
+      app_.queued_dialogs().push(it->get<std::string>());
+    } else if (it->is_null()) {
+      app_.queued_dialogs().push(std::nullopt);
+    } else {
+      write_line(error_line("\"dialog\" takes a path or null"));
+    }
+    return std::nullopt;
+  }
+  if (auto it = value.find("close"); it != value.end()) {
+    if (*it != true) {
+      write_line(error_line("\"close\" takes true"));
+      return std::nullopt;
+    }
+    wait_for_answers();
+    core_.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    return 0;
+  }
+
+  std::uint64_t index;
+  {
+    std::lock_guard lock(mutex_);
+    index = first_slot_ + slots_.size();
+    slots_.emplace_back();
+  }
+  auto call = call_from_message(std::move(*message),
+                                [this, index](Answer answer) { answer_slot(index, answer_envelope(answer)); });
+  if (!call) {
+    answer_slot(index, error_line(call.error()));
+    return std::nullopt;
+  }
+  core_.queue().submit(std::move(*call));
+  if (auto code = app_.exit_requested()) {
+    wait_for_answers();
+    return code;
+  }
+  return std::nullopt;
+}
+
+int LineDriver::run(std::istream& in) {
+  std::string line;
+  while (std::getline(in, line)) {
+    if (auto code = handle_line(line)) return *code;
+  }
+  wait_for_answers();
+  return 0;
+}
+
+}  // namespace wrenmoor
