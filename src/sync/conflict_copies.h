@@ -8,8 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "json/time.h"
+#include "json/uuid.h"
 #include "lib/error.h"
+#include "storage/archive/file_env.h"
 
 namespace wrenmoor {
 
@@ -31,5 +35,31 @@ AppResult<std::filesystem::path> reserve_unique_project_file(const std::filesyst
 // True when both paths name the same file (device and inode, links
 // followed); false when either cannot be examined.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+struct ConflictCopy {
+  std::filesystem::path path;
+  std::string file_name;
+  std::optional<Timestamp> modified_at;  // none when it cannot be read
+};
+
+// The project id in the manifest of a project archive (only the directory
+// and the manifest are read), or the storage layer's error.
+AppResult<Uuid> read_copy_manifest(const std::filesystem::path& path);
+
+// The conflict copies beside the project file, newest first (unknown times
+// last): files of the folder other than the project file whose extension is
+// exactly "wmr", whose stem begins with the project's stem in any letter
+// case and which hold the same project. Looks at the first 500 entries.
+std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& project_path, const Uuid& project_id,
+                                               fs::FileEnv& env = fs::system_env());
+
+// [{"path", "file_name", "modified_at"}, ...] as compact JSON.
+std::string write_conflict_copies(const std::vector<ConflictCopy>& copies);
+
+// The gate for a copy path sent by the page: it must lie in the project
+// file's folder, have the extension "wmr", not be the project file (by name
+// or as the same file on disk) and hold the same project.
+AppResult<std::filesystem::path> load_conflict_copy(const std::filesystem::path& project_path,
+                                                    const Uuid& project_id, std::string_view copy_path);
 
 }  // namespace wrenmoor
