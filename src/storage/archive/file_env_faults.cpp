@@ -77,6 +77,11 @@ AppResult<std::unique_ptr<FileReader>> FaultyEnv::open_read(const Path& path) {
 
 AppResult<void> FaultyEnv::write_file(const Path& path, std::string_view bytes, bool durable) {
   if (const Fault* fault = fire(FsOp::Write, path)) {
+    if (fault->corrupt) {
+      std::string damaged(bytes);
+      if (!damaged.empty()) damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
+      return inner_.write_file(path, damaged, durable);
+    }
     const int error = fault->error;
     const std::size_t keep = std::min(fault->bytes_before_failure, bytes.size());
     (void)inner_.write_file(path, bytes.substr(0, keep), false);

@@ -20,6 +20,9 @@ struct Fault {
   int error = 5;                // EIO
   // For Write: this many bytes really reach the file before the failure.
   std::size_t bytes_before_failure = 0;
+  // For Write: the bytes are written with one of them changed and the call
+  // succeeds, as a disk that silently damages data would.
+  bool corrupt = false;
   int times = -1;  // how often it fires; -1: always
 };
 

@@ -1,0 +1,89 @@
+// A saver killed at any moment must leave the project file complete: the
+// version before the interrupted save or the one it was writing.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <string>
+
+#include "../../state/session_fixture.h"
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/save.h"
+
+namespace wrenmoor {
+namespace {
+
+using testing::chapter_text;
+using testing::Sandbox;
+using testing::sample_project;
+using testing::set_chapter_text;
+
+std::string version_text(int version) { return "version " + std::to_string(version); }
+
+// Saves version after version and reports each one once it is complete.
+[[noreturn]] void save_forever(Project project, const std::filesystem::path& target, int first, int report_fd) {
+  for (int version = first;; ++version) {
+    set_chapter_text(project, version_text(version) + std::string(2000, 'x'));
+    if (!write_project_file(project, target)) _exit(2);
+    if (::write(report_fd, &version, sizeof version) != sizeof version) _exit(3);
+  }
+}
+
+int last_reported(int read_fd, int fallback) {
+  int version = fallback;
+  int value = 0;
+  while (::read(read_fd, &value, sizeof value) == sizeof value) version = value;
+  return version;
+}
+
+TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  Project project = sample_project("Novel", version_text(0));
+  ASSERT_TRUE(write_project_file(project, target));
+
+  std::mt19937 random(20261219);
+  std::uniform_int_distribution<int> delay_us(0, 25000);
+  int on_disk = 0;
+  for (int round = 0; round < 200; ++round) {
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      save_forever(project, target, on_disk + 1, pipe_fds[1]);
+    }
+    ::close(pipe_fds[1]);
+    ::usleep(static_cast<useconds_t>(delay_us(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+    const int reported = last_reported(pipe_fds[0], on_disk);
+    ::close(pipe_fds[0]);
+
+    auto loaded = load_project_file(target);
+    ASSERT_TRUE(loaded) << "round " << round << ": " << loaded.error().text();
+    const std::string text = chapter_text(*loaded);
+    const int found = std::stoi(text.substr(std::string("version ").size()));
+    ASSERT_TRUE(found == reported || found == reported + 1)
+        << "round " << round << ": file holds " << found << ", last complete save " << reported;
+    on_disk = found;
+
+    // Whatever else an interrupted save leaves beside the file is hidden and
+    // named so that it is never taken for a project file.
+    for (const auto& entry : std::filesystem::directory_iterator(box.path())) {
+      const std::string name = entry.path().filename();
+      if (name == "Novel.wmr" || entry.is_directory()) continue;
+      EXPECT_EQ(name, ".Novel.wmr.wmr.tmp") << "round " << round;
+    }
+  }
+  // The kills fell during saves, not only before the first one.
+  EXPECT_GT(on_disk, 100);
+}
+
+}  // namespace
+}  // namespace wrenmoor

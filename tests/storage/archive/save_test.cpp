@@ -1,0 +1,202 @@
+#include "storage/archive/save.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+
+#include "../../state/session_fixture.h"
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/file_env_faults.h"
+
+namespace wrenmoor {
+namespace {
+
+using fs::Fault;
+using fs::FaultyEnv;
+using fs::FsOp;
+using testing::read_text;
+using testing::Sandbox;
+using testing::sample_project;
+using testing::write_text;
+
+bool has_call(const FaultyEnv& env, const std::string& call) {
+  const auto calls = env.calls();
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
+  Sandbox box;
+  const Project project = sample_project("Novel");
+  const auto target = box / "a" / "b" / "Novel.wmr";
+  FaultyEnv env;
+  ASSERT_TRUE(write_project_file(project, target, env));
+
+  auto loaded = load_project_file(target);
+  ASSERT_TRUE(loaded) << loaded.error().text();
+  EXPECT_EQ(loaded->documents, project.documents);
+  EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
+  // Written durably to the temporary sibling, then moved and the folder flushed.
+  const std::string folder = (box / "a" / "b").string();
+  EXPECT_TRUE(has_call(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr"));
+  EXPECT_TRUE(has_call(env, "fsync-dir " + folder));
+  EXPECT_FALSE(has_call(env, "unlink " + folder + "/Novel.wmr.bak"));  // there was no target
+  const auto backups = box.backups_of(project.manifest.project_id);
+  ASSERT_TRUE(std::filesystem::exists(backups));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(backups), {}), 1);
+}
+
+TEST(WriteProjectFile, OverExistingTargetReplacesLeftoverTemporaryAndDeletesBak) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "first"), target));
+  write_text(box / ".Novel.wmr.wmr.tmp", "left by a failed save");
+  write_text(box / "Novel.wmr.bak", "legacy");
+
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "second"), target));
+  EXPECT_EQ(testing::chapter_text(*load_project_file(target)), "second");
+  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(box / "Novel.wmr.bak"));
+}
+
+TEST(WriteProjectFile, TargetWithoutParentIsRefused) {
+  for (const char* target : {"/", ""}) {
+    auto result = write_project_file(sample_project("Novel"), target);
+    ASSERT_FALSE(result) << target;
+    EXPECT_EQ(result.error().text(), "path not allowed: target has no parent directory");
+  }
+}
+
+TEST(WriteProjectFile, FullDiskFailsWithIoAndKeepsThePreviousFile) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
+  const std::string previous = read_text(target);
+
+  FaultyEnv env;
+  env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .error = ENOSPC, .bytes_before_failure = 100});
+  auto result = write_project_file(sample_project("Novel", "next"), target, env);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
+  EXPECT_EQ(read_text(target), previous);
+}
+
+// The same on a real, tiny file system, when the test may mount one.
+TEST(WriteProjectFile, FullTmpfsKeepsThePreviousFile) {
+  Sandbox box;
+  const auto mount_point = box / "tiny";
+  std::filesystem::create_directories(mount_point);
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount tmpfs";
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { ::umount(at.c_str()); }
+  } unmount{mount_point};
+
+  const auto target = mount_point / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "small"), target));
+  const std::string previous = read_text(target);
+  // Pictures are stored uncompressed: this one cannot fit in 64 KiB.
+  Project big = sample_project("Novel", "big");
+  const Uuid picture = Uuid::new_v4();
+  Asset asset{std::vector<std::uint8_t>(100 * 1024, 7), "image/png", "p.png"};
+  insert_asset(big.assets, picture, asset);
+  for (auto& [id, document] : big.documents)
+    if (document.title == "Chapter 1") document.attachments.push_back({picture, "p.png", "image/png", 1, 1, {}});
+
+  auto result = write_project_file(big, target);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, ErrorKind::Io);
+  EXPECT_TRUE(result.error().text().ends_with("(os error 28)")) << result.error().text();
+  EXPECT_EQ(read_text(target), previous);
+  EXPECT_TRUE(load_project_file(target));
+}
+
+TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
+  const std::string previous = read_text(target);
+  FaultyEnv env;
+  env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .corrupt = true});
+  EXPECT_FALSE(write_project_file(sample_project("Novel", "next"), target, env));
+  EXPECT_EQ(read_text(target), previous);
+}
+
+TEST(WriteProjectFile, NewerFormatVersionFailsAfterTheTemporaryFileIsWritten) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
+  const std::string previous = read_text(target);
+  Project newer = sample_project("Novel");
+  newer.manifest.format_version = 2;
+  auto result = write_project_file(newer, target);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(),
+            "invalid project file: file uses format version 2 which is newer than supported 1");
+  EXPECT_EQ(read_text(target), previous);
+  EXPECT_TRUE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
+}
+
+TEST(WriteProjectFile, RefusedDirectMoveGoesThroughTheOldName) {
+  struct Case {
+    const char* name;
+    std::vector<Fault> faults;
+    bool saved;
+  };
+  const Case cases[] = {
+      // Only the direct move fails: the fallback succeeds and cleans up.
+      {"fallback", {{.op = FsOp::Rename, .first_contains = ".wmr.tmp", .error = EBUSY, .times = 1}}, true},
+      // Moving the target aside fails: nothing has moved.
+      {"aside refused",
+       {{.op = FsOp::Rename, .first_contains = ".wmr.tmp", .error = EBUSY, .times = 1},
+        {.op = FsOp::Rename, .second_contains = ".wmr.old", .error = EACCES}},
+       false},
+      // The second move fails too: the previous file is put back in place.
+      {"both moves refused", {{.op = FsOp::Rename, .first_contains = ".wmr.tmp", .error = EBUSY}}, false},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    const auto target = box / "Novel.wmr";
+    ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
+    const std::string previous = read_text(target);
+    FaultyEnv env;
+    for (const auto& fault : c.faults) env.add(fault);
+
+    auto result = write_project_file(sample_project("Novel", "next"), target, env);
+    EXPECT_EQ(result.has_value(), c.saved) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(box / "Novel.wmr.wmr.old")) << c.name;
+    auto loaded = load_project_file(target);
+    ASSERT_TRUE(loaded) << c.name;
+    EXPECT_EQ(testing::chapter_text(*loaded), c.saved ? "next" : "previous") << c.name;
+    if (!c.saved) {
+      EXPECT_EQ(result.error().kind, ErrorKind::Io) << c.name;
+      EXPECT_EQ(read_text(target), previous) << c.name;
+    }
+  }
+}
+
+TEST(WriteProjectFile, FailedBackupLeavesTheSaveSuccessful) {
+  Sandbox box;
+  FaultyEnv env;
+  env.add({.op = FsOp::Copy});
+  Project project = sample_project("Novel");
+  ASSERT_TRUE(write_project_file(project, box / "Novel.wmr", env));
+  EXPECT_TRUE(load_project_file(box / "Novel.wmr"));
+
+  // The local data folder cannot even be created.
+  write_text(box / "not-a-folder", "");
+  ::setenv("XDG_DATA_HOME", (box / "not-a-folder").c_str(), 1);
+  EXPECT_TRUE(write_project_file(project, box / "Novel.wmr"));
+}
+
+TEST(WriteProjectFile, BackupCountZeroKeepsOne) {
+  Sandbox box;
+  Project project = sample_project("Novel");
+  project.manifest.config.backup_count = 0;
+  ASSERT_TRUE(write_project_file(project, box / "Novel.wmr"));
+  ASSERT_TRUE(write_project_file(project, box / "Other.wmr"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(box.backups_of(project.manifest.project_id)), {}), 1);
+}
+
+}  // namespace
+}  // namespace wrenmoor

@@ -1,0 +1,129 @@
+#include "sync/session_save.h"
+
+#include <gtest/gtest.h>
+
+#include "../state/session_fixture.h"
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/file_env_faults.h"
+#include "sync/file_state.h"
+#include "sync/fingerprints.h"
+#include "sync/marker.h"
+
+namespace wrenmoor {
+namespace {
+
+using testing::device_state;
+using testing::edit_open_project;
+using testing::install_from_file;
+using testing::kDeviceA;
+using testing::kDeviceB;
+using testing::Sandbox;
+using testing::sample_project;
+
+TEST(SaveOpenProject, RecordsWhatItWrote) {
+  Sandbox box;
+  auto state = device_state(kDeviceA, "Ana's laptop");
+  state->settings->write()->saving.backup_count = 0;
+  const auto path = box / "Novel.wmr";
+  install_from_file(*state, sample_project("Novel"), path);
+  edit_open_project(*state, "A new first line.");
+  const Timestamp modified_before = state->session->read()->project->manifest.modified_at;
+  const std::uint32_t count_before = state->session->read()->project->manifest.config.backup_count;
+
+  ASSERT_TRUE(save_open_project(*state));
+
+  auto on_disk = load_project_file(path);
+  ASSERT_TRUE(on_disk);
+  EXPECT_EQ(testing::chapter_text(*on_disk), "A new first line.");
+  EXPECT_EQ(on_disk->manifest.config.backup_count, 1u);  // the settings' 0 counts as 1
+  EXPECT_GT(on_disk->manifest.modified_at, modified_before);
+  {
+    auto session = state->session->read();
+    EXPECT_FALSE(session->dirty);
+    EXPECT_EQ(session->file_state, *read_file_state(path));
+    EXPECT_EQ(session->merge_base, compute_fingerprints(*on_disk));
+    // The session's own project keeps its time and backup count.
+    EXPECT_EQ(session->project->manifest.modified_at, modified_before);
+    EXPECT_EQ(session->project->manifest.config.backup_count, count_before);
+    EXPECT_TRUE(session->last_marker_write);
+  }
+  auto marker = read_sync_marker(path);
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->device_id, *parse_uuid(kDeviceA));
+  EXPECT_EQ(marker->device_name, "Ana's laptop");
+  EXPECT_EQ(marker->state, MarkerState::Open);
+  EXPECT_EQ(marker->saved_hash, *hash_project_file(path));
+}
+
+TEST(SaveOpenProject, RefusesReadOnlyAndMissingProject) {
+  Sandbox box;
+  auto state = device_state(kDeviceA, "A");
+  EXPECT_EQ(save_open_project(*state).error().text(), "project not open");
+  state->session->write()->read_only = true;  // checked first, even without a project
+  EXPECT_EQ(save_open_project(*state).error().text(), "the project is open read-only");
+}
+
+// Two computers share the project through one synchronised folder.
+TEST(SaveOpenProject, SecondDeviceIsRefusedAfterTheFirstSaved) {
+  Sandbox box;
+  const auto path = box / "Shared" / "Novel.wmr";
+  const Project project = sample_project("Novel", "common start");
+  auto laptop = device_state(kDeviceA, "laptop");
+  auto desktop = device_state(kDeviceB, "desktop");
+  install_from_file(*laptop, project, path);
+  install_from_file(*desktop, project, path);
+
+  edit_open_project(*laptop, "written on the laptop");
+  ASSERT_TRUE(save_open_project(*laptop));
+  edit_open_project(*desktop, "written on the desktop");
+  auto refused = save_open_project(*desktop);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().text(), "the project file was changed on another computer");
+
+  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "written on the laptop");
+  EXPECT_TRUE(desktop->session->read()->dirty);
+  EXPECT_EQ(testing::open_chapter_text(*desktop), "written on the desktop");
+  EXPECT_EQ(read_sync_marker(path)->device_id, *parse_uuid(kDeviceA));
+}
+
+TEST(SaveOpenProject, TouchedOrDeletedFileIsNoChange) {
+  Sandbox box;
+  auto state = device_state(kDeviceA, "A");
+  const auto path = box / "Novel.wmr";
+  install_from_file(*state, sample_project("Novel"), path);
+
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(3));
+  edit_open_project(*state, "after a touch");
+  ASSERT_TRUE(save_open_project(*state));
+
+  std::filesystem::remove(path);
+  edit_open_project(*state, "after a delete");
+  ASSERT_TRUE(save_open_project(*state));
+  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "after a delete");
+}
+
+TEST(SaveOpenProject, FailedWriteLeavesSessionAndFileAsTheyWere) {
+  Sandbox box;
+  fs::FaultyEnv env;
+  auto state = device_state(kDeviceA, "A", env);
+  const auto path = box / "Novel.wmr";
+  install_from_file(*state, sample_project("Novel", "saved"), path);
+  const auto state_before = state->session->read()->file_state;
+  edit_open_project(*state, "unsaved");
+
+  env.add({.op = fs::FsOp::Write, .first_contains = ".wmr.tmp", .error = ENOSPC, .bytes_before_failure = 10});
+  auto result = save_open_project(*state);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
+  EXPECT_TRUE(state->session->read()->dirty);
+  EXPECT_EQ(state->session->read()->file_state, state_before);
+  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "saved");
+
+  // Once there is room again the next save goes through.
+  env.clear();
+  ASSERT_TRUE(save_open_project(*state));
+  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "unsaved");
+}
+
+}  // namespace
+}  // namespace wrenmoor
