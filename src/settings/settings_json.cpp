@@ -337,13 +337,13 @@ AppResult<Settings> parse_settings_text(std::string_view text) {
   // The JSON parser would skip a byte-order mark; the file format has none.
   if (text.starts_with("\xEF\xBB\xBF"))
     return std::unexpected(AppError::serialization("expected value at line 1 column 1"));
-  auto value = json::parse(text);
-  if (!value) return std::unexpected(AppError::serialization(std::move(value.error())));
-  const settings_json::DuplicateKeys duplicates = settings_json::DuplicateKeys::scan(text);
+  auto parsed = json::parse_noting_duplicates(text);
+  if (!parsed) return std::unexpected(AppError::serialization(std::move(parsed.error())));
+  const settings_json::DuplicateKeys duplicates(parsed->duplicates);
   ReadRules rules;
   rules.duplicates = &duplicates;
   rules.non_finite_as_default = true;
-  auto settings = read_settings(*value, rules);
+  auto settings = read_settings(parsed->value, rules);
   if (!settings) return std::unexpected(AppError::serialization(std::move(settings.error())));
   return std::move(*settings);
 }

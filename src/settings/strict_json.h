@@ -1,9 +1,9 @@
 #pragma once
 // Strict reading of the settings records. A parsed json::Value keeps only
-// the last of two equal keys, so settings.json is scanned once more for
-// keys given twice; the record readers then refuse those with
+// the last of two equal keys, so the parser's list of repeated keys travels
+// beside it and the record readers refuse a known field given twice with
 // "duplicate field `{}`". The same readers serve values that arrive from the
-// page, where there is no such scan.
+// page without such a list.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -17,26 +17,23 @@
 
 namespace wrenmoor::settings_json {
 
-// Where a value sits in a JSON text: member names and element indices from
-// the top.
+// Where a value sits in a JSON text, as a JSON pointer ("" for the top).
 class JsonPath {
  public:
   JsonPath member(std::string_view name) const;
   JsonPath element(std::size_t index) const;
-  const std::string& key() const { return key_; }
+  const std::string& pointer() const { return pointer_; }
 
  private:
-  std::string key_;
+  std::string pointer_;
 };
 
-// Keys given more than once in one object, by the object's path, in the
+// Keys given more than once in one object, by the object's pointer, in the
 // order of the text.
 class DuplicateKeys {
  public:
-  // `text` must already have parsed as JSON; an unparsable text finds none.
-  static DuplicateKeys scan(std::string_view text);
+  explicit DuplicateKeys(std::span<const json::DuplicateMember> members);
 
-  void add(const JsonPath& object, std::string key);
   // The first of the object's repeated keys that is one of `fields`.
   std::optional<std::string> first_among(const JsonPath& object, std::span<const std::string_view> fields) const;
 
@@ -66,10 +63,6 @@ json::Result<json::StructReader> open_record(const json::Value& v, std::string_v
 // record came in.
 ReadRules member_rules(const json::StructReader& record, const ReadRules& rules, std::string_view field,
                        std::span<const std::string_view> fields);
-
-// Unsigned integers written as whole numbers; "-0" is refused like any sign.
-json::Result<std::uint32_t> read_strict_u32(const json::Value& v);
-json::Result<std::uint64_t> read_strict_u64(const json::Value& v);
 
 // Takes members one after another and keeps the first refusal:
 //   MemberSink take;
