@@ -4,6 +4,7 @@
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
 #include "commands/sync/sync_commands.h"
+#include "commands/templates/template_commands.h"
 
 namespace wrenmoor {
 
@@ -12,6 +13,7 @@ void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
   register_project_commands(router);
   register_sync_commands(router);
+  register_template_commands(router);
 }
 
 }  // namespace wrenmoor
