@@ -1,0 +1,70 @@
+#pragma once
+// Calls commands through the real router and command table against a given
+// application state, and reads their answers back as JSON.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/all_commands.h"
+#include "commands/call.h"
+#include "commands/router.h"
+#include "commands/worker_pool.h"
+#include "json/value.h"
+#include "platform/dialogs.h"
+
+namespace wrenmoor::testing {
+
+class BenchApp : public AppHandle {
+ public:
+  Dialogs& dialogs() override { return dialogs_; }
+  void exit(int code) override { exit_code = code; }
+  QueuedDialogs dialogs_;
+  std::optional<int> exit_code;
+};
+
+class CommandBench {
+ public:
+  explicit CommandBench(AppState& state) : pool_(1), router_(&state, app, pool_) { register_all_commands(router_); }
+
+  // The answer envelope: {"ok": reply} or {"err": text}.
+  json::Value call(std::string_view name, json::Value args = json::Value::object()) {
+    std::string envelope;
+    router_.dispatch(CommandCall(std::string(name), std::move(args), [&](Answer a) { envelope = answer_envelope(a); }));
+    auto parsed = json::parse(envelope);
+    if (!parsed) {
+      ADD_FAILURE() << name << " gave no answer";
+      return json::Value();
+    }
+    return *parsed;
+  }
+
+  // The reply of a call that must succeed.
+  json::Value ok(std::string_view name, json::Value args = json::Value::object()) {
+    json::Value answer = call(name, std::move(args));
+    if (!answer.contains("ok")) {
+      ADD_FAILURE() << name << " was refused: " << answer.dump();
+      return json::Value();
+    }
+    return answer["ok"];
+  }
+
+  // The rejection text of a call that must fail.
+  std::string err(std::string_view name, json::Value args = json::Value::object()) {
+    json::Value answer = call(name, std::move(args));
+    if (!answer.contains("err")) {
+      ADD_FAILURE() << name << " was not refused: " << answer.dump();
+      return {};
+    }
+    return answer["err"].get<std::string>();
+  }
+
+  BenchApp app;
+
+ private:
+  WorkerPool pool_;
+  CommandRouter router_;
+};
+
+}  // namespace wrenmoor::testing
