@@ -4,8 +4,7 @@ namespace wrenmoor::app_info {
 
 inline constexpr const char* kProductName = "Wrenmoor";
 inline constexpr const char* kVersion = WRENMOOR_VERSION;
-// Reverse-domain identifier; also names the program's data folders.
-inline constexpr const char* kIdentifier = "org.wrenmoor.Wrenmoor";
+// The reverse-domain identifier is platform::kAppIdentifier (platform/folders.h).
 
 inline constexpr const char* kMainWindowLabel = "main";
 inline constexpr int kWindowWidth = 1120;

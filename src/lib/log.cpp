@@ -100,29 +100,66 @@ spdlog::level::level_enum level_for(const std::vector<Directive>& directives, st
   return level;
 }
 
+namespace {
+
+// Targets named in advance, so that modules that look their logger up in
+// spdlog's registry find it with its filter level.
+constexpr std::string_view kKnownTargets[] = {
+    "wrenmoor_lib",
+    "wrenmoor_lib::settings",
+    "wrenmoor_lib::state",
+    "wrenmoor_lib::shell",
+    "wrenmoor_lib::serve",
+    "wrenmoor_lib::commands::preferences",
+    "wrenmoor_lib::writing::spelling",
+};
+
+// Under the registry's lock.
+spdlog::logger& make_logger(Registry& r, std::string_view name) {
+  auto it = r.loggers.find(name);
+  if (it != r.loggers.end()) return *it->second;
+  std::string key(name);
+  std::shared_ptr<spdlog::logger> logger = spdlog::get(key);
+  if (logger) {
+    logger->sinks() = {r.sink};
+  } else {
+    logger = std::make_shared<spdlog::logger>(key, r.sink);
+    spdlog::register_logger(logger);
+  }
+  logger->set_level(level_for(r.directives, name));
+  logger->flush_on(spdlog::level::trace);
+  return *r.loggers.emplace(std::move(key), std::move(logger)).first->second;
+}
+
+}  // namespace
+
 void init() {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   r.sink = make_sink(std::getenv(kStyleVariable));
   const char* filter = std::getenv(kFilterVariable);
-  r.directives = filter ? parse_filter(filter) : std::vector<Directive>{{"", spdlog::level::info}};
+  r.directives = filter ? parse_filter(filter) : std::vector<Directive>{};
   if (r.directives.empty()) r.directives.push_back({"", spdlog::level::info});
   for (auto& [name, logger] : r.loggers) {
     logger->sinks() = {r.sink};
     logger->set_level(level_for(r.directives, name));
   }
+  for (auto name : kKnownTargets) make_logger(r, name);
+  for (const auto& d : r.directives) {
+    if (!d.target.empty()) make_logger(r, d.target);
+  }
+  // Loggers cloned from the default one get the sink and the general level.
+  auto fallback = std::make_shared<spdlog::logger>("wrenmoor", r.sink);
+  fallback->set_level(level_for(r.directives, ""));
+  fallback->flush_on(spdlog::level::trace);
+  spdlog::set_default_logger(std::move(fallback));
 }
 
 spdlog::logger& target(std::string_view name) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
-  auto it = r.loggers.find(name);
-  if (it != r.loggers.end()) return *it->second;
   if (!r.sink) r.sink = make_sink(std::getenv(kStyleVariable));
-  auto logger = std::make_shared<spdlog::logger>(std::string(name), r.sink);
-  logger->set_level(level_for(r.directives, name));
-  logger->flush_on(spdlog::level::trace);
-  return *r.loggers.emplace(std::string(name), std::move(logger)).first->second;
+  return make_logger(r, name);
 }
 
 void fatal(std::string_view message, std::source_location where) {

@@ -2,15 +2,24 @@
 
 #include "commands/all_commands.h"
 #include "lib/log.h"
+#include "settings/settings_file.h"
 
 namespace wrenmoor {
 
-// Seam: the settings load with its fallback, the device identity and the
-// AppState join here once the settings and state modules exist; until then
-// commands that need the state refuse with the state-missing text.
-static AppState* start_state() { return nullptr; }
+static std::unique_ptr<AppState> start_state() {
+  StartupSettings start = load_settings_or_fallback();
+  if (start.save_needed) {
+    auto path = settings_path();
+    AppResult<void> saved = path ? save_settings(*path, start.settings) : std::unexpected(path.error());
+    if (!saved) log::target("wrenmoor_lib::state").warn("Could not store the device id: {}", saved.error().text());
+  }
+  return std::make_unique<AppState>(std::move(start.settings));
+}
 
-Core::Core(AppHandle& app) : state_(start_state()), router_(state_, app, pool_), queue_(router_) {
+Core::Core(AppHandle& app) : Core(app, start_state()) {}
+
+Core::Core(AppHandle& app, std::unique_ptr<AppState> state)
+    : state_(std::move(state)), router_(state_.get(), app, pool_), queue_(router_) {
   register_all_commands(router_);
 }
 

@@ -9,6 +9,7 @@
 #include "commands/queue.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"
+#include "state/app_state.h"
 
 namespace wrenmoor {
 
@@ -16,20 +17,23 @@ enum class WindowEvent { CloseRequested, Resized, Moved, Focused, Unfocused };
 
 class Core {
  public:
+  // Loads the settings (or falls back to the defaults), gives the device an
+  // identity when it has none, and builds the state.
   explicit Core(AppHandle& app);
+  Core(AppHandle& app, std::unique_ptr<AppState> state);
   ~Core();
 
   CommandRouter& router() { return router_; }
   // Calls from the page go through the queue: one at a time, in order.
   CommandQueue& queue() { return queue_; }
-  AppState* state() { return state_; }
+  AppState* state() { return state_.get(); }
 
   // The window-event handler: a close request logs and runs the exit save;
   // every other event leaves the state alone.
   void handle_window_event(std::string_view window_label, WindowEvent event);
 
  private:
-  AppState* state_ = nullptr;
+  std::unique_ptr<AppState> state_;
   WorkerPool pool_;  // after the state: its jobs read it until joined
   CommandRouter router_;
   CommandQueue queue_;

@@ -65,9 +65,9 @@ async function start() {
   main.innerHTML = "<h1>Wrenmoor</h1><div id=\"log\"></div>";
   root.append(titleBar(), main);
 
-  const visits = Number(localStorage.getItem("wm.minimal.visits") ?? "0") + 1;
-  localStorage.setItem("wm.minimal.visits", String(visits));
-  line(`visit ${visits}`);
+  const visit = Number(localStorage.getItem("wm.minimal.visits") ?? "0") + 1;
+  localStorage.setItem("wm.minimal.visits", String(visit));
+  line(`visit ${visit}`);
 
   const calls = ["get_preferences", "list_format_profiles"].map((cmd) =>
     invokeCommand(cmd).then(
@@ -77,11 +77,19 @@ async function start() {
   );
   await Promise.all(calls);
   try {
-    line(`maximized: ${await invokeCommand("window.isMaximized")}`);
+    line(`maximized: ${await invokeCommand("window.isMaximized", { visit })}`);
   } catch (error) {
     line(`window: ${error}`);
   }
   window.addEventListener("wrenmoor:window", (event) => line(`window event ${JSON.stringify(event.detail)}`));
+
+  // On the second visit, try to leave the page and to open a window: the
+  // program refuses both, and the page is still here to say so.
+  if (visit === 2) {
+    window.open("https://example.invalid/", "_blank");
+    location.href = "https://example.invalid/";
+    setTimeout(() => invokeCommand("window.isMaximized", { stayed: true }).catch(() => {}), 1000);
+  }
 }
 
 start();

@@ -1,0 +1,31 @@
+// build/wrenmoor-headless: the core without a window, driven by JSON lines on
+// standard input, or (--serve) by a browser over HTTP on 127.0.0.1.
+#include <cstdio>
+#include <iostream>
+#include <string_view>
+
+#include "embedded_page.h"
+#include "lib/log.h"
+#include "lib/startup.h"
+#include "platform/headless/driver.h"
+#include "serve.h"
+
+int main(int argc, char** argv) {
+  using namespace wrenmoor;
+  bool serve = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--serve") {
+      serve = true;
+    } else {
+      std::fprintf(stderr, "usage: wrenmoor-headless [--serve]\n");
+      return 2;
+    }
+  }
+  log::init();
+  HeadlessApp app;
+  Core core(app);
+  if (serve) return serve_page(core, app, embedded_page());
+  LineDriver driver(core, app, std::cout);
+  return driver.run(std::cin);
+}

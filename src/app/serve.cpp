@@ -1,0 +1,191 @@
+#include "serve.h"
+
+#include <glib-unix.h>
+#include <libsoup/soup.h>
+#include <sys/random.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "commands/message.h"
+#include "lib/log.h"
+#include "platform/main_thread.h"
+
+namespace wrenmoor {
+namespace {
+
+spdlog::logger& logger() { return log::target("wrenmoor_lib::serve"); }
+
+std::string random_token() {
+  unsigned char bytes[24];
+  std::size_t filled = 0;
+  while (filled < sizeof bytes) {
+    ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+    if (n < 0) log::fatal("the system random source failed");
+    filled += static_cast<std::size_t>(n);
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (unsigned char b : bytes) {
+    token += kHex[b >> 4];
+    token += kHex[b & 15];
+  }
+  return token;
+}
+
+// Compares without stopping at the first difference.
+bool same_secret(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+struct Server {
+  Core& core;
+  HeadlessApp& app;
+  std::span<const PageFile> page;
+  std::string token;
+  std::string origin;  // "http://127.0.0.1:<port>"
+  GMainLoop* loop = nullptr;
+  int exit_code = 0;
+};
+
+// One /invoke request waiting for its answer.
+struct PendingInvoke {
+  SoupServerMessage* message;  // holds a reference
+  bool paused = false;
+  bool answered = false;
+};
+
+void set_text(SoupServerMessage* message, unsigned status, const char* mime, std::string_view body) {
+  soup_server_message_set_status(message, status, nullptr);
+  soup_server_message_set_response(message, mime, SOUP_MEMORY_COPY, body.data(), body.size());
+}
+
+void deliver(const std::shared_ptr<PendingInvoke>& pending, const std::string& envelope) {
+  if (pending->answered) return;
+  pending->answered = true;
+  set_text(pending->message, SOUP_STATUS_OK, "application/json", envelope);
+  if (pending->paused) soup_server_message_unpause(pending->message);
+  g_object_unref(pending->message);
+}
+
+void handle_invoke(Server& server, SoupServerMessage* message) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
+  const char* origin = soup_message_headers_get_one(headers, "Origin");
+  if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
+    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
+    return;
+  }
+  if (std::string_view(soup_server_message_get_method(message)) != "POST") {
+    set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
+    return;
+  }
+  GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
+  gsize size = 0;
+  const char* bytes = static_cast<const char*>(g_bytes_get_data(body, &size));
+  std::string text(bytes ? bytes : "", size);
+  g_bytes_unref(body);
+
+  auto pending = std::make_shared<PendingInvoke>(PendingInvoke{SOUP_SERVER_MESSAGE(g_object_ref(message))});
+  // A late answer from a worker is handed to the loop's thread.
+  auto responder = [pending](Answer answer) {
+    run_on_main_thread([pending, envelope = answer_envelope(answer)] { deliver(pending, envelope); });
+  };
+
+  auto parsed = parse_message(text);
+  if (!parsed) {
+    responder(std::unexpected(Rejection::text(parsed.error())));
+    return;
+  }
+  auto call = call_from_message(std::move(*parsed), responder);
+  if (!call) {
+    responder(std::unexpected(Rejection::text(call.error())));
+    return;
+  }
+  server.core.queue().submit(std::move(*call));
+  if (!pending->answered) {
+    pending->paused = true;
+    soup_server_message_pause(message);
+  }
+}
+
+void handle_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  std::string_view request_path = path ? path : "/";
+  if (request_path == "/invoke") {
+    handle_invoke(server, message);
+    return;
+  }
+  std::string_view method = soup_server_message_get_method(message);
+  if (method != "GET" && method != "HEAD") {
+    set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "GET only");
+    return;
+  }
+  const PageFile* file = find_page_file(server.page, request_path);
+  if (!file) {
+    set_text(message, SOUP_STATUS_NOT_FOUND, "text/plain", "not found");
+    return;
+  }
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  std::string policy(kPageContentSecurityPolicy);
+  soup_message_headers_replace(headers, "Content-Security-Policy", policy.c_str());
+  soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_replace(headers, "Cache-Control", "no-store");
+  std::string mime(file->mime_type);
+  set_text(message, SOUP_STATUS_OK, mime.c_str(), file->bytes);
+}
+
+}  // namespace
+
+int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
+  mark_main_thread();
+  Server server{core, app, page, random_token(), {}};
+  server.loop = g_main_loop_new(nullptr, FALSE);
+  app.on_exit = [&server](int code) {
+    server.exit_code = code;
+    g_main_loop_quit(server.loop);
+  };
+
+  SoupServer* soup = soup_server_new("server-header", "wrenmoor", nullptr);
+  soup_server_add_handler(soup, nullptr, handle_request, &server, nullptr);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+  GError* error = nullptr;
+  gboolean listening = soup_server_listen(soup, address, static_cast<SoupServerListenOptions>(0), &error);
+  g_object_unref(address);
+  g_object_unref(loopback);
+  if (!listening) {
+    logger().error("Could not listen on 127.0.0.1: {}", error ? error->message : "unknown error");
+    if (error) g_error_free(error);
+    g_object_unref(soup);
+    return 1;
+  }
+  GSList* uris = soup_server_get_uris(soup);
+  int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  server.origin = "http://127.0.0.1:" + std::to_string(port);
+
+  std::printf("%s/?token=%s\n", server.origin.c_str(), server.token.c_str());
+  std::fflush(stdout);
+  logger().info("Serving the page on {}", server.origin);
+
+  auto quit = [](gpointer data) -> gboolean {
+    g_main_loop_quit(static_cast<GMainLoop*>(data));
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGINT, quit, server.loop);
+  g_unix_signal_add(SIGTERM, quit, server.loop);
+
+  g_main_loop_run(server.loop);
+  app.on_exit = nullptr;
+  soup_server_disconnect(soup);
+  g_object_unref(soup);
+  g_main_loop_unref(server.loop);
+  return server.exit_code;
+}
+
+}  // namespace wrenmoor

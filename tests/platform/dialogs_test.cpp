@@ -1,0 +1,42 @@
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace wrenmoor {
+namespace {
+
+DialogRequest project_request() { return add_dialog_filter({}, "Wrenmoor Project", {"wmr"}); }
+
+TEST(Dialogs, DefaultExtensionIsAddedOnlyToNamesWithout) {
+  const struct {
+    const char* chosen;
+    const char* expected;
+  } cases[] = {
+      {"/home/a/Novel", "/home/a/Novel.wmr"},
+      {"/home/a/Novel.wmr", "/home/a/Novel.wmr"},
+      {"/home/a/notes.txt", "/home/a/notes.txt"},
+      {"/home/a.b/Novel", "/home/a.b/Novel.wmr"},
+      {"/home/a/.hidden", "/home/a/.hidden.wmr"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_default_extension(c.chosen, project_request()), c.expected);
+  // No filter with an extension: the name stays.
+  DialogRequest plain = add_dialog_filter({}, "Anything", {});
+  EXPECT_EQ(plain.default_extension(), std::nullopt);
+  EXPECT_EQ(with_default_extension("/x/Novel", plain), "/x/Novel");
+  // The first filter that has an extension gives it.
+  EXPECT_EQ(add_dialog_filter(plain, "PNG", {"png", "PNG"}).default_extension(), "png");
+}
+
+TEST(Dialogs, QueuedAnswersComeInOrderThenCancel) {
+  QueuedDialogs dialogs;
+  dialogs.push("/tmp/Book");
+  dialogs.push(std::nullopt);
+  dialogs.push("/tmp/folder");
+  EXPECT_EQ(dialogs.save_file(project_request()), "/tmp/Book.wmr");
+  EXPECT_EQ(dialogs.open_file(project_request()), std::nullopt);
+  EXPECT_EQ(dialogs.pick_folder(project_request()), "/tmp/folder");  // folders get no extension
+  EXPECT_EQ(dialogs.pick_folder({}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace wrenmoor

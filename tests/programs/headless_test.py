@@ -1,0 +1,154 @@
+"""Starts build/wrenmoor-headless (path in WRENMOOR_HEADLESS) in isolated
+folders and talks to it as the tests and a browser would."""
+import json
+import os
+import socket
+import subprocess
+import tempfile
+import unittest
+import urllib.error
+import urllib.request
+
+HEADLESS = os.environ.get("WRENMOOR_HEADLESS", "build/wrenmoor-headless")
+CLOSE_LINE = "Window 'main' close requested"
+
+
+class Isolated(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        root = self.tmp.name
+        self.env = dict(os.environ, HOME=root, XDG_CONFIG_HOME=os.path.join(root, "config"),
+                        XDG_DATA_HOME=os.path.join(root, "data"), WRENMOOR_LOG_STYLE="never")
+        self.env.pop("WRENMOOR_LOG", None)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def drive(self, *lines, env=None):
+        text = "".join((line if isinstance(line, str) else json.dumps(line)) + "\n" for line in lines)
+        done = subprocess.run([HEADLESS], input=text, capture_output=True, text=True, timeout=60,
+                              env=env or self.env)
+        answers = [json.loads(line) for line in done.stdout.splitlines()]
+        return done.returncode, answers, done.stderr
+
+
+class LineDriver(Isolated):
+    def test_dialog_queue_answers_the_next_dialogs_then_cancels(self):
+        code, answers, _ = self.drive({"dialog": "/tmp/Chosen Folder"}, {"dialog": None},
+                                      {"cmd": "pick_directory", "args": {"title": "Folder"}},
+                                      {"cmd": "pick_directory"}, {"cmd": "pick_directory"})
+        self.assertEqual(code, 0)
+        self.assertEqual(answers, [{"ok": "/tmp/Chosen Folder"}, {"ok": None}, {"ok": None}])
+
+    def test_unknown_names_get_the_not_found_text(self):
+        names = ["Pick_directory", "pick_directory ", "pick_director", "abcdefghij", ""]
+        code, answers, _ = self.drive(*({"cmd": n} for n in names))
+        self.assertEqual(code, 0)
+        self.assertEqual(answers, [{"err": f"Command {n} not found"} for n in names])
+
+    def test_argument_errors_and_bytes_payloads(self):
+        _, answers, _ = self.drive({"cmd": "pick_directory", "args": {"title": 5}},
+                                   {"cmd": "pick_directory", "bytes": "aGk="})
+        self.assertEqual(answers, [
+            {"err": "invalid args `title` for command `pick_directory`: invalid type: integer `5`, expected a string"},
+            {"err": "invalid args `title` for command `pick_directory`: command pick_directory expected a value "
+                    "for key title but the IPC call used a bytes payload"},
+        ])
+
+    def test_close_line_runs_the_close_handler_and_exits(self):
+        code, answers, log = self.drive({"dialog": "/x"}, {"cmd": "pick_directory"}, {"close": True},
+                                        {"cmd": "pick_directory"})
+        self.assertEqual(code, 0)
+        self.assertEqual(answers, [{"ok": "/x"}])
+        self.assertIn(CLOSE_LINE, log)
+
+    def test_close_line_is_filtered_out_at_level_warn(self):
+        code, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG="warn"))
+        self.assertEqual(code, 0)
+        self.assertNotIn(CLOSE_LINE, log)
+
+    def test_end_of_input_exits_without_the_close_handler(self):
+        code, answers, log = self.drive({"cmd": "pick_directory"})
+        self.assertEqual((code, answers), (0, [{"ok": None}]))
+        self.assertNotIn(CLOSE_LINE, log)
+
+    def test_first_start_falls_back_and_stores_the_settings_with_a_device_id(self):
+        _, _, log = self.drive()
+        self.assertIn("Falling back to default settings: IO error: ", log)
+        path = os.path.join(self.tmp.name, "config", "org.wrenmoor.Wrenmoor", "settings.json")
+        with open(path, encoding="utf-8") as f:
+            device_id = json.load(f)["sync"]["device_id"]
+        self.assertNotEqual(device_id, "00000000-0000-0000-0000-000000000000")
+        # The second start finds the settings and writes nothing.
+        before = os.stat(path).st_mtime_ns
+        _, _, log = self.drive()
+        self.assertNotIn("Falling back", log)
+        self.assertEqual(os.stat(path).st_mtime_ns, before)
+
+
+class Serve(Isolated):
+    def setUp(self):
+        super().setUp()
+        self.proc = subprocess.Popen([HEADLESS, "--serve"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     stdin=subprocess.DEVNULL, text=True, env=self.env)
+        self.address = self.proc.stdout.readline().strip()
+        self.base, _, self.token = self.address.partition("/?token=")
+
+    def tearDown(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        super().tearDown()
+
+    def request(self, path, body=None, headers=None):
+        req = urllib.request.Request(self.base + path, data=body, headers=headers or {},
+                                     method="POST" if body is not None else "GET")
+        try:
+            with urllib.request.urlopen(req, timeout=20) as response:
+                return response.status, dict(response.headers), response.read()
+        except urllib.error.HTTPError as error:
+            return error.code, dict(error.headers), error.read()
+
+    def invoke(self, message, **headers):
+        base = {"Content-Type": "application/json", "X-Wrenmoor-Token": self.token}
+        base.update(headers)
+        return self.request("/invoke", json.dumps(message).encode(), {k: v for k, v in base.items() if v})
+
+    def test_address_is_loopback_with_a_token(self):
+        self.assertRegex(self.address, r"^http://127\.0\.0\.1:\d+/\?token=[0-9a-f]{32,}$")
+        port = int(self.base.rsplit(":", 1)[1])
+        # Nothing listens on the same port on another local address.
+        with socket.socket() as s:
+            s.settimeout(2)
+            addresses = {a[4][0] for a in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)}
+            for address in addresses - {"127.0.0.1"}:
+                self.assertNotEqual(s.connect_ex((address, port)), 0, address)
+
+    def test_page_is_served_with_its_policy(self):
+        status, headers, body = self.request("/")
+        self.assertEqual(status, 200)
+        self.assertIn(b'id="root"', body)
+        self.assertTrue(headers["Content-Type"].startswith("text/html"))
+        self.assertIn("default-src 'self'", headers["Content-Security-Policy"])
+        self.assertIn("object-src 'none'", headers["Content-Security-Policy"])
+        self.assertEqual(self.request("/assets/index.js")[0], 200)
+        self.assertEqual(self.request("/missing.js")[0], 404)
+
+    def test_calls_need_the_token_and_the_own_origin(self):
+        ok = self.invoke({"cmd": "pick_directory"})
+        self.assertEqual((ok[0], json.loads(ok[2])), (200, {"ok": None}))
+        own = self.invoke({"cmd": "nope"}, Origin=self.base)
+        self.assertEqual(json.loads(own[2]), {"err": "Command nope not found"})
+        self.assertEqual(self.invoke({"cmd": "pick_directory"}, **{"X-Wrenmoor-Token": None})[0], 403)
+        self.assertEqual(self.invoke({"cmd": "pick_directory"}, **{"X-Wrenmoor-Token": "0" * 48})[0], 403)
+        self.assertEqual(self.invoke({"cmd": "pick_directory"}, Origin="http://evil.example")[0], 403)
+
+    def test_malformed_bodies_are_refused_as_answers(self):
+        status, _, body = self.request("/invoke", b"{not json", {"X-Wrenmoor-Token": self.token})
+        self.assertEqual(status, 200)
+        self.assertIn("err", json.loads(body))
+
+
+if __name__ == "__main__":
+    unittest.main()
