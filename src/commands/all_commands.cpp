@@ -1,6 +1,7 @@
 #include "commands/all_commands.h"
 
 #include "commands/dialog_commands.h"
+#include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
 #include "commands/sync/sync_commands.h"
@@ -11,6 +12,7 @@ namespace wrenmoor {
 // Each area adds one line here as its commands land.
 void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
+  register_preferences_commands(router);
   register_project_commands(router);
   register_sync_commands(router);
   register_template_commands(router);
