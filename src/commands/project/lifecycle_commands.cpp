@@ -116,7 +116,10 @@ AppResult<OpenedProject> create_project(AppState& state, const CreateProjectArgs
     (void)files.remove_file(target);
     return std::unexpected(std::move(written.error()));
   }
-  return open_project_into_session(state, target, false);
+  // A create that fails leaves no file behind, so that trying again works.
+  auto opened = open_project_into_session(state, target, false);
+  if (!opened) (void)files.remove_file(target);
+  return opened;
 }
 
 Answer create_project_command(CommandContext& ctx) {

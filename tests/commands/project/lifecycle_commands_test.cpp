@@ -204,6 +204,9 @@ TEST_F(LifecycleCommands, FileChangedOnAnotherComputerRefusesEverySave) {
   EXPECT_EQ(bench.err("save_current_project"), changed);
   EXPECT_EQ(bench.err("autosave_project"), changed);
   EXPECT_EQ(bench.err("close_project"), changed);
+  // Nor is the project replaced by a new one, and the new file does not stay.
+  EXPECT_EQ(bench.err("create_project", create_args("Sequel")), changed);
+  EXPECT_FALSE(std::filesystem::exists(books() / "Sequel.wmr"));
   // The session keeps the unsaved project.
   EXPECT_EQ(bench.ok("is_project_dirty"), true);
   EXPECT_EQ(testing::open_chapter_text(*state), "our edit");
