@@ -92,8 +92,11 @@ void save_on_exit(AppState& state) {
   if (finished) return;
 
   if (finished.error().kind == ErrorKind::ChangedElsewhere) {
-    // The other computer's version stays; ours goes beside it for a merge.
-    log_kept(keep_beside_project(state));
+    // The other computer's version stays; ours goes beside it for a merge,
+    // or, when the folder refuses it, into the recovery folder.
+    auto beside = keep_beside_project(state);
+    log_kept(beside);
+    if (!beside) log_kept(keep_in_recovery_folder(state));
     mark_sync_closed(state);
     return;
   }

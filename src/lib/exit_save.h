@@ -12,8 +12,9 @@ struct AppState;
 
 // Saves the open project when it has unsaved changes and marks it closed.
 // When the file changed on another computer the unsaved project is written
-// beside it as a conflict copy; when the save fails otherwise it is written
-// into the recovery folder. The session is not changed.
+// beside it as a conflict copy; when the save fails otherwise, or the copy
+// cannot be written there, it is written into the recovery folder. The
+// session is not changed.
 void save_on_exit(AppState& state);
 
 // <local application data>/<application id>/recovery; nothing is created.

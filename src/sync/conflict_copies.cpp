@@ -36,6 +36,16 @@ std::string utc_minute_stamp(const Timestamp& at) {
 
 constexpr std::size_t kMaxExaminedEntries = 500;
 
+// File names hold at most 255 bytes; this leaves room for " NNNN.wmr".
+constexpr std::size_t kMaxBaseNameBytes = 245;
+
+// At most `bytes` bytes of the text, cut before a whole character.
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
+}
+
 // Unicode lower case of (well-formed) UTF-8 text.
 std::string lower_case(std::string_view text) {
   gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
@@ -57,6 +67,11 @@ std::string conflict_copy_device_label(std::string_view device_name, std::string
 }
 
 std::string conflict_copy_base_name(std::string_view stem, std::string_view label, const Timestamp& at) {
+  // A name the file system refuses would lose the copy: the label gives way
+  // first, so that the name still begins with the project's stem.
+  const std::size_t room = kMaxBaseNameBytes - std::string_view(" ( YYYY-MM-DD HHMM)").size();
+  stem = utf8_prefix(stem, room);
+  label = utf8_prefix(label, room - stem.size());
   return fmt::format("{} ({} {})", stem, label, utc_minute_stamp(at));
 }
 

@@ -120,6 +120,23 @@ TEST_F(ExitSave, OtherFailureKeepsTheChangesInTheRecoveryFolder) {
   EXPECT_EQ(chapter_in(*folder / kept[0]), "unsaved edit");
 }
 
+TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
+  fs::FaultyEnv env;
+  auto state = testing::device_state(testing::kDeviceA, "Laptop", env);
+  open_with_edit(*state);
+  ASSERT_TRUE(write_project_file(testing::sample_project("Novel", "their version"), novel()));
+  env.add({.op = fs::FsOp::Rename, .first_contains = (books() / ".Novel (").string()});
+
+  save_on_exit(*state);
+
+  EXPECT_EQ(chapter_in(novel()), "their version");
+  for (const auto& name : file_names(books())) EXPECT_TRUE(name == "Novel.wmr" || name.starts_with(".")) << name;
+  EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Closed);
+  auto kept = file_names(*recovery_dir());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(chapter_in(*recovery_dir() / kept[0]), "unsaved edit");
+}
+
 TEST_F(ExitSave, QuitSavesAndEndsTheProgram) {
   auto state = testing::device_state(testing::kDeviceA, "Laptop");
   testing::CommandBench bench(*state);

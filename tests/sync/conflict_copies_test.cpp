@@ -30,6 +30,20 @@ TEST(ConflictCopyName, StampIsUtcToTheMinute) {
   EXPECT_EQ(conflict_copy_base_name("Novel", "Laptop AB", at), "Novel (Laptop AB 2025-03-09 1430)");
 }
 
+TEST(ConflictCopyName, LongLabelsAreCutToAFileNameTheSystemTakes) {
+  const std::string stem(101, 's');
+  std::string label;
+  for (int i = 0; i < 100; ++i) label += "\xc3\xa9";  // 200 bytes
+  const std::string name = conflict_copy_base_name(stem, label, Timestamp{1741530659, 0});
+  EXPECT_EQ(name.size(), 244u);  // 245 less the half of a cut letter
+  EXPECT_TRUE(name.starts_with(stem + " (\xc3\xa9"));
+  EXPECT_TRUE(name.ends_with("\xc3\xa9 2025-03-09 1430)"));
+  auto folder = make_scratch_folder();
+  auto reserved = reserve_unique_project_file(folder, name);
+  EXPECT_TRUE(reserved);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(ReserveUniqueProjectFile, NumbersTakenNamesAndNeverReplaces) {
   auto folder = make_scratch_folder();
   std::ofstream(folder / "Novel (x 2025-03-09 1430).wmr") << "someone else's copy";
