@@ -1,6 +1,10 @@
 # Writes a C++ source that embeds every file under PAGE_DIR (with .incbin, so
 # large bundles compile quickly) and lists them with their MIME types.
-#   cmake -DPAGE_DIR=<folder> -DOUTPUT=<file.cpp> -P embed_page.cmake
+#   cmake -DPAGE_DIR=<folder> -DOUTPUT=<file.cpp> [-DFUNCTION=<name>] -P embed_page.cmake
+# FUNCTION names the accessor declared in embedded_page.h (embedded_page).
+if(NOT FUNCTION)
+  set(FUNCTION embedded_page)
+endif()
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
 list(SORT files)
 
@@ -43,17 +47,17 @@ foreach(rel IN LISTS files)
   string(REPLACE "\"" "\\\"" abs_escaped "${abs_escaped}")
   string(APPEND asm
     "    \".balign 16\\n\"\n"
-    "    \".global wrenmoor_page_${i}\\n.hidden wrenmoor_page_${i}\\n\"\n"
-    "    \".global wrenmoor_page_${i}_end\\n.hidden wrenmoor_page_${i}_end\\n\"\n"
-    "    \"wrenmoor_page_${i}:\\n\"\n"
+    "    \".global ${FUNCTION}_${i}\\n.hidden ${FUNCTION}_${i}\\n\"\n"
+    "    \".global ${FUNCTION}_${i}_end\\n.hidden ${FUNCTION}_${i}_end\\n\"\n"
+    "    \"${FUNCTION}_${i}:\\n\"\n"
     "    \".incbin \\\"${abs_escaped}\\\"\\n\"\n"
-    "    \"wrenmoor_page_${i}_end:\\n\"\n"
+    "    \"${FUNCTION}_${i}_end:\\n\"\n"
     "    \".byte 0\\n\"\n")
   string(APPEND decls
-    "extern \"C\" const char wrenmoor_page_${i}[];\n"
-    "extern \"C\" const char wrenmoor_page_${i}_end[];\n")
+    "extern \"C\" const char ${FUNCTION}_${i}[];\n"
+    "extern \"C\" const char ${FUNCTION}_${i}_end[];\n")
   string(APPEND rows
-    "    {\"/${rel}\", \"${mime}\", {wrenmoor_page_${i}, static_cast<std::size_t>(wrenmoor_page_${i}_end - wrenmoor_page_${i})}},\n")
+    "    {\"/${rel}\", \"${mime}\", {${FUNCTION}_${i}, static_cast<std::size_t>(${FUNCTION}_${i}_end - ${FUNCTION}_${i})}},\n")
   math(EXPR i "${i} + 1")
 endforeach()
 
@@ -73,7 +77,7 @@ ${asm}    \".popsection\\n\");
 ${decls}
 namespace wrenmoor {
 
-std::span<const PageFile> embedded_page() {
+std::span<const PageFile> ${FUNCTION}() {
   static const PageFile files[] = {
 ${rows}  };
   return files;

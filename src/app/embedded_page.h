@@ -1,5 +1,5 @@
 #pragma once
-// The page files compiled into the program (generated at build time).
+// The files compiled into the program (generated at build time).
 #include <span>
 
 #include "platform/page.h"
@@ -7,5 +7,7 @@
 namespace wrenmoor {
 
 std::span<const PageFile> embedded_page();
+// The program's icons (data/icons).
+std::span<const PageFile> embedded_icons();
 
 }  // namespace wrenmoor

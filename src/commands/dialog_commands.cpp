@@ -3,6 +3,8 @@
 #include "commands/router.h"
 #include "json/write.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "state/app_state.h"
 
 namespace wrenmoor {
 
@@ -14,6 +16,40 @@ Answer reply_optional_path(const AppResult<std::optional<std::string>>& outcome)
   return out;
 }
 
+namespace {
+
+bool spanish(AppState& state) { return state.settings->read()->general.language == "es"; }
+
+DialogRequest with_project_filter(DialogRequest request, AppState& state) {
+  return add_dialog_filter(std::move(request), spanish(state) ? "Proyecto de Wrenmoor" : "Wrenmoor Project", {"wmr"});
+}
+
+}  // namespace
+
+static Answer pick_save_file(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto title = ctx.args.optional_text("title");
+  if (!title) return std::unexpected(title.error());
+  auto file_name = ctx.args.optional_text("fileName");
+  if (!file_name) return std::unexpected(file_name.error());
+  DialogRequest request = with_project_filter({}, **state);
+  request.title = std::move(*title);
+  request.file_name = std::move(*file_name);
+  return reply_optional_path(ctx.app().dialogs().save_file(request));
+}
+
+static Answer get_default_project_dir(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  std::string chosen = (*state)->settings->read()->default_project_dir;
+  if (!chosen.empty()) return reply_optional_path(std::optional<std::string>(chosen));
+  auto base = platform::documents_dir();
+  if (!base) base = platform::home_dir();
+  if (!base) return reject(AppError::other("no documents directory available"));
+  return reply_optional_path(std::optional<std::string>((*base / "Wrenmoor").string()));
+}
+
 static Answer pick_directory(CommandContext& ctx) {
   auto title = ctx.args.optional_text("title");
   if (!title) return std::unexpected(title.error());
@@ -22,6 +58,10 @@ static Answer pick_directory(CommandContext& ctx) {
   return reply_optional_path(ctx.app().dialogs().pick_folder(request));
 }
 
-void register_dialog_commands(CommandRouter& router) { router.add("pick_directory", pick_directory); }
+void register_dialog_commands(CommandRouter& router) {
+  router.add("pick_directory", pick_directory);
+  router.add("pick_save_file", pick_save_file);
+  router.add("get_default_project_dir", get_default_project_dir);
+}
 
 }  // namespace wrenmoor

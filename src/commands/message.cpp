@@ -1,7 +1,7 @@
 #include "commands/message.h"
 
-#include <array>
-#include <cstdint>
+#include "lib/base64.h"
+
 
 namespace wrenmoor {
 
@@ -20,9 +20,9 @@ std::expected<CommandCall, std::string> call_from_message(json::ParsedText messa
   }
   std::string name = cmd->get<std::string>();
   if (auto bytes = value.find("bytes"); bytes != value.end()) {
-    std::optional<Bytes> decoded =
-        bytes->is_string() ? decode_base64(bytes->get_ref<const std::string&>()) : std::nullopt;
-    if (!decoded) return std::unexpected(std::string("the call's \"bytes\" are not standard Base64"));
+    if (!bytes->is_string()) return std::unexpected(std::string("the call's \"bytes\" must be a Base64 text"));
+    auto decoded = base64_decode(bytes->get_ref<const std::string&>());
+    if (!decoded) return std::unexpected("the call's \"bytes\" are not Base64: " + decoded.error());
     return CommandCall(std::move(name), std::move(*decoded), std::move(responder));
   }
   json::Value args = json::Value::object();
@@ -36,42 +36,6 @@ std::expected<CommandCall, std::string> call_from_message(json::ParsedText messa
     }
   }
   return CommandCall(std::move(name), std::move(args), std::move(responder), std::move(duplicates));
-}
-
-std::optional<Bytes> decode_base64(std::string_view text) {
-  static constexpr auto kValues = [] {
-    std::array<int, 256> v{};
-    v.fill(-1);
-    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < alphabet.size(); ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<int>(i);
-    return v;
-  }();
-  if (text.size() % 4 != 0) return std::nullopt;
-  Bytes out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    std::string_view group_text = text.substr(i, 4);
-    int pad = 0;
-    if (i + 4 == text.size()) {
-      if (group_text[3] == '=') ++pad;
-      if (pad == 1 && group_text[2] == '=') ++pad;
-    }
-    std::uint32_t group = 0;
-    for (int j = 0; j < 4; ++j) {
-      int value = 0;
-      if (j < 4 - pad) {
-        value = kValues[static_cast<unsigned char>(group_text[static_cast<std::size_t>(j)])];
-        if (value < 0) return std::nullopt;
-      }
-      group = group << 6 | static_cast<std::uint32_t>(value);
-    }
-    // Canonical: the bits that padding drops are zero.
-    if ((pad == 1 && (group & 0xff)) || (pad == 2 && (group & 0xffff))) return std::nullopt;
-    out.push_back(static_cast<std::uint8_t>(group >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(group >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(group));
-  }
-  return out;
 }
 
 }  // namespace wrenmoor

@@ -18,7 +18,4 @@ std::expected<json::ParsedText, std::string> parse_message(std::string_view text
 // The call of a parsed message; the error is a text for the caller.
 std::expected<CommandCall, std::string> call_from_message(json::ParsedText message, CommandCall::Responder responder);
 
-// Standard Base64 with canonical padding; nullopt for anything else.
-std::optional<Bytes> decode_base64(std::string_view text);
-
 }  // namespace wrenmoor

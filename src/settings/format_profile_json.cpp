@@ -31,16 +31,16 @@ json::Result<ExportFormat> read_export_format(const json::Value& v, const ReadRu
   const ExportFormat d = classic_format_profile().export_format;
   ExportFormat e;
   MemberSink take;
-  take(e.page_size, member_string(*r, "page_size", d.page_size)) &&
+  take(e.page_size, member_string(*r, "page_size", d.page_size, rules)) &&
       take(e.margin_cm, member_f32(*r, "margin_cm", d.margin_cm, rules)) &&
       take(e.inner_margin_cm, member_f32(*r, "inner_margin_cm", d.inner_margin_cm, rules)) &&
-      take(e.chapter_start, member_string(*r, "chapter_start", d.chapter_start)) &&
-      take(e.scene_separator, member_string(*r, "scene_separator", d.scene_separator)) &&
+      take(e.chapter_start, member_string(*r, "chapter_start", d.chapter_start, rules)) &&
+      take(e.scene_separator, member_string(*r, "scene_separator", d.scene_separator, rules)) &&
       take(e.chapter_title_size_pt, member_f32(*r, "chapter_title_size_pt", d.chapter_title_size_pt, rules)) &&
-      take(e.page_numbers, member_bool(*r, "page_numbers", d.page_numbers)) &&
-      take(e.header_text, member_string(*r, "header_text", d.header_text));
+      take(e.page_numbers, member_bool(*r, "page_numbers", d.page_numbers, rules)) &&
+      take(e.header_text, member_string(*r, "header_text", d.header_text, rules));
   if (take.failed()) return take.refusal();
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
   return e;
 }
 
@@ -50,14 +50,14 @@ json::Result<FormatProfile> read_format_profile(const json::Value& v, const Read
   const FormatProfile d = classic_format_profile();
   FormatProfile p;
   MemberSink take;
-  take(p.font_family, member_string(*r, "font_family", d.font_family)) &&
+  take(p.font_family, member_string(*r, "font_family", d.font_family, rules)) &&
       take(p.font_size_pt, member_f32(*r, "font_size_pt", d.font_size_pt, rules)) &&
-      take(p.alignment, member_string(*r, "alignment", d.alignment)) &&
+      take(p.alignment, member_string(*r, "alignment", d.alignment, rules)) &&
       take(p.line_height, member_f32(*r, "line_height", d.line_height, rules)) &&
       take(p.first_line_indent_cm, member_f32(*r, "first_line_indent_cm", d.first_line_indent_cm, rules)) &&
       take(p.space_before_pt, member_f32(*r, "space_before_pt", d.space_before_pt, rules)) &&
       take(p.space_after_pt, member_f32(*r, "space_after_pt", d.space_after_pt, rules)) &&
-      take(p.no_indent_after_heading, member_bool(*r, "no_indent_after_heading", d.no_indent_after_heading)) &&
+      take(p.no_indent_after_heading, member_bool(*r, "no_indent_after_heading", d.no_indent_after_heading, rules)) &&
       take(p.export_format, r->optional(
                                 "export",
                                 [&](const json::Value& x) {
@@ -65,7 +65,7 @@ json::Result<FormatProfile> read_format_profile(const json::Value& v, const Read
                                 },
                                 d.export_format));
   if (take.failed()) return take.refusal();
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
   return p;
 }
 
@@ -74,18 +74,21 @@ json::Result<FormatSettings> read_format_settings(const json::Value& v, const Re
   if (!r) return std::unexpected(std::move(r.error()));
   FormatSettings f;
   MemberSink take;
-  take(f.active_profile, member_string(*r, "active_profile", f.active_profile));
+  take(f.active_profile, member_string(*r, "active_profile", f.active_profile, rules));
   if (take.failed()) return take.refusal();
   if (const json::Value* custom = r->find("custom")) {
-    if (!custom->is_object()) return std::unexpected(json::invalid_type(*custom, "a map"));
     const ReadRules map_rules = member_rules(*r, rules, "custom", kFormatFields);
+    if (!custom->is_object()) {
+      rules.note_stop(map_rules.path);
+      return std::unexpected(json::invalid_type(*custom, "a map"));
+    }
     for (const auto& [id, value] : custom->items()) {
       auto profile = read_format_profile(value, map_rules.at_member(id));
       if (!profile) return std::unexpected(std::move(profile.error()));
       f.custom.insert_or_assign(id, std::move(*profile));
     }
   }
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
   return f;
 }
 

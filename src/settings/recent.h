@@ -1,7 +1,7 @@
 #pragma once
-// The recent-projects list kept in the settings. These change memory only;
-// the caller saves the settings afterwards (see settings_file.h for the lock
-// order).
+// The recent-projects list kept in the settings. These change memory only,
+// under the settings write lock; the caller releases it and then saves
+// (see settings_file.h for the lock order).
 #include <filesystem>
 #include <optional>
 #include <string>

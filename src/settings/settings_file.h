@@ -5,13 +5,13 @@
 // Lock order: the settings are never written to disk while the settings
 // write lock is held. A caller changes the settings under the write lock,
 // releases it, then saves under the read lock (or from a copy taken under
-// it, with no lock held). The write lock is not re-entrant, so taking it
-// again inside a save would also deadlock.
+// it, with no lock held).
 #include <filesystem>
 #include <string>
 
 #include "lib/error.h"
 #include "settings/settings.h"
+#include "storage/archive/file_env.h"
 
 namespace wrenmoor {
 
@@ -24,11 +24,14 @@ AppResult<std::filesystem::path> settings_path();
 // recent_max into 1..50 and cuts the recent list to it.
 AppResult<Settings> load_settings();
 AppResult<Settings> load_settings(const std::filesystem::path& path);
+AppResult<Settings> load_settings(fs::FileEnv& env, const std::filesystem::path& path);
 
 // Writes the whole settings to a temporary sibling (extension "json.tmp"),
-// flushes it to disk and moves it over `path` in one step; the folder is
-// created when missing. A failure leaves the previous file as it was.
+// flushes it to disk and moves it over `path` in one step, then flushes the
+// folder; the folder is created when missing. A failure leaves the previous
+// file as it was.
 AppResult<void> save_settings(const std::filesystem::path& path, const Settings& settings);
+AppResult<void> save_settings(fs::FileEnv& env, const std::filesystem::path& path, const Settings& settings);
 
 struct StartupSettings {
   Settings settings;
@@ -41,8 +44,10 @@ struct StartupSettings {
 // "wrenmoor_lib::settings". A file that exists but cannot be read or parsed
 // is first moved aside to "settings.json.bad-<UTC time>" so the defaults
 // written next do not destroy it; when it cannot be moved, nothing is saved
-// at start-up. A nil device id is replaced by a fresh one.
+// at start-up. A nil device id is replaced by a fresh one. The caller then
+// saves when `save_needed`, logging a failure as "Could not store the device
+// id: {}" under "wrenmoor_lib::state".
 StartupSettings load_settings_or_fallback();
-StartupSettings load_settings_or_fallback(const AppResult<std::filesystem::path>& path);
+StartupSettings load_settings_or_fallback(fs::FileEnv& env, const AppResult<std::filesystem::path>& path);
 
 }  // namespace wrenmoor

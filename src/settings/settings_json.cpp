@@ -41,13 +41,16 @@ json::Result<T> member_record(json::StructReader& r, const ReadRules& rules, std
 }
 
 template <class T>
-json::Result<T> finished(const json::StructReader& r, T value) {
-  if (auto done = r.finish(); !done) return std::unexpected(std::move(done.error()));
+json::Result<T> finished(const json::StructReader& r, const ReadRules& rules, T value) {
+  if (auto done = settings_json::finish_record(r, rules); !done) return std::unexpected(std::move(done.error()));
   return value;
 }
 
 json::Result<std::vector<RecentProject>> read_recent_list(const json::Value& v, const ReadRules& rules) {
-  if (!v.is_array()) return std::unexpected(json::invalid_type(v, "a sequence"));
+  if (!v.is_array()) {
+    rules.note_stop(rules.path);
+    return std::unexpected(json::invalid_type(v, "a sequence"));
+  }
   std::vector<RecentProject> out;
   out.reserve(v.size());
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -85,13 +88,13 @@ json::Result<GeneralSettings> read_general_settings(const json::Value& v, const 
   const GeneralSettings d;
   GeneralSettings s;
   MemberSink take;
-  take(s.language, member_string(*r, "language", d.language)) &&
-      take(s.theme, member_string(*r, "theme", d.theme)) &&
-      take(s.open_last_project_on_start, member_bool(*r, "open_last_project_on_start", d.open_last_project_on_start)) &&
-      take(s.confirm_deletions, member_bool(*r, "confirm_deletions", d.confirm_deletions)) &&
-      take(s.recent_max, member_u64(*r, "recent_max", d.recent_max));
+  take(s.language, member_string(*r, "language", d.language, rules)) &&
+      take(s.theme, member_string(*r, "theme", d.theme, rules)) &&
+      take(s.open_last_project_on_start, member_bool(*r, "open_last_project_on_start", d.open_last_project_on_start, rules)) &&
+      take(s.confirm_deletions, member_bool(*r, "confirm_deletions", d.confirm_deletions, rules)) &&
+      take(s.recent_max, member_u64(*r, "recent_max", d.recent_max, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<EditorSettings> read_editor_settings(const json::Value& v, const ReadRules& rules) {
@@ -100,17 +103,17 @@ json::Result<EditorSettings> read_editor_settings(const json::Value& v, const Re
   const EditorSettings d;
   EditorSettings s;
   MemberSink take;
-  take(s.font_family, member_string(*r, "font_family", d.font_family)) &&
-      take(s.font_size, member_u32(*r, "font_size", d.font_size)) &&
+  take(s.font_family, member_string(*r, "font_family", d.font_family, rules)) &&
+      take(s.font_size, member_u32(*r, "font_size", d.font_size, rules)) &&
       take(s.line_height, member_f32(*r, "line_height", d.line_height, rules)) &&
-      take(s.text_width_px, member_u32(*r, "text_width_px", d.text_width_px)) &&
-      take(s.show_ruler, member_bool(*r, "show_ruler", d.show_ruler)) &&
-      take(s.typewriter_mode, member_bool(*r, "typewriter_mode", d.typewriter_mode)) &&
-      take(s.smart_quotes, member_string(*r, "smart_quotes", d.smart_quotes)) &&
-      take(s.smart_ellipsis, member_bool(*r, "smart_ellipsis", d.smart_ellipsis)) &&
-      take(s.dialogue_dash, member_bool(*r, "dialogue_dash", d.dialogue_dash));
+      take(s.text_width_px, member_u32(*r, "text_width_px", d.text_width_px, rules)) &&
+      take(s.show_ruler, member_bool(*r, "show_ruler", d.show_ruler, rules)) &&
+      take(s.typewriter_mode, member_bool(*r, "typewriter_mode", d.typewriter_mode, rules)) &&
+      take(s.smart_quotes, member_string(*r, "smart_quotes", d.smart_quotes, rules)) &&
+      take(s.smart_ellipsis, member_bool(*r, "smart_ellipsis", d.smart_ellipsis, rules)) &&
+      take(s.dialogue_dash, member_bool(*r, "dialogue_dash", d.dialogue_dash, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<WallpaperSettings> read_wallpaper_settings(const json::Value& v, const ReadRules& rules) {
@@ -119,12 +122,12 @@ json::Result<WallpaperSettings> read_wallpaper_settings(const json::Value& v, co
   const WallpaperSettings d;
   WallpaperSettings s;
   MemberSink take;
-  take(s.file, member_string(*r, "file", d.file)) &&
+  take(s.file, member_string(*r, "file", d.file, rules)) &&
       take(s.visibility, member_f32(*r, "visibility", d.visibility, rules)) &&
       take(s.panel_opacity, member_f32(*r, "panel_opacity", d.panel_opacity, rules)) &&
-      take(s.blur_px, member_u32(*r, "blur_px", d.blur_px));
+      take(s.blur_px, member_u32(*r, "blur_px", d.blur_px, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<AppearanceSettings> read_appearance_settings(const json::Value& v, const ReadRules& rules) {
@@ -133,14 +136,14 @@ json::Result<AppearanceSettings> read_appearance_settings(const json::Value& v, 
   const AppearanceSettings d;
   AppearanceSettings s;
   MemberSink take;
-  take(s.show_toolbar, member_bool(*r, "show_toolbar", d.show_toolbar)) &&
-      take(s.show_binder, member_bool(*r, "show_binder", d.show_binder)) &&
-      take(s.show_inspector, member_bool(*r, "show_inspector", d.show_inspector)) &&
-      take(s.density, member_string(*r, "density", d.density)) &&
+  take(s.show_toolbar, member_bool(*r, "show_toolbar", d.show_toolbar, rules)) &&
+      take(s.show_binder, member_bool(*r, "show_binder", d.show_binder, rules)) &&
+      take(s.show_inspector, member_bool(*r, "show_inspector", d.show_inspector, rules)) &&
+      take(s.density, member_string(*r, "density", d.density, rules)) &&
       take(s.wallpaper,
            member_record(*r, rules, "wallpaper", kAppearanceFields, read_wallpaper_settings, d.wallpaper));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<SavingSettings> read_saving_settings(const json::Value& v, const ReadRules& rules) {
@@ -149,12 +152,12 @@ json::Result<SavingSettings> read_saving_settings(const json::Value& v, const Re
   const SavingSettings d;
   SavingSettings s;
   MemberSink take;
-  take(s.autosave, member_bool(*r, "autosave", d.autosave)) &&
-      take(s.autosave_interval_secs, member_u64(*r, "autosave_interval_secs", d.autosave_interval_secs)) &&
-      take(s.backup_count, member_u32(*r, "backup_count", d.backup_count)) &&
-      take(s.backup_on_close, member_bool(*r, "backup_on_close", d.backup_on_close));
+  take(s.autosave, member_bool(*r, "autosave", d.autosave, rules)) &&
+      take(s.autosave_interval_secs, member_u64(*r, "autosave_interval_secs", d.autosave_interval_secs, rules)) &&
+      take(s.backup_count, member_u32(*r, "backup_count", d.backup_count, rules)) &&
+      take(s.backup_on_close, member_bool(*r, "backup_on_close", d.backup_on_close, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<CompositionSettings> read_composition_settings(const json::Value& v, const ReadRules& rules) {
@@ -163,15 +166,15 @@ json::Result<CompositionSettings> read_composition_settings(const json::Value& v
   const CompositionSettings d = default_composition_settings();
   CompositionSettings s;
   MemberSink take;
-  take(s.background, member_string(*r, "background", d.background)) &&
-      take(s.page_color, member_string(*r, "page_color", d.page_color)) &&
-      take(s.text_color, member_string(*r, "text_color", d.text_color)) &&
-      take(s.page_width_px, member_u32(*r, "page_width_px", d.page_width_px)) &&
-      take(s.font_size, member_u32(*r, "font_size", d.font_size)) &&
+  take(s.background, member_string(*r, "background", d.background, rules)) &&
+      take(s.page_color, member_string(*r, "page_color", d.page_color, rules)) &&
+      take(s.text_color, member_string(*r, "text_color", d.text_color, rules)) &&
+      take(s.page_width_px, member_u32(*r, "page_width_px", d.page_width_px, rules)) &&
+      take(s.font_size, member_u32(*r, "font_size", d.font_size, rules)) &&
       take(s.page_opacity, member_f32(*r, "page_opacity", d.page_opacity, rules)) &&
-      take(s.use_wallpaper, member_bool(*r, "use_wallpaper", d.use_wallpaper));
+      take(s.use_wallpaper, member_bool(*r, "use_wallpaper", d.use_wallpaper, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<SyncSettings> read_sync_settings(const json::Value& v, const ReadRules& rules) {
@@ -180,12 +183,14 @@ json::Result<SyncSettings> read_sync_settings(const json::Value& v, const ReadRu
   const SyncSettings d;
   SyncSettings s;
   MemberSink take;
-  take(s.device_id, r->optional("device_id", json::read_uuid, d.device_id)) &&
-      take(s.device_name, member_string(*r, "device_name", d.device_name)) &&
-      take(s.warn_open_elsewhere, member_bool(*r, "warn_open_elsewhere", d.warn_open_elsewhere)) &&
-      take(s.auto_reload, member_bool(*r, "auto_reload", d.auto_reload));
+  take(s.device_id, settings_json::noted_member(*r, "device_id", rules, [&] {
+    return r->optional("device_id", json::read_uuid, d.device_id);
+  })) &&
+      take(s.device_name, member_string(*r, "device_name", d.device_name, rules)) &&
+      take(s.warn_open_elsewhere, member_bool(*r, "warn_open_elsewhere", d.warn_open_elsewhere, rules)) &&
+      take(s.auto_reload, member_bool(*r, "auto_reload", d.auto_reload, rules));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 json::Result<RecentProject> read_recent_project(const json::Value& v, const ReadRules& rules) {
@@ -195,15 +200,22 @@ json::Result<RecentProject> read_recent_project(const json::Value& v, const Read
   RecentProject e;
   std::string path;
   MemberSink take;
-  take(path, r->required("path", json::read_string)) &&
+  const auto required = [&](std::string_view field, auto read) {
+    // A missing member stops the reading at the end of the record.
+    if (!r->find(field)) rules.note_stop(rules.path);
+    return settings_json::noted_member(*r, field, rules, [&] { return r->required(field, read); });
+  };
+  take(path, required("path", json::read_string)) &&
       // In positional form every element is needed; an object may leave the id out.
-      take(e.project_id, r->is_array() ? r->required("project_id", read_id)
-                                       : r->optional("project_id", read_id, std::optional<Uuid>{})) &&
-      take(e.name, r->required("name", json::read_string)) &&
-      take(e.last_opened, r->required("last_opened", json::read_timestamp));
+      take(e.project_id, r->is_array() ? required("project_id", read_id)
+                                       : settings_json::noted_member(*r, "project_id", rules, [&] {
+                                           return r->optional("project_id", read_id, std::optional<Uuid>{});
+                                         })) &&
+      take(e.name, required("name", json::read_string)) &&
+      take(e.last_opened, required("last_opened", json::read_timestamp));
   if (take.failed()) return take.refusal();
   e.path = std::filesystem::path(std::move(path));
-  return finished(*r, std::move(e));
+  return finished(*r, rules, std::move(e));
 }
 
 json::Result<Settings> read_settings(const json::Value& v, const ReadRules& rules) {
@@ -223,10 +235,10 @@ json::Result<Settings> read_settings(const json::Value& v, const ReadRules& rule
                                    default_format_settings())) &&
       take(s.recent_projects, member_record(*r, rules, "recent_projects", kSettingsFields, read_recent_list,
                                             d.recent_projects)) &&
-      take(s.default_project_dir, member_string(*r, "default_project_dir", d.default_project_dir)) &&
+      take(s.default_project_dir, member_string(*r, "default_project_dir", d.default_project_dir, rules)) &&
       take(s.sync, member_record(*r, rules, "sync", kSettingsFields, read_sync_settings, d.sync));
   if (take.failed()) return take.refusal();
-  return finished(*r, std::move(s));
+  return finished(*r, rules, std::move(s));
 }
 
 void write_general_settings(const GeneralSettings& s, json::Writer& w) {
@@ -340,11 +352,16 @@ AppResult<Settings> parse_settings_text(std::string_view text) {
   auto parsed = json::parse_noting_duplicates(text);
   if (!parsed) return std::unexpected(AppError::serialization(std::move(parsed.error())));
   const settings_json::DuplicateKeys duplicates(parsed->duplicates);
+  std::optional<std::string> stopped_at;
   ReadRules rules;
   rules.duplicates = &duplicates;
   rules.non_finite_as_default = true;
+  rules.stopped_at = &stopped_at;
   auto settings = read_settings(parsed->value, rules);
-  if (!settings) return std::unexpected(AppError::serialization(std::move(settings.error())));
+  if (!settings) {
+    const std::string where = stopped_at ? settings_json::position_of(text, *stopped_at) : std::string();
+    return std::unexpected(AppError::serialization(settings.error() + where));
+  }
   return std::move(*settings);
 }
 

@@ -10,7 +10,122 @@ std::size_t field_index(std::span<const std::string_view> fields, std::string_vi
   return static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
 }
 
+// Finds where a value ends in a text that is known to parse.
+class Locator {
+ public:
+  Locator(std::string_view text, const std::string& target) : t_(text), target_(target) {}
+
+  std::optional<std::size_t> run() {
+    value({});
+    return found_;
+  }
+
+ private:
+  char peek() const { return i_ < t_.size() ? t_[i_] : '\0'; }
+  void skip_space() {
+    while (peek() == ' ' || peek() == '\t' || peek() == '\n' || peek() == '\r') ++i_;
+  }
+
+  static void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+
+  char32_t hex4() {
+    char32_t v = 0;
+    for (int k = 0; k < 4 && i_ < t_.size(); ++k, ++i_) {
+      const char c = t_[i_];
+      v = v * 16 + static_cast<char32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    }
+    return v;
+  }
+
+  // A string token with its escapes decoded (keys are compared decoded).
+  std::string string_token() {
+    std::string out;
+    ++i_;
+    while (i_ < t_.size() && t_[i_] != '"') {
+      if (t_[i_] != '\\') {
+        out.push_back(t_[i_++]);
+        continue;
+      }
+      ++i_;
+      const char c = peek();
+      ++i_;
+      switch (c) {
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'u': {
+          char32_t cp = hex4();
+          if (cp >= 0xD800 && cp < 0xDC00 && peek() == '\\') {
+            i_ += 2;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (hex4() - 0xDC00);
+          }
+          append_utf8(out, cp);
+          break;
+        }
+        default: out.push_back(c);
+      }
+    }
+    ++i_;
+    return out;
+  }
+
+  void value(const JsonPath& path) {
+    skip_space();
+    const char c = peek();
+    if (c == '{' || c == '[') {
+      ++i_;
+      for (std::size_t index = 0;; ++index) {
+        skip_space();
+        if (peek() == '}' || peek() == ']' || peek() == '\0') break;
+        if (c == '{') {
+          const std::string key = string_token();
+          skip_space();
+          ++i_;  // ':'
+          value(path.member(key));
+        } else {
+          value(path.element(index));
+        }
+        skip_space();
+        if (peek() == ',') ++i_;
+      }
+      ++i_;
+    } else if (c == '"') {
+      string_token();
+    } else {
+      while (i_ < t_.size() && std::string_view(",]} \t\r\n").find(t_[i_]) == std::string_view::npos) ++i_;
+    }
+    if (path.pointer() == target_) found_ = std::min(i_, t_.size());
+  }
+
+  std::string_view t_;
+  const std::string& target_;
+  std::size_t i_ = 0;
+  std::optional<std::size_t> found_;
+};
+
 }  // namespace
+
+void ReadRules::note_stop(const JsonPath& at) const {
+  if (stopped_at && !*stopped_at) *stopped_at = at.pointer();
+}
 
 JsonPath JsonPath::member(std::string_view name) const {
   JsonPath p = *this;
@@ -58,10 +173,15 @@ ReadRules ReadRules::at_element(std::size_t index) const {
 json::Result<json::StructReader> open_record(const json::Value& v, std::string_view struct_name,
                                              std::span<const std::string_view> fields, const ReadRules& rules) {
   auto record = json::StructReader::open(v, struct_name, fields);
-  if (!record) return record;
+  if (!record) {
+    rules.note_stop(rules.path);
+    return record;
+  }
   if (rules.duplicates && !record->is_array()) {
-    if (auto twice = rules.duplicates->first_among(rules.path, fields))
+    if (auto twice = rules.duplicates->first_among(rules.path, fields)) {
+      rules.note_stop(rules.path.member(*twice));
       return std::unexpected("duplicate field `" + *twice + "`");
+    }
   }
   return record;
 }
@@ -71,26 +191,51 @@ ReadRules member_rules(const json::StructReader& record, const ReadRules& rules,
   return record.is_array() ? rules.at_element(field_index(fields, field)) : rules.at_member(field);
 }
 
-json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback) {
-  return r.optional(field, json::read_string, std::move(fallback));
+json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback,
+                                        const ReadRules& rules) {
+  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_string, std::move(fallback)); });
 }
 
-json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback) {
-  return r.optional(field, json::read_bool, fallback);
+json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback, const ReadRules& rules) {
+  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_bool, fallback); });
 }
 
-json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback) {
-  return r.optional(field, json::read_u32, fallback);
+json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback,
+                                       const ReadRules& rules) {
+  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_u32, fallback); });
 }
 
-json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback) {
-  return r.optional(field, json::read_u64, fallback);
+json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback,
+                                       const ReadRules& rules) {
+  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_u64, fallback); });
 }
 
 json::Result<float> member_f32(json::StructReader& r, std::string_view field, float fallback, const ReadRules& rules) {
-  auto value = r.optional(field, json::read_f32, fallback);
+  auto value = noted_member(r, field, rules, [&] { return r.optional(field, json::read_f32, fallback); });
   if (value && rules.non_finite_as_default && !std::isfinite(*value)) return fallback;
   return value;
+}
+
+json::Result<void> finish_record(const json::StructReader& r, const ReadRules& rules) {
+  auto done = r.finish();
+  if (!done) rules.note_stop(rules.path);
+  return done;
+}
+
+std::string position_of(std::string_view text, const std::string& pointer) {
+  const auto end = Locator(text, pointer).run();
+  if (!end) return {};
+  // The position of the value's last character.
+  const std::size_t at = *end == 0 ? 0 : *end - 1;
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return " at line " + std::to_string(line) + " column " + std::to_string(at - line_start + 1);
 }
 
 }  // namespace wrenmoor::settings_json

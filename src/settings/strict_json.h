@@ -50,7 +50,11 @@ struct ReadRules {
   // page it stays infinite for the repair to replace.
   bool non_finite_as_default = false;
   JsonPath path;
+  // Receives the pointer of the value where reading stopped, on the first
+  // refusal (null: not wanted).
+  std::optional<std::string>* stopped_at = nullptr;
 
+  void note_stop(const JsonPath& at) const;
   ReadRules at_member(std::string_view name) const;
   ReadRules at_element(std::size_t index) const;
 };
@@ -66,7 +70,7 @@ ReadRules member_rules(const json::StructReader& record, const ReadRules& rules,
 
 // Takes members one after another and keeps the first refusal:
 //   MemberSink take;
-//   take(x.a, member_string(r, "a", d.a)) && take(x.b, member_bool(r, "b", d.b));
+//   take(x.a, member_string(r, "a", d.a, rules)) && take(x.b, member_bool(r, "b", d.b, rules));
 //   if (take.failed()) return take.refusal();
 class MemberSink {
  public:
@@ -87,10 +91,28 @@ class MemberSink {
 };
 
 // Optional members of a record with their defaults.
-json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback);
-json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback);
-json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback);
-json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback);
+json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback,
+                                        const ReadRules& rules);
+json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback, const ReadRules& rules);
+json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback,
+                                       const ReadRules& rules);
+json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback,
+                                       const ReadRules& rules);
 json::Result<float> member_f32(json::StructReader& r, std::string_view field, float fallback, const ReadRules& rules);
+
+// Any member through `read`, noting where a refusal stopped the reading.
+template <class F>
+auto noted_member(json::StructReader& r, std::string_view field, const ReadRules& rules, F&& read) {
+  auto result = read();
+  if (!result) rules.note_stop(r.is_array() ? rules.path : rules.path.member(field));
+  return result;
+}
+
+// The record's closing check (no surplus elements in positional form).
+json::Result<void> finish_record(const json::StructReader& r, const ReadRules& rules);
+
+// " at line L column C" of the end of the value at `pointer` in `text` (the
+// last such value when its key is repeated); empty when it is not found.
+std::string position_of(std::string_view text, const std::string& pointer);
 
 }  // namespace wrenmoor::settings_json

@@ -1,6 +1,6 @@
 #include "state/open_project.h"
 
-#include <spdlog/spdlog.h>
+#include "lib/log.h"
 
 #include "json/write.h"
 #include "project/model/manifest_json.h"
@@ -72,7 +72,7 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
 
   touch_recent_project(*state.settings->write(), path, name, project_id);
   if (auto saved = save_current_settings(state); !saved) {
-    spdlog::warn("Could not save the recent projects: {}", saved.error().text());
+    log::target("wrenmoor_lib::state").warn("Could not save the recent projects: {}", saved.error().text());
   }
   return opened;
 }

@@ -1,9 +1,48 @@
 #include "sync/fingerprints.h"
 
+#include <algorithm>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "project/model/fingerprint.h"
 #include "storage/archive/metadata_json.h"
 
 namespace wrenmoor {
+namespace {
+
+// Below this many documents the threads cost more than they save.
+constexpr std::size_t kDocumentsPerThread = 200;
+constexpr std::size_t kMaxThreads = 8;
+
+using DocumentPrint = std::pair<Uuid, std::uint64_t>;
+
+// Each document's fingerprint, in the map's order, spread over a few threads
+// (a long book has thousands of documents and this runs on every save).
+std::vector<DocumentPrint> document_prints(const DocumentMap& documents) {
+  std::vector<const std::pair<const Uuid, Document>*> items;
+  items.reserve(documents.size());
+  for (const auto& item : documents) items.push_back(&item);
+  std::vector<DocumentPrint> prints(items.size());
+  const auto work = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) prints[i] = {items[i]->first, fingerprint_document(items[i]->second)};
+  };
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min({kMaxThreads, hardware, items.size() / kDocumentsPerThread + 1});
+  if (threads <= 1) {
+    work(0, items.size());
+    return prints;
+  }
+  const std::size_t chunk = (items.size() + threads - 1) / threads;
+  std::vector<std::jthread> pool;
+  for (std::size_t begin = chunk; begin < items.size(); begin += chunk) {
+    pool.emplace_back(work, begin, std::min(items.size(), begin + chunk));
+  }
+  work(0, std::min(items.size(), chunk));
+  return prints;
+}
+
+}  // namespace
 
 std::uint64_t fingerprint_collections(const std::vector<Collection>& collections) {
   return fingerprint_with([&](json::Writer& w) { write_collection_list(w, collections); });
@@ -21,7 +60,7 @@ std::uint64_t fingerprint_relationship_map(const RelationshipMap& map) {
 
 SyncFingerprints compute_fingerprints(const Project& project) {
   SyncFingerprints out;
-  for (const auto& [id, document] : project.documents) out.documents.emplace(id, fingerprint_document(document));
+  for (auto& [id, print] : document_prints(project.documents)) out.documents.emplace_hint(out.documents.end(), id, print);
   out.project_settings = fingerprint_project_settings(project.manifest);
   out.collections = fingerprint_collections(project.collections);
   out.timeline = fingerprint_timeline(project.timeline);

@@ -1,6 +1,6 @@
 #include "sync/marker_session.h"
 
-#include <spdlog/spdlog.h>
+#include "lib/log.h"
 
 namespace wrenmoor {
 
@@ -16,7 +16,7 @@ void write_sync_marker(AppState& state, const std::filesystem::path& project_pat
   marker.heartbeat = Timestamp::now();
   marker.saved_hash = digest;
   if (auto written = write_sync_marker_file(project_path, marker, *state.files); !written) {
-    spdlog::warn("Could not write the sync marker: {}", written.error().text());
+    log::target("wrenmoor_lib::sync").warn("Could not write the sync marker: {}", written.error().text());
     return;
   }
   state.session->write()->last_marker_write = marker.heartbeat;

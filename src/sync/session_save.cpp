@@ -1,6 +1,7 @@
 #include "sync/session_save.h"
 
 #include <algorithm>
+#include <future>
 
 #include "storage/archive/save.h"
 #include "sync/file_state.h"
@@ -22,24 +23,32 @@ AppResult<void> save_open_project(AppState& state) {
     known = session->file_state;
   }
   fs::FileEnv& env = *state.files;
-  if (known) {
+  // Once before the copy is written, and again just before it replaces the
+  // file: a cloud client may bring in another computer's version meanwhile.
+  const ReplaceCheck unchanged_on_disk = [&]() -> AppResult<void> {
+    if (!known) return {};
     auto change = detect_external_change(path, *known, env);
     if (!change) return std::unexpected(std::move(change.error()));
     if (change->changed) return std::unexpected(AppError::changed_elsewhere());
-  }
+    return {};
+  };
+  if (auto unchanged = unchanged_on_disk(); !unchanged) return unchanged;
   copy->manifest.modified_at = Timestamp::now();
   copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
 
-  if (auto written = write_project_file(*copy, path, env); !written) return written;
+  // The merge base of the copy is worked out while the file is written.
+  auto base = std::async(std::launch::async, [&copy] { return compute_fingerprints(*copy); });
+  auto written = write_project_file(*copy, path, env, unchanged_on_disk);
+  SyncFingerprints merge_base = base.get();
+  if (!written) return written;
   auto saved = read_file_state(path, env);
   if (!saved) return std::unexpected(std::move(saved.error()));
-  SyncFingerprints base = compute_fingerprints(*copy);
   const std::string digest = saved->digest;
   {
     auto session = state.session->write();
     session->dirty = false;
     session->file_state = std::move(*saved);
-    session->merge_base = std::move(base);
+    session->merge_base = std::move(merge_base);
   }
   write_sync_marker(state, path, MarkerState::Open, digest);
   return {};

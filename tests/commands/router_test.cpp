@@ -261,13 +261,5 @@ TEST(CallMessage, MalformedMessagesAreRefusedBeforeTheRouter) {
   }
 }
 
-TEST(CallMessage, Base64DecodesCanonicalText) {
-  EXPECT_EQ(decode_base64(""), Bytes{});
-  EXPECT_EQ(decode_base64("/w=="), (Bytes{0xff}));
-  EXPECT_EQ(decode_base64("AAEC"), (Bytes{0, 1, 2}));
-  EXPECT_EQ(decode_base64("aGk="), (Bytes{'h', 'i'}));
-  for (const char* bad : {"A", "AB=", "A===", "/x==", "aGl=", "aG k", "=AAA"}) EXPECT_FALSE(decode_base64(bad)) << bad;
-}
-
 }  // namespace
 }  // namespace wrenmoor

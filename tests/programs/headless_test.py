@@ -67,6 +67,13 @@ class LineDriver(Isolated):
         self.assertEqual(code, 0)
         self.assertNotIn(CLOSE_LINE, log)
 
+    def test_log_colouring_follows_the_style_variable(self):
+        # Standard error is a pipe here, so left to decide the logger does not colour.
+        for style, coloured in (("always", True), ("never", False), ("ALWAYS", False), ("", False)):
+            _, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG_STYLE=style))
+            self.assertIn(CLOSE_LINE, log)
+            self.assertEqual("\x1b[" in log, coloured, style)
+
     def test_end_of_input_exits_without_the_close_handler(self):
         code, answers, log = self.drive({"cmd": "pick_directory"})
         self.assertEqual((code, answers), (0, [{"ok": None}]))
@@ -84,6 +91,17 @@ class LineDriver(Isolated):
         _, _, log = self.drive()
         self.assertNotIn("Falling back", log)
         self.assertEqual(os.stat(path).st_mtime_ns, before)
+
+
+    def test_an_unwritable_config_folder_only_warns(self):
+        blocker = os.path.join(self.tmp.name, "not-a-folder")
+        with open(blocker, "w", encoding="utf-8") as f:
+            f.write("x")
+        code, answers, log = self.drive({"cmd": "pick_directory"},
+                                        env=dict(self.env, XDG_CONFIG_HOME=os.path.join(blocker, "config")))
+        self.assertEqual((code, answers), (0, [{"ok": None}]))
+        self.assertIn("Falling back to default settings: ", log)
+        self.assertIn("Could not store the device id: ", log)
 
 
 class Serve(Isolated):

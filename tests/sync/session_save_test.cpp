@@ -20,6 +20,21 @@ using testing::kDeviceB;
 using testing::Sandbox;
 using testing::sample_project;
 
+// A project saved as "saved" and open on device A, with unsaved text.
+class OpenAndEdited : public ::testing::Test {
+ protected:
+  OpenAndEdited() {
+    install_from_file(*state, sample_project("Novel", "saved"), path);
+    edit_open_project(*state, "unsaved");
+  }
+  std::string text_on_disk() const { return testing::chapter_text(*load_project_file(path)); }
+
+  Sandbox box;
+  fs::FaultyEnv env;
+  std::unique_ptr<AppState> state = device_state(kDeviceA, "A", env);
+  std::filesystem::path path = box / "Novel.wmr";
+};
+
 TEST(SaveOpenProject, RecordsWhatItWrote) {
   Sandbox box;
   auto state = device_state(kDeviceA, "Ana's laptop");
@@ -102,27 +117,46 @@ TEST(SaveOpenProject, TouchedOrDeletedFileIsNoChange) {
   EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "after a delete");
 }
 
-TEST(SaveOpenProject, FailedWriteLeavesSessionAndFileAsTheyWere) {
-  Sandbox box;
-  fs::FaultyEnv env;
-  auto state = device_state(kDeviceA, "A", env);
-  const auto path = box / "Novel.wmr";
-  install_from_file(*state, sample_project("Novel", "saved"), path);
+TEST_F(OpenAndEdited, FailedWriteLeavesSessionAndFileAsTheyWere) {
   const auto state_before = state->session->read()->file_state;
-  edit_open_project(*state, "unsaved");
-
   env.add({.op = fs::FsOp::Write, .first_contains = ".wmr.tmp", .error = ENOSPC, .bytes_before_failure = 10});
   auto result = save_open_project(*state);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
   EXPECT_TRUE(state->session->read()->dirty);
   EXPECT_EQ(state->session->read()->file_state, state_before);
-  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "saved");
+  EXPECT_EQ(text_on_disk(), "saved");
 
   // Once there is room again the next save goes through.
   env.clear();
   ASSERT_TRUE(save_open_project(*state));
-  EXPECT_EQ(testing::chapter_text(*load_project_file(path)), "unsaved");
+  EXPECT_EQ(text_on_disk(), "unsaved");
+}
+
+// A cloud client brings in another computer's version while this one is
+// being written: it is not overwritten.
+TEST_F(OpenAndEdited, FileReplacedDuringTheSaveIsNotOverwritten) {
+  Project theirs = *load_project_file(path);
+  testing::set_chapter_text(theirs, "theirs");
+  const auto their_file = box / "theirs" / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(theirs, their_file));
+  env.add({.op = fs::FsOp::Write, .first_contains = ".wmr.tmp", .error = 0, .before = [&] {
+             std::filesystem::copy_file(their_file, path, std::filesystem::copy_options::overwrite_existing);
+           }});
+
+  auto result = save_open_project(*state);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "the project file was changed on another computer");
+  EXPECT_EQ(text_on_disk(), "theirs");
+  EXPECT_TRUE(state->session->read()->dirty);
+}
+
+TEST_F(OpenAndEdited, FailedMarkerWriteDoesNotFailTheSave) {
+  env.add({.op = fs::FsOp::Write, .first_contains = ".sync", .error = EACCES});
+  ASSERT_TRUE(save_open_project(*state));
+  EXPECT_FALSE(state->session->read()->dirty);
+  EXPECT_FALSE(state->session->read()->last_marker_write);
+  EXPECT_EQ(text_on_disk(), "unsaved");
 }
 
 }  // namespace

@@ -277,6 +277,23 @@ struct WindowShell::Impl {
     return G_SOURCE_CONTINUE;
   }
 
+  void set_icon() {
+    const PageFile* png = find_page_file(shell.icons_, "/" + kIdentifier + ".png");
+    if (!png) {
+      gtk_window_set_icon_name(window, kIdentifier.c_str());
+      return;
+    }
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->bytes.data()), png->bytes.size(),
+                                nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      gtk_window_set_icon(window, gdk_pixbuf_loader_get_pixbuf(loader));
+    } else {
+      gtk_window_set_icon_name(window, kIdentifier.c_str());
+    }
+    g_object_unref(loader);
+  }
+
   // --- building ------------------------------------------------------------
   void build() {
     // Local storage lives with the program's local data, so it survives a restart.
@@ -319,7 +336,7 @@ struct WindowShell::Impl {
 
     window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window, app_info::kProductName);
-    gtk_window_set_icon_name(window, kIdentifier.c_str());
+    set_icon();
     gtk_window_set_default_size(window, app_info::kWindowWidth, app_info::kWindowHeight);
     GdkGeometry hints{};
     hints.min_width = app_info::kWindowMinWidth;
@@ -370,15 +387,16 @@ int WindowShell::run(Core& core) {
   return exit_code_;
 }
 
-int run_window_program(int argc, char** argv, std::span<const PageFile> page) {
+int run_window_program(int argc, char** argv, std::span<const PageFile> page, std::span<const PageFile> icons) {
   log::init();
   g_set_prgname(kIdentifier.c_str());
+  gdk_set_program_class(kIdentifier.c_str());
   g_set_application_name(app_info::kProductName);
   if (!gtk_init_check(&argc, &argv)) {
     log::target("wrenmoor_lib").error("error while running Wrenmoor: cannot open the display");
     return 1;
   }
-  WindowShell shell(page);
+  WindowShell shell(page, icons);
   Core core(shell);
   return shell.run(core);
 }

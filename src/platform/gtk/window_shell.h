@@ -13,7 +13,8 @@ namespace wrenmoor {
 
 class WindowShell : public AppHandle {
  public:
-  explicit WindowShell(std::span<const PageFile> page) : page_(page) {}
+  // `icons`: the program's icon files; "/<identifier>.png" becomes the window's icon.
+  WindowShell(std::span<const PageFile> page, std::span<const PageFile> icons) : page_(page), icons_(icons) {}
 
   Dialogs& dialogs() override { return dialogs_; }
   void exit(int code) override;
@@ -27,12 +28,13 @@ class WindowShell : public AppHandle {
 
  private:
   std::span<const PageFile> page_;
+  std::span<const PageFile> icons_;
   GtkDialogs dialogs_;
   Impl* impl_ = nullptr;
   int exit_code_ = 0;
 };
 
 // The program's entry: logging, start-up, window, event loop.
-int run_window_program(int argc, char** argv, std::span<const PageFile> page);
+int run_window_program(int argc, char** argv, std::span<const PageFile> page, std::span<const PageFile> icons);
 
 }  // namespace wrenmoor

@@ -10,7 +10,6 @@ namespace wrenmoor {
 
 using json::StructReader;
 using json::Value;
-using model_json::member;
 
 namespace {
 
@@ -63,30 +62,32 @@ void write_document(json::Writer& w, const Document& d) {
 json::Result<Document> document_from_value(const Value& v) {
   auto r = StructReader::open(v, "Document", kDocumentFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   Document d;
   bool has_id = false, has_title = false, has_created = false, has_modified = false;
-  WM_CHECK(member(*r, "id", json::read_uuid, d.id, &has_id));
-  WM_CHECK(member(*r, "title", json::read_string, d.title, &has_title));
-  WM_CHECK(member(*r, "kind", read_kind, d.kind));
-  WM_CHECK(member(*r, "parent", read_optional_uuid, d.parent));
-  WM_CHECK(member(*r, "original_parent", read_optional_uuid, d.original_parent));
-  WM_CHECK(member(*r, "order", json::read_i32, d.order));
-  WM_CHECK(member(*r, "content", content_from_value, d.content));
-  WM_CHECK(member(*r, "synopsis", json::read_string, d.synopsis));
-  WM_CHECK(member(*r, "card_title", json::read_string, d.card_title));
-  WM_CHECK(member(*r, "icon", json::read_string, d.icon));
-  WM_CHECK(member(*r, "notes", json::read_string, d.notes));
-  WM_CHECK(member(*r, "labels", read_strings, d.labels));
-  WM_CHECK(member(*r, "status", json::read_string, d.status));
-  WM_CHECK(member(*r, "created_at", json::read_timestamp, d.created_at, &has_created));
-  WM_CHECK(member(*r, "modified_at", json::read_timestamp, d.modified_at, &has_modified));
-  WM_CHECK(member(*r, "word_count", json::read_u32, d.word_count));
-  WM_CHECK(member(*r, "attachments", read_image_attachments, d.attachments));
-  WM_CHECK(member(*r, "word_goal", json::read_u32, d.word_goal));
-  WM_CHECK(member(*r, "comments", read_comments, d.comments));
-  WM_CHECK(member(*r, "sheet", read_sheet, d.sheet));
-  WM_CHECK(member(*r, "character", read_character_profile, d.character));
-  WM_CHECK(member(*r, "card_pos", read_card_pos, d.card_pos));
+  in.read("id", json::read_uuid, d.id, &has_id);
+  in.read("title", json::read_string, d.title, &has_title);
+  in.read("kind", read_kind, d.kind);
+  in.read("parent", read_optional_uuid, d.parent);
+  in.read("original_parent", read_optional_uuid, d.original_parent);
+  in.read("order", json::read_i32, d.order);
+  in.read("content", content_from_value, d.content);
+  in.read("synopsis", json::read_string, d.synopsis);
+  in.read("card_title", json::read_string, d.card_title);
+  in.read("icon", json::read_string, d.icon);
+  in.read("notes", json::read_string, d.notes);
+  in.read("labels", read_strings, d.labels);
+  in.read("status", json::read_string, d.status);
+  in.read("created_at", json::read_timestamp, d.created_at, &has_created);
+  in.read("modified_at", json::read_timestamp, d.modified_at, &has_modified);
+  in.read("word_count", json::read_u32, d.word_count);
+  in.read("attachments", read_image_attachments, d.attachments);
+  in.read("word_goal", json::read_u32, d.word_goal);
+  in.read("comments", read_comments, d.comments);
+  in.read("sheet", read_sheet, d.sheet);
+  in.read("character", read_character_profile, d.character);
+  in.read("card_pos", read_card_pos, d.card_pos);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14},
                                           "struct Document with 22 elements"));

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -38,28 +39,68 @@ inline Result<float> read_finite_f32(const Value& v) {
   return f;
 }
 
-// Reads the member into `out` when it is present; `present` tells whether
-// it was. A missing member leaves `out` as it is.
-template <class F, class T>
-Result<void> member(const json::StructReader& r, std::string_view field, F&& read, T& out, bool* present = nullptr) {
-  const Value* v = r.find(field);
-  if (present) *present = v != nullptr;
-  if (!v) return {};
-  auto value = read(*v);
-  if (!value) return std::unexpected(std::move(value.error()));
-  out = std::move(*value);
-  return {};
-}
+// Members are read in declaration order, but the refusal answered is that
+// of the member standing first in the input (object order or array
+// position), as a reader walking the input would answer. Missing members
+// are checked after all present ones were read.
+class FirstRefusal {
+ public:
+  explicit FirstRefusal(const Value& record) : record_(record) {}
 
-// A float member with a default: a value beyond the f32 range keeps it.
-inline Result<void> member_f32_or_default(const json::StructReader& r, std::string_view field, float& out) {
-  const Value* v = r.find(field);
-  if (!v) return {};
-  auto value = json::read_f32(*v);
-  if (!value) return std::unexpected(std::move(value.error()));
-  if (std::isfinite(*value)) out = *value;
-  return {};
-}
+  // Reads `member` (when present) into `out`; false when it is missing.
+  template <class F, class T>
+  bool take(const Value* member, F&& read, T& out) {
+    if (!member) return false;
+    auto value = read(*member);
+    if (value) {
+      out = std::move(*value);
+    } else {
+      const std::size_t position = position_of(member);
+      if (!error_ || position < position_) {
+        error_ = std::move(value.error());
+        position_ = position;
+      }
+    }
+    return true;
+  }
+
+  Result<void> result() const {
+    if (error_) return std::unexpected(*error_);
+    return {};
+  }
+
+ private:
+  // Only on the refusal path: the member's place in the record.
+  std::size_t position_of(const Value* member) const {
+    std::size_t i = 0;
+    for (auto it = record_.begin(); it != record_.end(); ++it, ++i) {
+      if (&*it == member) return i;
+    }
+    return i;
+  }
+
+  const Value& record_;
+  std::optional<std::string> error_;
+  std::size_t position_ = 0;
+};
+
+// The same over a StructReader's members, found by name.
+class MemberReader {
+ public:
+  MemberReader(const json::StructReader& r, const Value& record) : reader_(r), refusal_(record) {}
+
+  template <class F, class T>
+  void read(std::string_view field, F&& read, T& out, bool* present = nullptr) {
+    const bool found = refusal_.take(reader_.find(field), read, out);
+    if (present) *present = found;
+  }
+
+  Result<void> result() const { return refusal_.result(); }
+
+ private:
+  const json::StructReader& reader_;
+  FirstRefusal refusal_;
+};
 
 // "1 element in sequence" / "N elements in sequence".
 inline std::string in_sequence(std::size_t n) {
@@ -73,8 +114,30 @@ class Members {
  public:
   static Members of_object(const Value& v) { return Members(&v, false, 0); }
   static Members of_array(const Value& v, std::size_t first = 0) { return Members(&v, true, first); }
+  // An object or an array; anything else is refused as `expected`.
+  static Result<Members> of_record(const Value& v, std::string_view expected) {
+    if (v.is_object()) return of_object(v);
+    if (v.is_array()) return of_array(v);
+    return std::unexpected(json::invalid_type(v, expected));
+  }
+  // A tagged record: its "type" member, or the first element of an array
+  // (then the members follow it). Null `type` when there is none.
+  static Result<Members> of_tagged(const Value& v, std::string_view expected, const Value*& type) {
+    type = nullptr;
+    if (v.is_object()) {
+      auto it = v.find("type");
+      if (it != v.end()) type = &*it;
+      return of_object(v);
+    }
+    if (v.is_array()) {
+      if (!v.empty()) type = &v[0];
+      return of_array(v, 1);
+    }
+    return std::unexpected(json::invalid_type(v, expected));
+  }
 
   bool is_array() const { return array_; }
+  const Value& record() const { return *value_; }
   std::size_t count() const { return array_ ? value_->size() - first_ : 0; }
 
   const Value* get(std::string_view name, std::size_t position) const {

@@ -8,7 +8,6 @@ namespace wrenmoor {
 
 using json::StructReader;
 using json::Value;
-using model_json::member;
 
 namespace {
 
@@ -68,10 +67,12 @@ void write_manifest(json::Writer& w, const Manifest& m) {
 json::Result<ColorDef> color_def_from_value(const Value& v) {
   auto r = StructReader::open(v, "ColorDef", kColorDefFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   ColorDef def;
   bool has_name = false, has_color = false;
-  WM_CHECK(member(*r, "name", json::read_string, def.name, &has_name));
-  WM_CHECK(member(*r, "color", json::read_string, def.color, &has_color));
+  in.read("name", json::read_string, def.name, &has_name);
+  in.read("color", json::read_string, def.color, &has_color);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1}, "struct ColorDef with 2 elements"));
   } else {
@@ -84,17 +85,19 @@ json::Result<ColorDef> color_def_from_value(const Value& v) {
 json::Result<ProjectConfig> project_config_from_value(const Value& v) {
   auto r = StructReader::open(v, "ProjectConfig", kConfigFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   ProjectConfig c;
-  WM_CHECK(member(*r, "autosave", json::read_bool, c.autosave));
-  WM_CHECK(member(*r, "autosave_interval_secs", json::read_u64, c.autosave_interval_secs));
-  WM_CHECK(member(*r, "session_word_goal", json::read_u32, c.session_word_goal));
-  WM_CHECK(member(*r, "project_word_goal", json::read_u32, c.project_word_goal));
-  WM_CHECK(member(*r, "backup_count", json::read_u32, c.backup_count));
-  WM_CHECK(member(*r, "deadline", [](const Value& x) { return json::read_optional(x, json::read_date); }, c.deadline));
-  WM_CHECK(member(*r, "spell_language", json::read_string, c.spell_language));
-  WM_CHECK(member(*r, "scene_break", json::read_string, c.scene_break));
-  WM_CHECK(member(*r, "labels", read_color_defs, c.labels));
-  WM_CHECK(member(*r, "statuses", read_color_defs, c.statuses));
+  in.read("autosave", json::read_bool, c.autosave);
+  in.read("autosave_interval_secs", json::read_u64, c.autosave_interval_secs);
+  in.read("session_word_goal", json::read_u32, c.session_word_goal);
+  in.read("project_word_goal", json::read_u32, c.project_word_goal);
+  in.read("backup_count", json::read_u32, c.backup_count);
+  in.read("deadline", [](const Value& x) { return json::read_optional(x, json::read_date); }, c.deadline);
+  in.read("spell_language", json::read_string, c.spell_language);
+  in.read("scene_break", json::read_string, c.scene_break);
+  in.read("labels", read_color_defs, c.labels);
+  in.read("statuses", read_color_defs, c.statuses);
+  WM_CHECK(in.result());
   WM_CHECK(r->finish());
   return c;
 }
@@ -102,19 +105,21 @@ json::Result<ProjectConfig> project_config_from_value(const Value& v) {
 json::Result<Manifest> manifest_from_value(const Value& v) {
   auto r = StructReader::open(v, "Manifest", kManifestFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   Manifest m;
   bool has_id = false, has_name = false, has_version = false, has_app = false, has_created = false,
        has_modified = false;
-  WM_CHECK(member(*r, "project_id", json::read_uuid, m.project_id, &has_id));
-  WM_CHECK(member(*r, "name", json::read_string, m.name, &has_name));
-  WM_CHECK(member(*r, "author", [](const Value& x) { return json::read_optional(x, json::read_string); }, m.author));
-  WM_CHECK(member(*r, "format_version", json::read_u32, m.format_version, &has_version));
-  WM_CHECK(member(*r, "app_version", json::read_string, m.app_version, &has_app));
-  WM_CHECK(member(*r, "created_at", json::read_timestamp, m.created_at, &has_created));
-  WM_CHECK(member(*r, "modified_at", json::read_timestamp, m.modified_at, &has_modified));
-  WM_CHECK(member(*r, "template_id", json::read_string, m.template_id));
-  WM_CHECK(member(*r, "template_category", json::read_string, m.template_category));
-  WM_CHECK(member(*r, "config", project_config_from_value, m.config));
+  in.read("project_id", json::read_uuid, m.project_id, &has_id);
+  in.read("name", json::read_string, m.name, &has_name);
+  in.read("author", [](const Value& x) { return json::read_optional(x, json::read_string); }, m.author);
+  in.read("format_version", json::read_u32, m.format_version, &has_version);
+  in.read("app_version", json::read_string, m.app_version, &has_app);
+  in.read("created_at", json::read_timestamp, m.created_at, &has_created);
+  in.read("modified_at", json::read_timestamp, m.modified_at, &has_modified);
+  in.read("template_id", json::read_string, m.template_id);
+  in.read("template_category", json::read_string, m.template_category);
+  in.read("config", project_config_from_value, m.config);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1, 2, 3, 4, 5, 6}, "struct Manifest with 10 elements"));
   } else {

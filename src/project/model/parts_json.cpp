@@ -8,7 +8,6 @@ namespace wrenmoor {
 
 using json::StructReader;
 using json::Value;
-using model_json::member;
 using model_json::Result;
 
 namespace {
@@ -150,13 +149,15 @@ void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& po
 json::Result<Comment> read_comment(const Value& v) {
   auto r = StructReader::open(v, "Comment", kCommentFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   Comment c;
   bool has_id = false, has_created = false, has_modified = false;
-  WM_CHECK(member(*r, "id", json::read_uuid, c.id, &has_id));
-  WM_CHECK(member(*r, "text", json::read_string, c.text));
-  WM_CHECK(member(*r, "resolved", json::read_bool, c.resolved));
-  WM_CHECK(member(*r, "created_at", json::read_timestamp, c.created_at, &has_created));
-  WM_CHECK(member(*r, "modified_at", json::read_timestamp, c.modified_at, &has_modified));
+  in.read("id", json::read_uuid, c.id, &has_id);
+  in.read("text", json::read_string, c.text);
+  in.read("resolved", json::read_bool, c.resolved);
+  in.read("created_at", json::read_timestamp, c.created_at, &has_created);
+  in.read("modified_at", json::read_timestamp, c.modified_at, &has_modified);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 3}, "struct Comment with 5 elements"));
   } else {
@@ -174,14 +175,16 @@ namespace {
 Result<ImageAttachment> read_attachment(const Value& v) {
   auto r = StructReader::open(v, "ImageAttachment", kAttachmentFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   ImageAttachment a;
   bool has_id = false, has_file = false, has_mime = false, has_created = false;
-  WM_CHECK(member(*r, "id", json::read_uuid, a.id, &has_id));
-  WM_CHECK(member(*r, "filename", json::read_string, a.filename, &has_file));
-  WM_CHECK(member(*r, "mime_type", json::read_string, a.mime_type, &has_mime));
-  WM_CHECK(member(*r, "display_width", json::read_u32, a.display_width));
-  WM_CHECK(member(*r, "display_height", json::read_u32, a.display_height));
-  WM_CHECK(member(*r, "created_at", json::read_timestamp, a.created_at, &has_created));
+  in.read("id", json::read_uuid, a.id, &has_id);
+  in.read("filename", json::read_string, a.filename, &has_file);
+  in.read("mime_type", json::read_string, a.mime_type, &has_mime);
+  in.read("display_width", json::read_u32, a.display_width);
+  in.read("display_height", json::read_u32, a.display_height);
+  in.read("created_at", json::read_timestamp, a.created_at, &has_created);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1, 2, 5}, "struct ImageAttachment with 6 elements"));
   } else {
@@ -195,9 +198,11 @@ Result<ImageAttachment> read_attachment(const Value& v) {
 Result<SheetField> read_sheet_field(const Value& v) {
   auto r = StructReader::open(v, "SheetField", kSheetFieldFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   SheetField f;
-  WM_CHECK(member(*r, "label", json::read_string, f.label));
-  WM_CHECK(member(*r, "value", json::read_string, f.value));
+  in.read("label", json::read_string, f.label);
+  in.read("value", json::read_string, f.value);
+  WM_CHECK(in.result());
   WM_CHECK(r->finish());
   return f;
 }
@@ -205,17 +210,19 @@ Result<SheetField> read_sheet_field(const Value& v) {
 Result<SheetRelation> read_relation(const Value& v) {
   auto r = StructReader::open(v, "SheetRelation", kRelationFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   SheetRelation rel;
   bool has_target = false;
-  WM_CHECK(member(*r, "id", json::read_uuid, rel.id));
-  WM_CHECK(member(*r, "target", json::read_uuid, rel.target, &has_target));
-  WM_CHECK(member(*r, "label", json::read_string, rel.label));
-  WM_CHECK(member(*r, "back", json::read_string, rel.back));
-  WM_CHECK(member(*r, "mutual", json::read_bool, rel.mutual));
-  WM_CHECK(member(*r, "kind", json::read_string, rel.kind));
-  WM_CHECK(member(*r, "color", json::read_string, rel.color));
-  WM_CHECK(member(*r, "line", json::read_string, rel.line));
-  WM_CHECK(member(*r, "note", json::read_string, rel.note));
+  in.read("id", json::read_uuid, rel.id);
+  in.read("target", json::read_uuid, rel.target, &has_target);
+  in.read("label", json::read_string, rel.label);
+  in.read("back", json::read_string, rel.back);
+  in.read("mutual", json::read_bool, rel.mutual);
+  in.read("kind", json::read_string, rel.kind);
+  in.read("color", json::read_string, rel.color);
+  in.read("line", json::read_string, rel.line);
+  in.read("note", json::read_string, rel.note);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {1}, "struct SheetRelation with 9 elements"));
   } else {
@@ -230,11 +237,13 @@ Result<std::vector<std::string>> read_strings(const Value& v) { return json::rea
 Result<CardPos> read_card_pos_value(const Value& v, bool finite_only) {
   auto r = StructReader::open(v, "CardPos", kCardPosFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   CardPos pos;
   bool has_x = false, has_y = false;
   const auto read = finite_only ? model_json::read_finite_f32 : json::read_f32;
-  WM_CHECK(member(*r, "x", read, pos.x, &has_x));
-  WM_CHECK(member(*r, "y", read, pos.y, &has_y));
+  in.read("x", read, pos.x, &has_x);
+  in.read("y", read, pos.y, &has_y);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1}, "struct CardPos with 2 elements"));
   } else {
@@ -260,10 +269,12 @@ json::Result<std::optional<Sheet>> read_sheet(const Value& v) {
   if (v.is_null()) return std::optional<Sheet>{};
   auto r = StructReader::open(v, "Sheet", kSheetFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   Sheet s;
-  WM_CHECK(member(*r, "kind", json::read_string, s.kind));
-  WM_CHECK(member(*r, "fields", read_sheet_fields, s.fields));
-  WM_CHECK(member(*r, "relations", read_sheet_relations, s.relations));
+  in.read("kind", json::read_string, s.kind);
+  in.read("fields", read_sheet_fields, s.fields);
+  in.read("relations", read_sheet_relations, s.relations);
+  WM_CHECK(in.result());
   WM_CHECK(r->finish());
   return std::optional<Sheet>{std::move(s)};
 }
@@ -272,14 +283,17 @@ json::Result<std::optional<Portrait>> read_portrait(const Value& v) {
   if (v.is_null()) return std::optional<Portrait>{};
   auto r = StructReader::open(v, "Portrait", kPortraitFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   Portrait p;
   bool has_id = false, has_x = false, has_y = false, has_zoom = false;
   // The id comes first; the crop is read from the other members after it.
-  WM_CHECK(member(*r, "id", json::read_uuid, p.id, &has_id));
+  in.read("id", json::read_uuid, p.id, &has_id);
+  WM_CHECK(in.result());
   WM_CHECK(model_json::require_members({{"id", has_id}}));
-  WM_CHECK(member(*r, "x", model_json::read_finite_f32, p.x, &has_x));
-  WM_CHECK(member(*r, "y", model_json::read_finite_f32, p.y, &has_y));
-  WM_CHECK(member(*r, "zoom", model_json::read_finite_f32, p.zoom, &has_zoom));
+  in.read("x", model_json::read_finite_f32, p.x, &has_x);
+  in.read("y", model_json::read_finite_f32, p.y, &has_y);
+  in.read("zoom", model_json::read_finite_f32, p.zoom, &has_zoom);
+  WM_CHECK(in.result());
   WM_CHECK(model_json::require_members({{"x", has_x}, {"y", has_y}, {"zoom", has_zoom}}));
   return std::optional<Portrait>{p};
 }
@@ -288,11 +302,13 @@ json::Result<std::optional<CharacterProfile>> read_character_profile(const Value
   if (v.is_null()) return std::optional<CharacterProfile>{};
   auto r = StructReader::open(v, "CharacterProfile", kCharacterFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   CharacterProfile c;
-  WM_CHECK(member(*r, "color", json::read_string, c.color));
-  WM_CHECK(member(*r, "aliases", [](const Value& x) { return json::read_optional(x, read_strings); }, c.aliases));
-  WM_CHECK(member(*r, "portrait", read_portrait, c.portrait));
-  WM_CHECK(member(*r, "role", json::read_string, c.role));
+  in.read("color", json::read_string, c.color);
+  in.read("aliases", [](const Value& x) { return json::read_optional(x, read_strings); }, c.aliases);
+  in.read("portrait", read_portrait, c.portrait);
+  in.read("role", json::read_string, c.role);
+  WM_CHECK(in.result());
   WM_CHECK(r->finish());
   return std::optional<CharacterProfile>{std::move(c)};
 }

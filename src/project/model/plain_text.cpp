@@ -60,8 +60,39 @@ std::string blocks_to_plain_text(const std::vector<Block>& blocks) {
   return out;
 }
 
+namespace {
+
+// Counts the words of the plain text without building it: every line feed
+// the plain text would hold separates words.
+struct WordCountVisitor {
+  WordCounter& counter;
+  void spans(const std::vector<Span>& list) const {
+    for (const Span& s : list) counter.feed(s.text);
+    counter.break_word();
+  }
+  void operator()(const Paragraph& b) const { spans(b.spans); }
+  void operator()(const Heading& b) const { spans(b.spans); }
+  void operator()(const BlockQuote& b) const { spans(b.spans); }
+  void operator()(const ListOrdered& b) const {
+    for (const ListItem& item : b.items) spans(item.spans);
+  }
+  void operator()(const ListUnordered& b) const {
+    for (const ListItem& item : b.items) spans(item.spans);
+  }
+  void operator()(const CodeBlock& b) const {
+    counter.feed(b.text);
+    counter.break_word();
+  }
+  void operator()(const Divider&) const { counter.break_word(); }
+  void operator()(const ImageBlock&) const {}
+};
+
+}  // namespace
+
 std::uint32_t content_word_count(const RichDoc& content) {
-  return count_words(blocks_to_plain_text(content.blocks));
+  WordCounter counter;
+  for (const Block& block : content.blocks) std::visit(WordCountVisitor{counter}, block);
+  return counter.words();
 }
 
 }  // namespace wrenmoor

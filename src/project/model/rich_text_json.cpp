@@ -178,49 +178,43 @@ Result<std::size_t> read_unit_enum(const Value& v, const std::array<std::string_
   return std::unexpected(json::unknown_variant(text, names));
 }
 
+// A float with a default: beyond the f32 range it keeps the default.
+auto finite_or(float fallback) {
+  return [fallback](const Value& v) -> Result<float> {
+    auto f = json::read_f32(v);
+    if (f && !std::isfinite(*f)) return fallback;
+    return f;
+  };
+}
+
+template <std::size_t N, class E>
+auto unit_enum(const std::array<std::string_view, N>& names) {
+  return [&names](const Value& v) -> Result<E> {
+    auto index = read_unit_enum(v, names);
+    if (!index) return std::unexpected(std::move(index.error()));
+    return static_cast<E>(*index);
+  };
+}
+
 Result<TextImage> read_text_image(const Members& m) {
   TextImage image;
-  bool has_id = false, has_ratio = false, has_width = false;
+  model_json::FirstRefusal in(m.record());
+  const bool has_id = in.take(m.get("id", 0), json::read_uuid, image.id);
+  const bool has_ratio = in.take(m.get("ratio", 1), model_json::read_finite_f32, image.ratio);
+  const bool has_width = in.take(m.get("width", 2), model_json::read_finite_f32, image.width);
+  in.take(m.get("opacity", 3), finite_or(image.opacity), image.opacity);
+  in.take(m.get("layout", 4), unit_enum<5, ImageLayout>(kLayouts), image.layout);
+  in.take(m.get("align", 5), unit_enum<3, ImageAlign>(kAligns), image.align);
+  in.take(m.get("x", 6), finite_or(image.x), image.x);
+  in.take(m.get("y", 7), finite_or(image.y), image.y);
+  in.take(m.get("whole", 8), json::read_bool, image.whole);
+  WM_CHECK(in.result());
   if (m.is_array() && m.count() < 3)
     return std::unexpected(json::invalid_length(m.count(), "struct TextImage with 9 elements"));
-  WM_CHECK(m.at_most(9));
-  if (const Value* v = m.get("id", 0)) {
-    WM_TRY(image.id, json::read_uuid(*v));
-    has_id = true;
-  }
-  if (const Value* v = m.get("ratio", 1)) {
-    WM_TRY(image.ratio, model_json::read_finite_f32(*v));
-    has_ratio = true;
-  }
-  if (const Value* v = m.get("width", 2)) {
-    WM_TRY(image.width, model_json::read_finite_f32(*v));
-    has_width = true;
-  }
-  // Optional floats beyond the f32 range keep their defaults.
-  const auto optional_float = [](const Value* v, float& out) -> Result<void> {
-    if (!v) return {};
-    float f = 0;
-    WM_TRY(f, json::read_f32(*v));
-    if (std::isfinite(f)) out = f;
-    return {};
-  };
-  WM_CHECK(optional_float(m.get("opacity", 3), image.opacity));
-  if (const Value* v = m.get("layout", 4)) {
-    std::size_t index = 0;
-    WM_TRY(index, read_unit_enum(*v, kLayouts));
-    image.layout = static_cast<ImageLayout>(index);
-  }
-  if (const Value* v = m.get("align", 5)) {
-    std::size_t index = 0;
-    WM_TRY(index, read_unit_enum(*v, kAligns));
-    image.align = static_cast<ImageAlign>(index);
-  }
-  WM_CHECK(optional_float(m.get("x", 6), image.x));
-  WM_CHECK(optional_float(m.get("y", 7), image.y));
-  if (const Value* v = m.get("whole", 8)) WM_TRY(image.whole, json::read_bool(*v));
   if (!has_id) return std::unexpected(json::missing_field("id"));
   if (!has_ratio) return std::unexpected(json::missing_field("ratio"));
   if (!has_width) return std::unexpected(json::missing_field("width"));
+  WM_CHECK(m.at_most(9));
   return image;
 }
 
@@ -242,37 +236,16 @@ Result<std::size_t> read_type(const Value& v, const std::array<std::string_view,
   return std::unexpected(json::invalid_type(v, "variant identifier"));
 }
 
-Result<ParaAttrs> read_attrs_or_default(const Value* v) {
-  if (!v) return ParaAttrs{};
-  return para_attrs_from_content(*v);
-}
-
-Result<std::vector<Span>> read_spans_or_empty(const Value* v) {
-  if (!v) return std::vector<Span>{};
-  return spans_from_content(*v);
-}
-
-Result<std::string> read_text_or_empty(const Value* v) {
-  if (!v) return std::string{};
-  return json::read_string(*v);
-}
-
 Result<ListItem> read_list_item(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct ListItem"));
-  }
-  WM_CHECK(m.at_most(1));
+  auto record = Members::of_record(v, "struct ListItem");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   ListItem item;
-  WM_TRY(item.spans, read_spans_or_empty(m.get("spans", 0)));
+  model_json::FirstRefusal in(m.record());
+  in.take(m.get("spans", 0), spans_from_content, item.spans);
+  WM_CHECK(in.result());
+  WM_CHECK(m.at_most(1));
   return item;
-}
-
-Result<std::vector<ListItem>> read_items_or_empty(const Value* v) {
-  if (!v) return std::vector<ListItem>{};
-  return json::read_vector(*v, read_list_item);
 }
 
 Result<std::uint8_t> read_level(const Value& v) {
@@ -283,60 +256,51 @@ Result<std::uint8_t> read_level(const Value& v) {
   return std::unexpected(json::invalid_type(v, "u8"));
 }
 
+// Reads the members of a kind whose members all have defaults.
+template <class B, class... Readers>
+Result<Block> simple_block(const Members& m, std::size_t members, Readers&&... readers) {
+  B block;
+  model_json::FirstRefusal in(m.record());
+  (readers(in, block), ...);
+  WM_CHECK(in.result());
+  WM_CHECK(m.at_most(members));
+  return block;
+}
+
 Result<Block> read_block_members(std::size_t kind, const Members& m) {
+  const auto attrs = [&m](std::size_t at) {
+    return [&m, at](model_json::FirstRefusal& in, auto& b) { in.take(m.get("attrs", at), para_attrs_from_content, b.attrs); };
+  };
+  const auto spans = [&m](std::size_t at) {
+    return [&m, at](model_json::FirstRefusal& in, auto& b) { in.take(m.get("spans", at), spans_from_content, b.spans); };
+  };
+  const auto design = [&m](model_json::FirstRefusal& in, auto& b) { in.take(m.get("design", 0), read_text, b.design); };
+  const auto items = [&m](model_json::FirstRefusal& in, auto& b) {
+    in.take(m.get("items", 0), [](const Value& x) { return json::read_vector(x, read_list_item); }, b.items);
+  };
   switch (kind) {
-    case 0: {
-      WM_CHECK(m.at_most(2));
-      Paragraph p;
-      WM_TRY(p.attrs, read_attrs_or_default(m.get("attrs", 0)));
-      WM_TRY(p.spans, read_spans_or_empty(m.get("spans", 1)));
-      return p;
-    }
+    case 0: return simple_block<Paragraph>(m, 2, attrs(0), spans(1));
     case 1: {
-      WM_CHECK(m.at_most(3));
       Heading h;
-      const Value* level = m.get("level", 0);
-      if (!level) {
+      model_json::FirstRefusal in(m.record());
+      const bool has_level = in.take(m.get("level", 0), read_level, h.level);
+      attrs(1)(in, h);
+      spans(2)(in, h);
+      WM_CHECK(in.result());
+      if (!has_level) {
         if (m.is_array()) return std::unexpected(json::invalid_length(0, "struct variant Block::Heading with 3 elements"));
         return std::unexpected(json::missing_field("level"));
       }
-      WM_TRY(h.level, read_level(*level));
-      WM_TRY(h.attrs, read_attrs_or_default(m.get("attrs", 1)));
-      WM_TRY(h.spans, read_spans_or_empty(m.get("spans", 2)));
+      WM_CHECK(m.at_most(3));
       return h;
     }
-    case 2: {
-      WM_CHECK(m.at_most(3));
-      BlockQuote q;
-      WM_TRY(q.design, read_text_or_empty(m.get("design", 0)));
-      WM_TRY(q.attrs, read_attrs_or_default(m.get("attrs", 1)));
-      WM_TRY(q.spans, read_spans_or_empty(m.get("spans", 2)));
-      return q;
-    }
-    case 3: {
-      WM_CHECK(m.at_most(1));
-      ListOrdered l;
-      WM_TRY(l.items, read_items_or_empty(m.get("items", 0)));
-      return l;
-    }
-    case 4: {
-      WM_CHECK(m.at_most(1));
-      ListUnordered l;
-      WM_TRY(l.items, read_items_or_empty(m.get("items", 0)));
-      return l;
-    }
-    case 5: {
-      WM_CHECK(m.at_most(1));
-      CodeBlock c;
-      WM_TRY(c.text, read_text_or_empty(m.get("text", 0)));
-      return c;
-    }
-    case 6: {
-      WM_CHECK(m.at_most(1));
-      Divider d;
-      WM_TRY(d.design, read_text_or_empty(m.get("design", 0)));
-      return d;
-    }
+    case 2: return simple_block<BlockQuote>(m, 3, design, attrs(1), spans(2));
+    case 3: return simple_block<ListOrdered>(m, 1, items);
+    case 4: return simple_block<ListUnordered>(m, 1, items);
+    case 5:
+      return simple_block<CodeBlock>(
+          m, 1, [&m](model_json::FirstRefusal& in, CodeBlock& b) { in.take(m.get("text", 0), read_text, b.text); });
+    case 6: return simple_block<Divider>(m, 1, design);
     default: {
       ImageBlock b;
       WM_TRY(b.image, read_text_image(m));
@@ -348,23 +312,16 @@ Result<Block> read_block_members(std::size_t kind, const Members& m) {
 }  // namespace
 
 json::Result<TextImage> text_image_from_content(const Value& v) {
-  if (v.is_object()) return read_text_image(Members::of_object(v));
-  if (v.is_array()) return read_text_image(Members::of_array(v));
-  return std::unexpected(json::invalid_type(v, "struct TextImage"));
+  auto record = Members::of_record(v, "struct TextImage");
+  if (!record) return std::unexpected(std::move(record.error()));
+  return read_text_image(*record);
 }
 
 json::Result<Mark> mark_from_content(const Value& v) {
   const Value* type = nullptr;
-  Members m = Members::of_object(v);
-  if (v.is_object()) {
-    auto it = v.find("type");
-    if (it != v.end()) type = &*it;
-  } else if (v.is_array()) {
-    if (!v.empty()) type = &v[0];
-    m = Members::of_array(v, 1);
-  } else {
-    return std::unexpected(json::invalid_type(v, "internally tagged enum Mark"));
-  }
+  auto record = Members::of_tagged(v, "internally tagged enum Mark", type);
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   if (!type) return std::unexpected(json::missing_field("type"));
   std::size_t index = 0;
   WM_TRY(index, read_type(*type, kMarkTypes, true));
@@ -397,19 +354,16 @@ json::Result<std::vector<Mark>> marks_from_content(const Value& v) { return json
 namespace {
 
 Result<Span> span_from_content(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct Span"));
-  }
-  WM_CHECK(m.at_most(3));
+  auto record = Members::of_record(v, "struct Span");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   Span span;
-  if (const Value* text = m.get("text", 0)) WM_TRY(span.text, read_text(*text));
-  if (const Value* marks = m.get("marks", 1)) WM_TRY(span.marks, marks_from_content(*marks));
-  if (const Value* image = m.get("image", 2); image && !image->is_null()) {
-    WM_TRY(span.image, text_image_from_content(*image));
-  }
+  model_json::FirstRefusal in(m.record());
+  in.take(m.get("text", 0), read_text, span.text);
+  in.take(m.get("marks", 1), marks_from_content, span.marks);
+  in.take(m.get("image", 2), [](const Value& x) { return json::read_optional(x, text_image_from_content); }, span.image);
+  WM_CHECK(in.result());
+  WM_CHECK(m.at_most(3));
   return span;
 }
 
@@ -418,46 +372,35 @@ Result<Span> span_from_content(const Value& v) {
 json::Result<std::vector<Span>> spans_from_content(const Value& v) { return json::read_vector(v, span_from_content); }
 
 json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
-  Members m = Members::of_object(v);
-  if (v.is_array()) {
-    m = Members::of_array(v);
-  } else if (!v.is_object()) {
-    return std::unexpected(json::invalid_type(v, "struct ParaAttrs"));
-  }
-  WM_CHECK(m.at_most(8));
+  auto record = Members::of_record(v, "struct ParaAttrs");
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   ParaAttrs a;
-  const std::pair<std::string_view, std::optional<std::string>*> texts[] = {{"style", &a.style}, {"align", &a.align}};
-  std::size_t position = 0;
-  for (const auto& [name, out] : texts) {
-    const Value* member = m.get(name, position++);
-    if (member && !member->is_null()) WM_TRY(*out, read_text(*member));
-  }
+  model_json::FirstRefusal in(m.record());
+  const auto optional_text = [](const Value& x) { return json::read_optional(x, read_text); };
+  // A number beyond the f32 range would be written as null: keep it absent.
+  const auto optional_float = [](const Value& x) -> Result<std::optional<float>> {
+    auto f = json::read_optional(x, json::read_f32);
+    if (f && *f && !std::isfinite(**f)) return std::optional<float>{};
+    return f;
+  };
+  in.take(m.get("style", 0), optional_text, a.style);
+  in.take(m.get("align", 1), optional_text, a.align);
   const std::pair<std::string_view, std::optional<float>*> numbers[] = {
       {"line_height", &a.line_height}, {"space_before", &a.space_before}, {"space_after", &a.space_after},
       {"indent_left", &a.indent_left}, {"indent_right", &a.indent_right}, {"indent_first", &a.indent_first}};
-  for (const auto& [name, out] : numbers) {
-    const Value* member = m.get(name, position++);
-    if (!member || member->is_null()) continue;
-    float f = 0;
-    WM_TRY(f, json::read_f32(*member));
-    // Beyond the f32 range it would be written as null: keep it absent.
-    if (std::isfinite(f)) *out = f;
-  }
+  std::size_t position = 2;
+  for (const auto& [name, out] : numbers) in.take(m.get(name, position++), optional_float, *out);
+  WM_CHECK(in.result());
+  WM_CHECK(m.at_most(8));
   return a;
 }
 
 json::Result<Block> block_from_value(const Value& v) {
   const Value* type = nullptr;
-  Members m = Members::of_object(v);
-  if (v.is_object()) {
-    auto it = v.find("type");
-    if (it != v.end()) type = &*it;
-  } else if (v.is_array()) {
-    if (!v.empty()) type = &v[0];
-    m = Members::of_array(v, 1);
-  } else {
-    return std::unexpected(json::invalid_type(v, "internally tagged enum Block"));
-  }
+  auto record = Members::of_tagged(v, "internally tagged enum Block", type);
+  if (!record) return std::unexpected(std::move(record.error()));
+  const Members& m = *record;
   if (!type) return std::unexpected(json::missing_field("type"));
   std::size_t kind = 0;
   WM_TRY(kind, read_type(*type, kBlockTypes, false));

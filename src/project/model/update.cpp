@@ -14,7 +14,6 @@ namespace wrenmoor {
 
 using json::StructReader;
 using json::Value;
-using model_json::member;
 
 namespace {
 
@@ -49,23 +48,25 @@ json::Result<std::optional<CardPos>> card_pos_from_value(const Value& v) { retur
 json::Result<UpdateDocumentArgs> read_update_document_args(const Value& v) {
   auto r = StructReader::open(v, "UpdateDocumentArgs", kUpdateFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  model_json::MemberReader in(*r, v);
   UpdateDocumentArgs a;
   bool has_id = false;
-  WM_CHECK(member(*r, "id", json::read_string, a.id, &has_id));
-  WM_CHECK(member(*r, "title", optional_text, a.title));
-  WM_CHECK(member(*r, "content", rich_doc_from_value, a.content));
-  WM_CHECK(member(*r, "synopsis", optional_text, a.synopsis));
-  WM_CHECK(member(*r, "card_title", optional_text, a.card_title));
-  WM_CHECK(member(*r, "icon", optional_text, a.icon));
-  WM_CHECK(member(*r, "notes", optional_text, a.notes));
-  WM_CHECK(member(*r, "labels", optional_labels, a.labels));
-  WM_CHECK(member(*r, "status", optional_text, a.status));
-  WM_CHECK(member(*r, "word_goal", optional_u32, a.word_goal));
-  WM_CHECK(member(*r, "comments", comments_from_value, a.comments));
-  WM_CHECK(member(*r, "sheet", sheet_from_value, a.sheet));
-  WM_CHECK(member(*r, "remove_sheet", json::read_bool, a.remove_sheet));
-  WM_CHECK(member(*r, "card_pos", card_pos_from_value, a.card_pos));
-  WM_CHECK(member(*r, "clear_card_pos", json::read_bool, a.clear_card_pos));
+  in.read("id", json::read_string, a.id, &has_id);
+  in.read("title", optional_text, a.title);
+  in.read("content", rich_doc_from_value, a.content);
+  in.read("synopsis", optional_text, a.synopsis);
+  in.read("card_title", optional_text, a.card_title);
+  in.read("icon", optional_text, a.icon);
+  in.read("notes", optional_text, a.notes);
+  in.read("labels", optional_labels, a.labels);
+  in.read("status", optional_text, a.status);
+  in.read("word_goal", optional_u32, a.word_goal);
+  in.read("comments", comments_from_value, a.comments);
+  in.read("sheet", sheet_from_value, a.sheet);
+  in.read("remove_sheet", json::read_bool, a.remove_sheet);
+  in.read("card_pos", card_pos_from_value, a.card_pos);
+  in.read("clear_card_pos", json::read_bool, a.clear_card_pos);
+  WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0}, "struct UpdateDocumentArgs with 15 elements"));
   } else {

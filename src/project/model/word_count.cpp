@@ -64,9 +64,10 @@ bool is_white_space(char32_t c) {
   }
 }
 
-std::uint32_t count_words(std::string_view text) {
-  std::uint32_t words = 0;
-  bool in_word = false;
+void WordCounter::feed(std::string_view text) {
+  // Branch-free over ASCII: a word starts where a non-space follows a space.
+  std::uint32_t words = words_;
+  bool in_word = in_word_;
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
@@ -78,14 +79,17 @@ std::uint32_t count_words(std::string_view text) {
     } else {
       space = is_white_space(decode_at(text, i));
     }
-    if (space) {
-      in_word = false;
-    } else if (!in_word) {
-      in_word = true;
-      ++words;
-    }
+    words += static_cast<std::uint32_t>(!space & !in_word);
+    in_word = !space;
   }
-  return words;
+  words_ = words;
+  in_word_ = in_word;
+}
+
+std::uint32_t count_words(std::string_view text) {
+  WordCounter counter;
+  counter.feed(text);
+  return counter.words();
 }
 
 std::string_view trim_white_space(std::string_view text) {

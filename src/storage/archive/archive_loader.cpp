@@ -1,6 +1,7 @@
 #include "storage/archive/archive_loader.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <unordered_set>
 #include <utility>
@@ -10,11 +11,10 @@
 #include "project/model/document_json.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
+#include "storage/archive/parallel.h"
 
 namespace wrenmoor {
 namespace {
-
-bool starts_with(std::string_view s, std::string_view prefix) { return s.starts_with(prefix); }
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -50,15 +50,63 @@ json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
   return ids;
 }
 
-// Reads one document entry and adds it under the id inside the record.
-AppResult<void> read_document(zip::Reader& archive, std::string_view name, DocumentMap& documents) {
-  auto value = read_json_entry(archive, name);
-  if (!value) return std::unexpected(value.error());
+constexpr std::size_t kDocumentsPerThread = 64;
+// Inflated document texts held at once before they are parsed.
+constexpr std::size_t kBatchBytes = std::size_t{32} << 20;
+
+struct DocumentEntry {
+  std::string name;
+  std::optional<std::size_t> index;  // known in scan mode; else found by name
+};
+
+AppResult<Document> parse_document(std::string& text) {
+  auto value = json::parse(text);
+  std::string().swap(text);
+  if (!value) return std::unexpected(AppError::serialization(value.error()));
   auto document = document_from_value(*value);
   if (!document) return std::unexpected(AppError::serialization(document.error()));
-  const Uuid id = document->id;
-  documents.insert_or_assign(id, std::move(*document));
+  return std::move(*document);
+}
+
+// Parses a batch on a few threads and adds the documents in batch order, a
+// later record replacing an earlier one with the same id.
+AppResult<void> add_batch(std::vector<std::string>& texts, DocumentMap& documents) {
+  std::vector<std::optional<AppResult<Document>>> parsed(texts.size());
+  for_each_index(texts.size(), kDocumentsPerThread,
+                 [&] { return [&](std::size_t i) { parsed[i] = parse_document(texts[i]); }; });
+  texts.clear();
+  for (auto& document : parsed) {
+    if (!*document) return std::unexpected(document->error());
+    const Uuid id = (*document)->id;
+    documents.insert_or_assign(id, std::move(**document));
+  }
   return {};
+}
+
+// Reads the document entries in order. Entries are inflated in order and
+// parsed in batches; the first failure in entry order is the one reported,
+// as if each entry had been read in turn.
+AppResult<void> read_document_entries(zip::Reader& archive, const std::vector<DocumentEntry>& entries,
+                                      DocumentMap& documents) {
+  std::vector<std::string> batch;
+  std::size_t batch_bytes = 0;
+  for (const DocumentEntry& entry : entries) {
+    const auto index = entry.index ? entry.index : archive.find(entry.name);
+    auto bytes = index ? archive.read(*index, kMaxJsonEntrySize)
+                       : AppResult<std::string>(std::unexpected(
+                             AppError::invalid_project_file("missing entry: " + entry.name)));
+    if (!bytes) {
+      if (auto added = add_batch(batch, documents); !added) return added;
+      return std::unexpected(bytes.error());
+    }
+    batch_bytes += bytes->size();
+    batch.push_back(std::move(*bytes));
+    if (batch_bytes >= kBatchBytes) {
+      if (auto added = add_batch(batch, documents); !added) return added;
+      batch_bytes = 0;
+    }
+  }
+  return add_batch(batch, documents);
 }
 
 AppResult<DocumentMap> read_documents(zip::Reader& archive) {
@@ -68,20 +116,21 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive) {
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
-  DocumentMap documents;
+  std::vector<DocumentEntry> entries;
   if (!index.empty()) {
-    for (const Uuid& id : index)
-      if (auto read = read_document(archive, "documents/" + id.to_string() + ".json", documents); !read)
-        return std::unexpected(read.error());
-    return documents;
+    entries.reserve(index.size());
+    for (const Uuid& id : index) entries.push_back({"documents/" + id.to_string() + ".json", std::nullopt});
+  } else {
+    for (std::size_t i = 0; i < archive.size(); ++i) {
+      if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
+      const std::string& name = archive.name(i);
+      if (name.size() >= 9 && name.starts_with("documents") && name.ends_with(".json") &&
+          name != "documents/index.json")
+        entries.push_back({name, i});
+    }
   }
-  for (std::size_t i = 0; i < archive.size(); ++i) {
-    if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
-    const std::string& name = archive.name(i);
-    if (name.size() >= 9 && starts_with(name, "documents") && name.ends_with(".json") &&
-        name != "documents/index.json")
-      if (auto read = read_document(archive, name, documents); !read) return std::unexpected(read.error());
-  }
+  DocumentMap documents;
+  if (auto read = read_document_entries(archive, entries, documents); !read) return std::unexpected(read.error());
   return documents;
 }
 
@@ -90,7 +139,7 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
   for (std::size_t i = 0; i < archive.size(); ++i) {
     if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
     const std::string& name = archive.name(i);
-    if (name.size() < 6 || !starts_with(name, "assets") || name.ends_with('/')) continue;
+    if (name.size() < 6 || !name.starts_with("assets") || name.ends_with('/')) continue;
     std::string_view remainder = std::string_view(name).substr(6);
     while (!remainder.empty() && remainder.front() == '/') remainder.remove_prefix(1);
     const std::size_t first_dot = remainder.find('.');
@@ -153,7 +202,7 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
   std::unordered_set<Uuid> seen;
   for (std::size_t i = 0; i < archive.size(); ++i) {
     const std::string& name = archive.name(i);
-    if (name.size() <= 8 || !starts_with(name, "snapshots") || !name.ends_with(".json")) continue;
+    if (name.size() <= 8 || !name.starts_with("snapshots") || !name.ends_with(".json")) continue;
     auto value = read_json_entry(archive, name);
     if (!value) return std::unexpected(value.error());
     auto snapshot = read_snapshot(*value);
@@ -198,7 +247,7 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
     const std::string& name = archive.name(i);
     if (auto checked = check_entry_name(name); !checked) return checked;
     has_manifest = has_manifest || name == "manifest.json";
-    has_documents = has_documents || (name.size() >= 9 && starts_with(name, "documents"));
+    has_documents = has_documents || (name.size() >= 9 && name.starts_with("documents"));
   }
   if (!has_manifest) return std::unexpected(AppError::invalid_project_file("missing manifest.json"));
   if (!has_documents) return std::unexpected(AppError::invalid_project_file("missing documents/ directory"));
@@ -208,7 +257,7 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
 AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name) {
   const auto index = archive.find(name);
   if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
-  auto bytes = archive.read(*index);
+  auto bytes = archive.read(*index, kMaxJsonEntrySize);
   if (!bytes) return std::unexpected(bytes.error());
   auto value = json::parse(*bytes);
   if (!value) return std::unexpected(AppError::serialization(value.error()));

@@ -16,6 +16,9 @@ namespace wrenmoor {
 
 // The newest format version this build reads.
 inline constexpr std::uint32_t kSupportedFormatVersion = 1;
+// A JSON entry larger than this is refused before it is parsed: parsed
+// values take many times the size of their text.
+inline constexpr std::uint64_t kMaxJsonEntrySize = std::uint64_t{64} << 20;
 
 AppResult<Project> load_project_file(const std::filesystem::path& path);
 // The same from archive bytes in memory.

@@ -1,15 +1,15 @@
 #include "storage/archive/archive_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <thread>
+#include <memory>
 
 #include "json/write.h"
 #include "project/model/document_json.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
+#include "storage/archive/parallel.h"
 #include "storage/zip/writer.h"
 
 namespace wrenmoor {
@@ -20,9 +20,8 @@ constexpr zip::MemberOptions kJsonMember{zip::Method::Deflate, zip::DosDateTime{
 constexpr zip::MemberOptions kAssetMember{zip::Method::Stored, zip::DosDateTime{0x0021, 0x0000},
                                           zip::kRegularFileMode};
 
-// Below this many JSON entries compression stays on the calling thread.
+// Fewer entries than this per thread are not worth a thread.
 constexpr std::size_t kEntriesPerThread = 64;
-constexpr unsigned kMaxThreads = 4;
 
 // One member of the archive, in layout order. JSON members are produced and
 // compressed ahead (possibly on worker threads); asset bytes go in as they are.
@@ -133,22 +132,14 @@ AppResult<zip::PreparedMember> prepare(const Entry& entry, zip::Compressor& comp
 }
 
 // Serialises and compresses every JSON entry; each worker has its own
-// compressor and the results stay in layout order, so the bytes do not
-// depend on the number of threads.
+// compressor and the results stay in layout order.
 std::vector<std::optional<AppResult<zip::PreparedMember>>> prepare_all(const std::vector<Entry>& entries) {
   std::vector<std::optional<AppResult<zip::PreparedMember>>> prepared(entries.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    zip::Compressor compressor;
-    for (std::size_t i = next++; i < entries.size(); i = next++)
-      if (entries[i].write_json) prepared[i] = prepare(entries[i], compressor);
-  };
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  const auto threads = static_cast<unsigned>(
-      std::min<std::size_t>({kMaxThreads, hardware, entries.size() / kEntriesPerThread}));
-  std::vector<std::jthread> helpers;
-  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
+  for_each_index(entries.size(), kEntriesPerThread, [&] {
+    return [&, compressor = std::make_shared<zip::Compressor>()](std::size_t i) {
+      if (entries[i].write_json) prepared[i] = prepare(entries[i], *compressor);
+    };
+  });
   return prepared;
 }
 

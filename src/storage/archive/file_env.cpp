@@ -145,6 +145,13 @@ class PosixEnv final : public FileEnv {
     return {};
   }
 
+  Path resolve_link(const Path& path) override {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    Path real = std::filesystem::canonical(path, ec);
+    return ec ? path : real;
+  }
+
   AppResult<std::vector<DirEntry>> list_directory(const Path& path) override {
     DIR* dir = ::opendir(path.c_str());
     if (!dir) return std::unexpected(last_error());

@@ -59,6 +59,9 @@ class FileEnv {
   virtual AppResult<void> remove_file(const Path& path) = 0;
   // Replaces an existing `to`.
   virtual AppResult<void> copy_file(const Path& from, const Path& to) = 0;
+  // The file a symbolic link at `path` finally leads to; `path` itself when
+  // it is no link or leads nowhere.
+  virtual Path resolve_link(const Path& path) = 0;
   // Entries other than "." and "..", in the order the system lists them.
   virtual AppResult<std::vector<DirEntry>> list_directory(const Path& path) = 0;
 };

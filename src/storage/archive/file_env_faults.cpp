@@ -55,9 +55,10 @@ const Fault* FaultyEnv::fire(FsOp op, const Path& first, const Path* second) {
   return nullptr;
 }
 
-#define WRENMOOR_FAULT(op, ...)                                                        \
-  if (const Fault* fault = fire(op, __VA_ARGS__)) {                                    \
-    return std::unexpected(AppError::io_errno(fault->error));                          \
+#define WRENMOOR_FAULT(op, ...)                                              \
+  if (const Fault* fault = fire(op, __VA_ARGS__)) {                          \
+    if (fault->before) fault->before();                                      \
+    if (fault->error != 0) return std::unexpected(AppError::io_errno(fault->error)); \
   }
 
 AppResult<FileInfo> FaultyEnv::stat(const Path& path) {
@@ -77,12 +78,14 @@ AppResult<std::unique_ptr<FileReader>> FaultyEnv::open_read(const Path& path) {
 
 AppResult<void> FaultyEnv::write_file(const Path& path, std::string_view bytes, bool durable) {
   if (const Fault* fault = fire(FsOp::Write, path)) {
+    if (fault->before) fault->before();
     if (fault->corrupt) {
       std::string damaged(bytes);
       if (!damaged.empty()) damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
       return inner_.write_file(path, damaged, durable);
     }
     const int error = fault->error;
+    if (error == 0) return inner_.write_file(path, bytes, durable);
     const std::size_t keep = std::min(fault->bytes_before_failure, bytes.size());
     (void)inner_.write_file(path, bytes.substr(0, keep), false);
     return std::unexpected(AppError::io_errno(error));

@@ -3,6 +3,7 @@
 // chosen errno, for tests of full disks, refused renames and failing flushes.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,13 +18,16 @@ struct Fault {
   FsOp op = FsOp::Stat;
   std::string first_contains = {};   // matched against the (first) path; empty: any
   std::string second_contains = {};  // matched against the second path of rename and copy
-  int error = 5;                // EIO
+  int error = 5;  // EIO; 0: the call goes on as usual after `before`
   // For Write: this many bytes really reach the file before the failure.
   std::size_t bytes_before_failure = 0;
   // For Write: the bytes are written with one of them changed and the call
   // succeeds, as a disk that silently damages data would.
   bool corrupt = false;
   int times = -1;  // how often it fires; -1: always
+  // Runs when the fault fires, before the call fails or goes on: another
+  // program acting on the files at that very moment.
+  std::function<void()> before = {};
 };
 
 class FaultyEnv final : public FileEnv {
@@ -44,6 +48,7 @@ class FaultyEnv final : public FileEnv {
   AppResult<void> rename(const Path& from, const Path& to) override;
   AppResult<void> remove_file(const Path& path) override;
   AppResult<void> copy_file(const Path& from, const Path& to) override;
+  Path resolve_link(const Path& path) override { return inner_.resolve_link(path); }
   AppResult<std::vector<DirEntry>> list_directory(const Path& path) override;
 
  private:

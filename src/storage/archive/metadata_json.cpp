@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "project/model/json_support.h"
 #include "project/model/rich_text_json.h"
 
 namespace wrenmoor {
@@ -14,14 +15,6 @@ namespace {
 using json::Result;
 using json::StructReader;
 using json::Value;
-
-// Propagates a reader error, else stores the value read.
-#define STORED_TRY(out, expr)                                               \
-  do {                                                                      \
-    auto stored_result_ = (expr);                                           \
-    if (!stored_result_) return std::unexpected(std::move(stored_result_.error())); \
-    out = std::move(*stored_result_);                                       \
-  } while (false)
 
 template <class T>
 Result<T> fail(std::string text) {
@@ -73,8 +66,8 @@ Result<DayStats> read_day(const Value& v) {
   auto r = StructReader::open(v, "DayStats", kDayFields);
   if (!r) return std::unexpected(std::move(r.error()));
   DayStats day;
-  STORED_TRY(day.added, r->optional("added", json::read_u32, std::uint32_t{0}));
-  STORED_TRY(day.removed, r->optional("removed", json::read_u32, std::uint32_t{0}));
+  WM_TRY(day.added, r->optional("added", json::read_u32, std::uint32_t{0}));
+  WM_TRY(day.removed, r->optional("removed", json::read_u32, std::uint32_t{0}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return day;
 }
@@ -108,13 +101,13 @@ Result<CollectionQuery> read_query(const Value& v) {
   auto r = StructReader::open(v, "CollectionQuery", kQueryFields);
   if (!r) return std::unexpected(std::move(r.error()));
   CollectionQuery q;
-  STORED_TRY(q.text, r->optional("text", read_string, std::string()));
-  STORED_TRY(q.status, r->optional("status", read_string, std::string()));
-  STORED_TRY(q.label, r->optional("label", read_string, std::string()));
-  STORED_TRY(q.keyword, r->optional("keyword", read_string, std::string()));
-  STORED_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
-  STORED_TRY(q.scope, r->optional("scope", read_string, std::string()));
-  STORED_TRY(q.documents_only, r->optional("documents_only", read_bool, false));
+  WM_TRY(q.text, r->optional("text", read_string, std::string()));
+  WM_TRY(q.status, r->optional("status", read_string, std::string()));
+  WM_TRY(q.label, r->optional("label", read_string, std::string()));
+  WM_TRY(q.keyword, r->optional("keyword", read_string, std::string()));
+  WM_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
+  WM_TRY(q.scope, r->optional("scope", read_string, std::string()));
+  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, false));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return q;
 }
@@ -139,9 +132,9 @@ Result<Place> read_place(const Value& v) {
   auto r = StructReader::open(v, "Place", kPlaceFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Place p;
-  STORED_TRY(p.x, r->required("x", read_map_f32));
-  STORED_TRY(p.y, r->required("y", read_map_f32));
-  STORED_TRY(p.hidden, r->optional("hidden", read_bool, false));
+  WM_TRY(p.x, r->required("x", read_map_f32));
+  WM_TRY(p.y, r->required("y", read_map_f32));
+  WM_TRY(p.hidden, r->optional("hidden", read_bool, false));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return p;
 }
@@ -154,8 +147,8 @@ Result<MapTask> read_task(const Value& v) {
   auto r = StructReader::open(v, "Task", kTaskFields);
   if (!r) return std::unexpected(std::move(r.error()));
   MapTask t;
-  STORED_TRY(t.text, r->optional("text", read_string, std::string()));
-  STORED_TRY(t.done, r->optional("done", read_bool, false));
+  WM_TRY(t.text, r->optional("text", read_string, std::string()));
+  WM_TRY(t.done, r->optional("done", read_bool, false));
   return t;
 }
 
@@ -185,52 +178,46 @@ Result<void> member(const Value& object, std::string_view name, F read, T& out) 
   return {};
 }
 
-#define STORED_CHECK(expr)                                                  \
-  do {                                                                      \
-    auto stored_result_ = (expr);                                           \
-    if (!stored_result_) return std::unexpected(std::move(stored_result_.error())); \
-  } while (false)
-
 Result<MapItemKind> read_item_members(const Value& v, std::size_t kind) {
   switch (kind) {
     case 0: {
       MapNote n;
-      STORED_CHECK(member(v, "text", read_string, n.text));
-      STORED_CHECK(member(v, "color", read_string, n.color));
+      WM_CHECK(member(v, "text", read_string, n.text));
+      WM_CHECK(member(v, "color", read_string, n.color));
       return n;
     }
     case 1: {
       MapText t;
-      STORED_CHECK(member(v, "text", read_string, t.text));
-      STORED_CHECK(member(v, "color", read_string, t.color));
-      STORED_CHECK(member(v, "size", read_map_f32, t.size));
+      WM_CHECK(member(v, "text", read_string, t.text));
+      WM_CHECK(member(v, "color", read_string, t.color));
+      WM_CHECK(member(v, "size", read_map_f32, t.size));
       return t;
     }
     case 2: {
       MapQuote q;
-      STORED_CHECK(member(v, "text", read_string, q.text));
-      STORED_CHECK(member(v, "author", read_string, q.author));
-      STORED_CHECK(member(v, "design", read_string, q.design));
+      WM_CHECK(member(v, "text", read_string, q.text));
+      WM_CHECK(member(v, "author", read_string, q.author));
+      WM_CHECK(member(v, "design", read_string, q.design));
       return q;
     }
     case 3: {
       MapTasks t;
-      STORED_CHECK(member(v, "title", read_string, t.title));
-      STORED_CHECK(member(v, "tasks", vector_of(read_task), t.tasks));
+      WM_CHECK(member(v, "title", read_string, t.title));
+      WM_CHECK(member(v, "tasks", vector_of(read_task), t.tasks));
       return t;
     }
     case 4: {
       MapPalette p;
-      STORED_CHECK(member(v, "title", read_string, p.title));
-      STORED_CHECK(member(v, "colors", vector_of(read_string), p.colors));
+      WM_CHECK(member(v, "title", read_string, p.title));
+      WM_CHECK(member(v, "colors", vector_of(read_string), p.colors));
       return p;
     }
     case 5: {
       MapShape s;
-      STORED_CHECK(member(v, "shape", read_string, s.shape));
-      STORED_CHECK(member(v, "text", read_string, s.text));
-      STORED_CHECK(member(v, "color", read_string, s.color));
-      STORED_CHECK(member(v, "filled", read_bool, s.filled));
+      WM_CHECK(member(v, "shape", read_string, s.shape));
+      WM_CHECK(member(v, "text", read_string, s.text));
+      WM_CHECK(member(v, "color", read_string, s.color));
+      WM_CHECK(member(v, "filled", read_bool, s.filled));
       return s;
     }
     case 6: {
@@ -242,9 +229,9 @@ Result<MapItemKind> read_item_members(const Value& v, std::size_t kind) {
     }
     case 7: {
       MapDrawing d;
-      STORED_CHECK(member(v, "points", vector_of(read_map_f32), d.points));
-      STORED_CHECK(member(v, "color", read_string, d.color));
-      STORED_CHECK(member(v, "size", read_map_f32, d.size));
+      WM_CHECK(member(v, "points", vector_of(read_map_f32), d.points));
+      WM_CHECK(member(v, "color", read_string, d.color));
+      WM_CHECK(member(v, "size", read_map_f32, d.size));
       return d;
     }
     default: {
@@ -447,7 +434,7 @@ Result<WritingStats> read_writing_stats(const Value& v) {
   auto r = StructReader::open(v, "WritingStats", kStatsFields);
   if (!r) return std::unexpected(std::move(r.error()));
   WritingStats stats;
-  STORED_TRY(stats, r->optional("days", [](const Value& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
+  WM_TRY(stats, r->optional("days", [](const Value& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
                                 WritingStats{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return stats;
@@ -457,7 +444,7 @@ Result<std::vector<std::string>> read_personal_dictionary(const Value& v) {
   auto r = StructReader::open(v, "PersonalDictionary", kDictionaryFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<std::string> words;
-  STORED_TRY(words, r->optional("words", vector_of(read_string), std::vector<std::string>{}));
+  WM_TRY(words, r->optional("words", vector_of(read_string), std::vector<std::string>{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return words;
 }
@@ -466,12 +453,12 @@ Result<Collection> read_collection(const Value& v) {
   auto r = StructReader::open(v, "Collection", kCollectionFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Collection c;
-  STORED_TRY(c.id, r->required("id", read_uuid));
-  STORED_TRY(c.name, r->required("name", read_string));
-  STORED_TRY(c.color, r->optional("color", read_string, std::string()));
-  STORED_TRY(c.kind, r->optional("kind", read_collection_kind, CollectionKind::Manual));
-  STORED_TRY(c.items, r->optional("items", vector_of(read_uuid), std::vector<Uuid>{}));
-  STORED_TRY(c.query, r->optional("query", read_query, CollectionQuery{}));
+  WM_TRY(c.id, r->required("id", read_uuid));
+  WM_TRY(c.name, r->required("name", read_string));
+  WM_TRY(c.color, r->optional("color", read_string, std::string()));
+  WM_TRY(c.kind, r->optional("kind", read_collection_kind, CollectionKind::Manual));
+  WM_TRY(c.items, r->optional("items", vector_of(read_uuid), std::vector<Uuid>{}));
+  WM_TRY(c.query, r->optional("query", read_query, CollectionQuery{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return c;
 }
@@ -480,7 +467,7 @@ Result<std::vector<Collection>> read_collections_file(const Value& v) {
   auto r = StructReader::open(v, "CollectionsFile", kCollectionsFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<Collection> out;
-  STORED_TRY(out, r->optional("collections", vector_of(read_collection), std::vector<Collection>{}));
+  WM_TRY(out, r->optional("collections", vector_of(read_collection), std::vector<Collection>{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return out;
 }
@@ -489,16 +476,16 @@ Result<TimelineEvent> read_timeline_event(const Value& v) {
   auto r = StructReader::open(v, "TimelineEvent", kEventFields);
   if (!r) return std::unexpected(std::move(r.error()));
   TimelineEvent e;
-  STORED_TRY(e.id, r->required("id", read_uuid));
-  STORED_TRY(e.title, r->required("title", read_string));
-  STORED_TRY(e.date, r->optional("date", read_string, std::string()));
-  STORED_TRY(e.time, r->optional("time", read_string, std::string()));
-  STORED_TRY(e.description, r->optional("description", read_string, std::string()));
-  STORED_TRY(e.track, r->optional("track", read_string, std::string()));
-  STORED_TRY(e.color, r->optional("color", read_string, std::string()));
-  STORED_TRY(e.document, r->optional("document", [](const Value& d) { return json::read_optional(d, read_uuid); },
+  WM_TRY(e.id, r->required("id", read_uuid));
+  WM_TRY(e.title, r->required("title", read_string));
+  WM_TRY(e.date, r->optional("date", read_string, std::string()));
+  WM_TRY(e.time, r->optional("time", read_string, std::string()));
+  WM_TRY(e.description, r->optional("description", read_string, std::string()));
+  WM_TRY(e.track, r->optional("track", read_string, std::string()));
+  WM_TRY(e.color, r->optional("color", read_string, std::string()));
+  WM_TRY(e.document, r->optional("document", [](const Value& d) { return json::read_optional(d, read_uuid); },
                                      std::optional<Uuid>{}));
-  STORED_TRY(e.characters, r->optional("characters", vector_of(read_uuid), std::vector<Uuid>{}));
+  WM_TRY(e.characters, r->optional("characters", vector_of(read_uuid), std::vector<Uuid>{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return e;
 }
@@ -507,7 +494,7 @@ Result<std::vector<TimelineEvent>> read_timeline_file(const Value& v) {
   auto r = StructReader::open(v, "TimelineFile", kTimelineFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<TimelineEvent> out;
-  STORED_TRY(out, r->optional("events", vector_of(read_timeline_event), std::vector<TimelineEvent>{}));
+  WM_TRY(out, r->optional("events", vector_of(read_timeline_event), std::vector<TimelineEvent>{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return out;
 }
@@ -516,14 +503,14 @@ Result<MapItem> read_map_item(const Value& v) {
   auto r = StructReader::open(v, "MapItem", kItemFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
   MapItem item;
-  STORED_TRY(item.id, r->required("id", read_uuid));
-  STORED_TRY(item.x, r->required("x", read_map_f32));
-  STORED_TRY(item.y, r->required("y", read_map_f32));
-  STORED_TRY(item.width, r->required("width", read_map_f32));
-  STORED_TRY(item.height, r->required("height", read_map_f32));
+  WM_TRY(item.id, r->required("id", read_uuid));
+  WM_TRY(item.x, r->required("x", read_map_f32));
+  WM_TRY(item.y, r->required("y", read_map_f32));
+  WM_TRY(item.width, r->required("width", read_map_f32));
+  WM_TRY(item.height, r->required("height", read_map_f32));
   std::size_t kind = 0;
-  STORED_TRY(kind, r->required("kind", read_item_kind));
-  STORED_TRY(item.kind, read_item_members(v, kind));
+  WM_TRY(kind, r->required("kind", read_item_kind));
+  WM_TRY(item.kind, read_item_members(v, kind));
   return item;
 }
 
@@ -531,13 +518,13 @@ Result<MapArrow> read_map_arrow(const Value& v) {
   auto r = StructReader::open(v, "MapArrow", kArrowFields);
   if (!r) return std::unexpected(std::move(r.error()));
   MapArrow a;
-  STORED_TRY(a.id, r->required("id", read_uuid));
-  STORED_TRY(a.from, r->required("from", read_uuid));
-  STORED_TRY(a.to, r->required("to", read_uuid));
-  STORED_TRY(a.label, r->optional("label", read_string, std::string()));
-  STORED_TRY(a.color, r->optional("color", read_string, std::string()));
-  STORED_TRY(a.line, r->optional("line", read_string, std::string()));
-  STORED_TRY(a.mutual, r->optional("mutual", read_bool, false));
+  WM_TRY(a.id, r->required("id", read_uuid));
+  WM_TRY(a.from, r->required("from", read_uuid));
+  WM_TRY(a.to, r->required("to", read_uuid));
+  WM_TRY(a.label, r->optional("label", read_string, std::string()));
+  WM_TRY(a.color, r->optional("color", read_string, std::string()));
+  WM_TRY(a.line, r->optional("line", read_string, std::string()));
+  WM_TRY(a.mutual, r->optional("mutual", read_bool, false));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return a;
 }
@@ -546,15 +533,15 @@ Result<RelationshipMap> read_relationship_map(const Value& v) {
   auto r = StructReader::open(v, "RelationshipMap", kMapFields);
   if (!r) return std::unexpected(std::move(r.error()));
   RelationshipMap map;
-  STORED_TRY(map.characters,
+  WM_TRY(map.characters,
              r->optional("characters", [](const Value& m) { return read_keyed<Uuid, Place>(m, uuid_key, read_place); },
                          std::map<Uuid, Place>{}));
-  STORED_TRY(map.bends,
+  WM_TRY(map.bends,
              r->optional("bends", [](const Value& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
                          std::map<Uuid, float>{}));
-  STORED_TRY(map.items, r->optional("items", vector_of(read_map_item), std::vector<MapItem>{}));
-  STORED_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
-  STORED_TRY(map.background, r->optional("background", read_string, std::string()));
+  WM_TRY(map.items, r->optional("items", vector_of(read_map_item), std::vector<MapItem>{}));
+  WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
+  WM_TRY(map.background, r->optional("background", read_string, std::string()));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return map;
 }
@@ -563,13 +550,13 @@ Result<Snapshot> read_snapshot(const Value& v) {
   auto r = StructReader::open(v, "Snapshot", kSnapshotFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Snapshot s;
-  STORED_TRY(s.id, r->required("id", read_uuid));
-  STORED_TRY(s.document_id, r->required("document_id", read_uuid));
-  STORED_TRY(s.name, r->optional("name", read_string, std::string()));
-  STORED_TRY(s.created_at, r->required("created_at", json::read_timestamp));
-  STORED_TRY(s.title, r->optional("title", read_string, std::string()));
-  STORED_TRY(s.word_count, r->optional("word_count", json::read_u32, std::uint32_t{0}));
-  STORED_TRY(s.content, r->optional("content", content_from_value, RichDoc{}));
+  WM_TRY(s.id, r->required("id", read_uuid));
+  WM_TRY(s.document_id, r->required("document_id", read_uuid));
+  WM_TRY(s.name, r->optional("name", read_string, std::string()));
+  WM_TRY(s.created_at, r->required("created_at", json::read_timestamp));
+  WM_TRY(s.title, r->optional("title", read_string, std::string()));
+  WM_TRY(s.word_count, r->optional("word_count", json::read_u32, std::uint32_t{0}));
+  WM_TRY(s.content, r->optional("content", content_from_value, RichDoc{}));
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return s;
 }

@@ -60,8 +60,11 @@ SaveSiblings save_siblings(const std::filesystem::path& parent, const std::files
   return {parent / ("." + name + ".wmr.tmp"), parent / (name + ".wmr.old"), parent / (stem + ".wmr.bak")};
 }
 
-AppResult<void> write_project_file(const Project& project, const std::filesystem::path& target,
-                                   fs::FileEnv& env) {
+AppResult<void> write_project_file(const Project& project, const std::filesystem::path& requested,
+                                   fs::FileEnv& env, const ReplaceCheck& before_replace) {
+  // Replacing a link by the new file would leave the file it leads to (in a
+  // synchronised folder, say) without the changes.
+  const std::filesystem::path target = env.resolve_link(requested);
   const auto parent = fs::parent_folder(target);
   if (!parent) return std::unexpected(AppError::path_not_allowed("target has no parent directory"));
   if (auto made = env.create_directories(*parent); !made) return made;
@@ -74,8 +77,16 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   if (!bytes) return std::unexpected(std::move(bytes.error()));
   // Durable before it can replace anything: after a power cut the target is
   // the old file or the complete new one, never a file of empty blocks.
-  if (auto written = env.write_file(siblings.temporary, *bytes, true); !written) return written;
+  if (auto written = env.write_file(siblings.temporary, *bytes, true); !written) {
+    // A part-written file is of no use and, on a full disk, takes the room
+    // that other files still need.
+    (void)env.remove_file(siblings.temporary);
+    return written;
+  }
   if (auto verified = verify_written(siblings.temporary, *bytes, env); !verified) return verified;
+  if (before_replace) {
+    if (auto allowed = before_replace(); !allowed) return allowed;
+  }
 
   if (env.stat(target)) {
     if (!env.rename(siblings.temporary, target)) {

@@ -4,6 +4,7 @@
 // disk, read back and loaded, and only then moved over the target, so the
 // file on disk is always a complete version, the old or the new.
 #include <filesystem>
+#include <functional>
 
 #include "lib/error.h"
 #include "project/model/project.h"
@@ -20,10 +21,15 @@ struct SaveSiblings {
 
 SaveSiblings save_siblings(const std::filesystem::path& parent, const std::filesystem::path& target);
 
+// Runs once the new file is verified, just before it replaces the target;
+// an error stops the save there, with the target untouched.
+using ReplaceCheck = std::function<AppResult<void>()>;
+
 // Writes, verifies and moves the archive into place, then makes a local
-// backup (its failure ignored) and deletes a legacy `.bak` sibling. Takes no
-// lock and logs nothing.
+// backup (its failure ignored) and deletes a legacy `.bak` sibling. A target
+// that is a symbolic link is saved where the link leads. Takes no lock and
+// logs nothing.
 AppResult<void> write_project_file(const Project& project, const std::filesystem::path& target,
-                                   fs::FileEnv& env = fs::system_env());
+                                   fs::FileEnv& env = fs::system_env(), const ReplaceCheck& before_replace = {});
 
 }  // namespace wrenmoor

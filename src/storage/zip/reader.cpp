@@ -1,9 +1,12 @@
 #include "storage/zip/reader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 namespace wrenmoor::zip {
@@ -113,6 +116,11 @@ AppResult<Reader> Reader::from_source(::zip_source* source, ReadLimits limits) {
 AppResult<Reader> Reader::open_file(const std::filesystem::path& path, ReadLimits limits) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return std::unexpected(AppError::io_errno(errno));
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {  // fopen accepts folders
+    std::fclose(file);
+    return std::unexpected(AppError::io_errno(EISDIR));
+  }
   std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
   zip_error_t error;
   zip_error_init(&error);
@@ -178,20 +186,37 @@ AppResult<void> Reader::check_local_headers() {
   return {};
 }
 
+// Only the two classic methods are read, whatever else libzip was built with.
+AppResult<void> Reader::check_method(std::size_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive_, index, 0, &stat) != 0)
+    return std::unexpected(archive_error(zip_error_code_zip(zip_get_error(archive_))));
+  if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
+    return std::unexpected(archive_error(ZIP_ER_COMPNOTSUPP));
+  return {};
+}
+
 AppResult<void> Reader::check_entry(std::size_t index) {
+  if (auto method = check_method(index); !method) return method;
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) return std::unexpected(entry_open_error(zip_error_code_zip(zip_get_error(archive_))));
   zip_fclose(file);
   return {};
 }
 
-AppResult<std::string> Reader::read(std::size_t index) {
+AppResult<std::string> Reader::read(std::size_t index, std::uint64_t max_size) {
+  if (auto method = check_method(index); !method) return std::unexpected(method.error());
+  const std::uint64_t limit = std::min(max_size, limits_.max_entry_size);
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) return std::unexpected(entry_open_error(zip_error_code_zip(zip_get_error(archive_))));
   std::string data;
   AppResult<std::string> result;
   for (;;) {
     const std::size_t at = data.size();
+    if (at + kReadChunk > data.capacity())  // grow by doubling, never far past the limit
+      data.reserve(static_cast<std::size_t>(
+          std::min<std::uint64_t>(std::max(2 * data.capacity(), at + kReadChunk), limit + kReadChunk)));
     data.resize(at + kReadChunk);
     const zip_int64_t n = zip_fread(file, data.data() + at, kReadChunk);
     if (n < 0) {
@@ -200,7 +225,7 @@ AppResult<std::string> Reader::read(std::size_t index) {
     }
     data.resize(at + static_cast<std::size_t>(n));
     total_read_ += static_cast<std::uint64_t>(n);
-    if (data.size() > limits_.max_entry_size) {
+    if (data.size() > limit) {
       result = std::unexpected(too_large("entry exceeds the size limit"));
       break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A ZIP reader over libzip: opens an archive from a file or a memory buffer,
 // finds entries by name through a hashed index and reads them whole with
-// their CRC-32 checked. Sizes declared by the archive are never trusted for
+// their CRC-32 checked. Only Stored and Deflate entries are read. Sizes declared by the archive are never trusted for
 // reserving memory; what one entry and the whole archive may inflate to is
 // capped, so a hostile file fails with an error instead of exhausting memory.
 //
@@ -55,8 +55,9 @@ class Reader {
   AppResult<void> check_local_headers();
   // Opens the entry (method and encryption are checked) and closes it.
   AppResult<void> check_entry(std::size_t index);
-  // The entry's whole data, inflated, with its CRC-32 checked.
-  AppResult<std::string> read(std::size_t index);
+  // The entry's whole data, inflated, with its CRC-32 checked. `max_size`
+  // can only lower the reader's limit for one entry.
+  AppResult<std::string> read(std::size_t index, std::uint64_t max_size = UINT64_MAX);
   // By name; a missing name is "specified file not found in archive".
   AppResult<std::string> read(std::string_view name);
 
@@ -64,6 +65,7 @@ class Reader {
   Reader(::zip* archive, ::zip_source* source, ReadLimits limits);
   static AppResult<Reader> from_source(::zip_source* source, ReadLimits limits);
   AppResult<void> index_names();
+  AppResult<void> check_method(std::size_t index);
 
   ::zip* archive_ = nullptr;
   ::zip_source* source_ = nullptr;  // our own reference, for the header check

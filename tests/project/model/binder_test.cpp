@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "project/model/binder.h"
+#include "project/model/plain_text.h"
 #include "project/model/rows.h"
 #include "test_support.h"
 
@@ -238,10 +239,25 @@ TEST(Binder, SanitizeClampsAndDropsLooseArrows) {
   EXPECT_EQ(map.arrows[0].id, test::id(4));
 }
 
-TEST(Binder, CreateFromUnknownTemplate) {
-  auto p = create_from_template("Novel", std::nullopt, "fiction/Novel");
-  ASSERT_FALSE(p);
-  EXPECT_EQ(p.error().text(), "template not found: fiction/Novel");
+TEST(Binder, CreateFromTemplate) {
+  auto unknown = create_from_template("Novel", std::nullopt, "fiction/Novel");
+  ASSERT_FALSE(unknown);
+  EXPECT_EQ(unknown.error().text(), "template not found: fiction/Novel");
+
+  auto p = create_from_template("Novel", "Ana", "fiction/novel");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->manifest.template_id, "fiction/novel");
+  EXPECT_EQ(p->manifest.template_category, "fiction");
+  EXPECT_EQ(p->manifest.author, "Ana");
+  EXPECT_GT(p->documents.size(), 3u);
+  for (DocumentKind root : {DocumentKind::DraftRoot, DocumentKind::ResearchRoot}) {
+    for (const auto& [id, doc] : p->documents) {
+      if (doc.kind != root) continue;
+      std::int32_t expected = 0;
+      for (const Document* child : sorted_children(*p, id)) EXPECT_EQ(child->order, expected++);
+    }
+  }
+  for (const auto& [id, doc] : p->documents) EXPECT_EQ(doc.word_count, content_word_count(doc.content)) << doc.title;
 }
 
 }  // namespace

@@ -159,6 +159,10 @@ TEST(ContentJson, Refusals) {
        "unknown variant `Paragraph`, expected one of `paragraph`, `heading`, `block_quote`, `list_ordered`, "
        "`list_unordered`, `code_block`, `divider`, `image`"},
       {"[[{\"type\":\"heading\"}]]", "missing field `level`"},
+      // a wrong value is reported before a missing member, the first in the input first
+      {"[[{\"type\":\"heading\",\"attrs\":5}]]", "invalid type: integer `5`, expected struct ParaAttrs"},
+      {"[[{\"type\":\"paragraph\",\"spans\":[{\"marks\":5,\"text\":1}]}]]", "invalid type: integer `5`, expected a sequence"},
+      {"[[[\"image\",5]]]", "invalid type: integer `5`, expected a formatted UUID string"},
       {"[[[\"heading\"]]]", "invalid length 0, expected struct variant Block::Heading with 3 elements"},
       {"[[{\"type\":\"heading\",\"level\":300}]]", "invalid value: integer `300`, expected u8"},
       {"[[{\"type\":\"heading\",\"level\":1.5}]]", "invalid type: floating point `1.5`, expected u8"},

@@ -2,6 +2,7 @@
 // Shared helpers of the model tests.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,23 @@ std::string written(F&& write, json::Style style = json::Style::Compact) {
   json::Writer w(out, style);
   write(w);
   return out;
+}
+
+// What a reader answers for a JSON text: its refusal, or "accepted".
+template <class F>
+std::string refusal(F&& read, std::string_view text) {
+  auto r = read(parse(text));
+  return r ? std::string("accepted") : r.error();
+}
+
+struct RefusalCase {
+  std::string input;
+  std::string error;
+};
+
+template <class F>
+void expect_refusals(F&& read, std::initializer_list<RefusalCase> cases) {
+  for (const auto& c : cases) EXPECT_EQ(refusal(read, c.input), c.error) << c.input;
 }
 
 inline Uuid id(int n) {

@@ -485,9 +485,10 @@ TEST(ProjectArchiveLoader, TreesWithCyclesOrMissingParentsLoadAndSave) {
 }
 
 TEST(ProjectArchiveLoader, HugeEntryFailsWithAnError) {
-  // 300 MiB of zeros deflates to about 300 KiB; the entry cap stops it.
+  // 80 MiB of zeros deflates to about 80 KiB; a JSON entry that large is
+  // refused before it is parsed.
   zip::Compressor compressor;
-  std::string zeros(300u << 20, '\0');
+  std::string zeros(80u << 20, '\0');
   auto member = compressor.prepare("metadata/stats.json", zeros, {});
   zeros.clear();
   zeros.shrink_to_fit();

@@ -58,12 +58,17 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   Span bold = text_span("negrita");
   bold.marks = {Mark::plain(MarkKind::Bold), Mark::link("https://example.org/?a=1&b=\"2\""),
                 Mark::font_size(12.5f), Mark::color("#ff0000")};
+  Span marked = text_span("todas las marcas");
+  marked.marks = {Mark::plain(MarkKind::Italic),        Mark::plain(MarkKind::Underline),
+                  Mark::plain(MarkKind::Strikethrough), Mark::plain(MarkKind::CodeSpan),
+                  Mark::font_family("Georgia"),         Mark::highlight("#ffff00"),
+                  Mark::comment_anchor(fixed_id(0xC1))};
   Span inline_picture = text_span("");
   inline_picture.image = TextImage{ids.picture, 1.5f, 0.5f, 1.0f, ImageLayout::Wrap, ImageAlign::Left, 0.1f, 0.2f, true};
   Paragraph para;
   para.attrs.style = "body";
   para.attrs.line_height = 1.15f;
-  para.spans = {text_span("Tab\tand \x01 control"), bold, inline_picture};
+  para.spans = {text_span("Tab\tand \x01 control"), bold, marked, inline_picture};
   scene.content.blocks.push_back(para);
   scene.content.blocks.push_back(Heading{2, {}, {text_span("Título")}});
   scene.content.blocks.push_back(BlockQuote{"classic", {}, {text_span("Cita")}});
@@ -82,7 +87,10 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   ids.scene = add_document(p, std::move(scene));
 
   Document character = new_research_document("Ana", research, "Protagonista");
-  character.sheet = Sheet{"character", {SheetField{"Edad", "33"}}, {}};
+  character.sheet = Sheet{"character",
+                          {SheetField{"Edad", "33"}},
+                          {SheetRelation{fixed_id(0xB1), fixed_id(0x21), "hermana", "hermano", true, "familia",
+                                         "#00ffff", "solid", "nota"}}};
   character.character = CharacterProfile{"#123456", std::vector<std::string>{"Anita"},
                                          Portrait{ids.portrait, 0.5f, 0.5f, 2.0f}, "lead"};
   ids.character = add_document(p, std::move(character));

@@ -25,6 +25,12 @@ bool has_call(const FaultyEnv& env, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+// Saves the version "previous" at the target and answers its bytes.
+std::string save_previous(const std::filesystem::path& target) {
+  if (!write_project_file(sample_project("Novel", "previous"), target)) std::abort();
+  return read_text(target);
+}
+
 TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   Sandbox box;
   const Project project = sample_project("Novel");
@@ -70,8 +76,7 @@ TEST(WriteProjectFile, TargetWithoutParentIsRefused) {
 TEST(WriteProjectFile, FullDiskFailsWithIoAndKeepsThePreviousFile) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
-  const std::string previous = read_text(target);
+  const std::string previous = save_previous(target);
 
   FaultyEnv env;
   env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .error = ENOSPC, .bytes_before_failure = 100});
@@ -79,6 +84,7 @@ TEST(WriteProjectFile, FullDiskFailsWithIoAndKeepsThePreviousFile) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
   EXPECT_EQ(read_text(target), previous);
+  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));  // its room is given back
 }
 
 // The same on a real, tiny file system, when the test may mount one.
@@ -93,8 +99,7 @@ TEST(WriteProjectFile, FullTmpfsKeepsThePreviousFile) {
   } unmount{mount_point};
 
   const auto target = mount_point / "Novel.wmr";
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "small"), target));
-  const std::string previous = read_text(target);
+  const std::string previous = save_previous(target);
   // Pictures are stored uncompressed: this one cannot fit in 64 KiB.
   Project big = sample_project("Novel", "big");
   const Uuid picture = Uuid::new_v4();
@@ -114,8 +119,7 @@ TEST(WriteProjectFile, FullTmpfsKeepsThePreviousFile) {
 TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
-  const std::string previous = read_text(target);
+  const std::string previous = save_previous(target);
   FaultyEnv env;
   env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .corrupt = true});
   EXPECT_FALSE(write_project_file(sample_project("Novel", "next"), target, env));
@@ -125,8 +129,7 @@ TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
 TEST(WriteProjectFile, NewerFormatVersionFailsAfterTheTemporaryFileIsWritten) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "previous"), target));
-  const std::string previous = read_text(target);
+  const std::string previous = save_previous(target);
   Project newer = sample_project("Novel");
   newer.manifest.format_version = 2;
   auto result = write_project_file(newer, target);
@@ -173,6 +176,20 @@ TEST(WriteProjectFile, RefusedDirectMoveGoesThroughTheOldName) {
       EXPECT_EQ(read_text(target), previous) << c.name;
     }
   }
+}
+
+TEST(WriteProjectFile, LinkedTargetIsSavedWhereTheLinkLeads) {
+  Sandbox box;
+  const auto real = box / "Cloud" / "Novel.wmr";
+  std::filesystem::create_directories(real.parent_path());
+  save_previous(real);
+  const auto link = box / "Novel.wmr";
+  std::filesystem::create_symlink(real, link);
+
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "next"), link));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(testing::chapter_text(*load_project_file(real)), "next");
+  EXPECT_FALSE(std::filesystem::exists(box / "Cloud" / ".Novel.wmr.wmr.tmp"));
 }
 
 TEST(WriteProjectFile, FailedBackupLeavesTheSaveSuccessful) {

@@ -50,6 +50,13 @@ TEST(ZipWriter, LayoutAsSeenByPythonZipfile) {
                 "a/second.bin 0 1980-01-01 00:00:00 0o100644 0 True 3 0 4\n"
                 "empty.txt 8 1980-01-01 00:00:00 0o100644 0 True 3 0 0\n"
                 "script.sh 0 2025-01-01 13:25:56 0o100755 0 True 3 0 10\n");
+  // Data follows each local header and its name directly: no extra field.
+  const std::string bytes = sample_archive();
+  for (const char* name : {"b/first.json", "a/second.bin", "empty.txt", "script.sh"}) {
+    const std::size_t local = testing::find_member(bytes, name).local;
+    EXPECT_EQ(testing::get16(bytes, local + 28), 0u) << name;
+    EXPECT_EQ(testing::member_data(bytes, name), local + 30 + std::string_view(name).size());
+  }
   fs::remove(path);
 }
 
@@ -157,6 +164,8 @@ TEST(ZipReader, DamagedArchivesGiveTheirTexts) {
   bad_crc[testing::member_data(good, "script.sh")] ^= 0x20;
   std::string bad_method = good;
   testing::set_method(bad_method, "a/second.bin", 98);
+  std::string bzip2 = good;
+  testing::set_method(bzip2, "a/second.bin", 12);
   std::string encrypted = good;
   testing::set_flags(encrypted, "a/second.bin", 1);
   std::string bad_deflate = good;
@@ -168,6 +177,8 @@ TEST(ZipReader, DamagedArchivesGiveTheirTexts) {
        "Archive error: invalid Zip archive: Could not find central directory end"},
       {"bad crc", bad_crc, "script.sh", "IO error: Invalid checksum"},
       {"method", bad_method, "a/second.bin",
+       "Archive error: unsupported Zip archive: Compression method not supported"},
+      {"bzip2", bzip2, "a/second.bin",
        "Archive error: unsupported Zip archive: Compression method not supported"},
       {"encrypted", encrypted, "a/second.bin",
        "Archive error: unsupported Zip archive: Password required to decrypt file"},
@@ -229,6 +240,9 @@ TEST(ZipReader, MissingFileIsAnIoError) {
   auto reader = Reader::open_file("/nonexistent-folder/x.zip");
   ASSERT_FALSE(reader);
   EXPECT_EQ(reader.error().text(), "IO error: No such file or directory (os error 2)");
+  auto folder = Reader::open_file(fs::temp_directory_path());
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error().text(), "IO error: Is a directory (os error 21)");
 }
 
 }  // namespace

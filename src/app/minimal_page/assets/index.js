@@ -81,11 +81,16 @@ async function start() {
   } catch (error) {
     line(`window: ${error}`);
   }
-  window.addEventListener("wrenmoor:window", (event) => line(`window event ${JSON.stringify(event.detail)}`));
+  // Like the real title bar: the window's state is asked again after each event.
+  window.addEventListener("wrenmoor:window", (event) => {
+    line(`window event ${JSON.stringify(event.detail)}`);
+    invokeCommand("window.isMaximized", { after: event.detail.kind }).catch(() => {});
+  });
 
   // On the second visit, try to leave the page and to open a window: the
   // program refuses both, and the page is still here to say so.
   if (visit === 2) {
+    invokeCommand("window.setFullscreen", { fullscreen: "yes" }).catch((error) => line(String(error)));
     window.open("https://example.invalid/", "_blank");
     location.href = "https://example.invalid/";
     setTimeout(() => invokeCommand("window.isMaximized", { stayed: true }).catch(() => {}), 1000);

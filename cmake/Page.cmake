@@ -1,0 +1,36 @@
+# Builds the web page (ui/) with Vite into build/page and tells the programs
+# which files to embed. Without ui/node_modules (no npm run yet) the page is
+# skipped and the shell embeds its minimal page instead.
+set(WRENMOOR_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
+
+find_program(WRENMOOR_NPM npm)
+if(NOT EXISTS ${WRENMOOR_UI_DIR}/node_modules OR NOT WRENMOOR_NPM)
+  message(STATUS "Page: ui/node_modules or npm missing, skipping the page build (run scripts/setup)")
+  return()
+endif()
+
+set(WRENMOOR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set(WRENMOOR_PAGE_DEPENDS
+  ${WRENMOOR_PAGE_DIR}/index.html
+  ${WRENMOOR_PAGE_DIR}/assets/index.js
+  ${WRENMOOR_PAGE_DIR}/assets/index.css)
+
+file(GLOB_RECURSE WRENMOOR_PAGE_SOURCES CONFIGURE_DEPENDS
+  ${WRENMOOR_UI_DIR}/src/*)
+list(FILTER WRENMOOR_PAGE_SOURCES EXCLUDE REGEX "\\.test\\.tsx?$")
+
+add_custom_command(
+  OUTPUT ${WRENMOOR_PAGE_DEPENDS}
+  COMMAND ${CMAKE_COMMAND} -E env WRENMOOR_PAGE_OUT=${WRENMOOR_PAGE_DIR}
+          ${WRENMOOR_NPM} run --silent build -- --logLevel warn
+  WORKING_DIRECTORY ${WRENMOOR_UI_DIR}
+  DEPENDS ${WRENMOOR_PAGE_SOURCES}
+          ${WRENMOOR_UI_DIR}/index.html
+          ${WRENMOOR_UI_DIR}/package.json
+          ${WRENMOOR_UI_DIR}/package-lock.json
+          ${WRENMOOR_UI_DIR}/vite.config.ts
+  COMMENT "Building the page with Vite"
+  VERBATIM)
+
+# Named apart from the shell's wrenmoor_page library, which embeds these files.
+add_custom_target(wrenmoor_ui ALL DEPENDS ${WRENMOOR_PAGE_DEPENDS})

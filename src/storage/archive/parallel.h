@@ -1,0 +1,36 @@
+#pragma once
+// Spreads independent items over a few threads. Each thread makes its own
+// worker with `make_worker()` (for per-thread state such as a compressor) and
+// calls it with item indices; results go into slots indexed by item, so what
+// comes out does not depend on the number of threads.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace wrenmoor {
+
+template <class MakeWorker>
+void for_each_index(std::size_t count, std::size_t items_per_thread, MakeWorker&& make_worker) {
+  constexpr std::size_t kMaxThreads = 4;
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    auto worker = make_worker();
+    for (std::size_t i = next++; i < count; i = next++) worker(i);
+  };
+  const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t threads = std::min({kMaxThreads, hardware, count / std::max<std::size_t>(1, items_per_thread)});
+  std::vector<std::jthread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+      break;  // fewer threads; the calling one still does the rest
+    }
+  }
+  run();
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,165 @@
+// Spanish texts keyed by their exact English wording.
+import { SPANISH_CATALOG } from './esCatalog';
+
+export const SPANISH_PAGE: Readonly<Record<string, string>> = {
+  'Start writing…': 'Empieza a escribir…',
+  '{n} word': '{n} palabra',
+  '{n} words': '{n} palabras',
+
+  // Window and shell
+  Minimize: 'Minimizar',
+  Maximize: 'Maximizar',
+  Restore: 'Restaurar',
+  Close: 'Cerrar',
+  'No project is open. Create a new project or open an existing one to begin writing.':
+    'No hay ningún proyecto abierto. Crea un proyecto nuevo o abre uno existente para empezar a escribir.',
+  'New Project': 'Nuevo proyecto',
+  Quit: 'Salir',
+  'Close Project': 'Cerrar proyecto',
+  'No connection to the Wrenmoor core.': 'No hay conexión con el núcleo de Wrenmoor.',
+  'The core refused the request (HTTP {n}).': 'El núcleo rechazó la petición (HTTP {n}).',
+  'Unreadable answer to {name}.': 'Respuesta ilegible a {name}.',
+  'The image could not be read.': 'No se pudo leer la imagen.',
+  'The image has no size.': 'La imagen no tiene tamaño.',
+
+  // Start screen
+  Templates: 'Plantillas',
+  'No templates in this category.': 'No hay plantillas en esta categoría.',
+  'Includes sample content': 'Incluye contenido de ejemplo',
+  Empty: 'Vacía',
+  Preview: 'Vista previa',
+  'Starter Content': 'Contenido inicial',
+  'This template creates sample documents you can edit or delete.':
+    'Esta plantilla crea documentos de ejemplo que puedes editar o eliminar.',
+  'This template creates an empty project structure.': 'Esta plantilla crea una estructura de proyecto vacía.',
+  'Select a template to see its preview.': 'Selecciona una plantilla para ver su vista previa.',
+  'Open Recent': 'Abrir reciente',
+  'Open Existing File': 'Abrir archivo existente',
+  'Import from Scrivener': 'Importar desde Scrivener',
+  Cancel: 'Cancelar',
+  Open: 'Abrir',
+  '{n} template available': '{n} plantilla disponible',
+  '{n} templates available': '{n} plantillas disponibles',
+  'Failed to load categories: {error}': 'No se pudieron cargar las categorías: {error}',
+  'Failed to load templates: {error}': 'No se pudieron cargar las plantillas: {error}',
+  'Failed to open project: {error}': 'No se pudo abrir el proyecto: {error}',
+  'Opened {name}': 'Abierto {name}',
+  'Opening file dialog…': 'Abriendo el diálogo de archivos…',
+  'Opening project…': 'Abriendo el proyecto…',
+  'Project created.': 'Proyecto creado.',
+  'Default folder for new projects': 'Carpeta predeterminada para proyectos nuevos',
+
+  // New Project
+  'Create New Project': 'Crear proyecto nuevo',
+  Template: 'Plantilla',
+  'Untitled Project': 'Proyecto sin título',
+  'Project Name': 'Nombre del proyecto',
+  'My Novel': 'Mi novela',
+  Location: 'Ubicación',
+  'C:\\Users\\you\\Documents\\Wrenmoor': 'C:\\Users\\tú\\Documentos\\Wrenmoor',
+  Browse: 'Examinar',
+  'Choose Project Location': 'Elegir la ubicación del proyecto',
+  'The project will be saved as “{file}” in this folder.': 'El proyecto se guardará como «{file}» en esta carpeta.',
+  'A project file with this name already exists in the chosen folder. Choose a different name or location.':
+    'Ya existe un archivo de proyecto con este nombre en la carpeta elegida. Elige otro nombre u otra ubicación.',
+  Author: 'Autor',
+  'Your name (optional)': 'Tu nombre (opcional)',
+  'Create Project': 'Crear proyecto',
+  'Name cannot be empty.': 'El nombre no puede estar vacío.',
+  'Name is too long (max 120 characters).': 'El nombre es demasiado largo (máximo 120 caracteres).',
+  'Name contains illegal characters (\\ / : * ? " < > |).':
+    'El nombre contiene caracteres no permitidos (\\ / : * ? " < > |).',
+  'Please choose a directory.': 'Elige una carpeta.',
+
+  // Import from Scrivener
+  'Scrivener project': 'Proyecto de Scrivener',
+  'Choose the .scriv folder': 'Elige la carpeta .scriv',
+  'Choose…': 'Elegir…',
+  'Scrivener 3, Scrivener 2 and Scrivener 1 for Windows. Your Scrivener project is only read, never changed.':
+    'Scrivener 3, Scrivener 2 y Scrivener 1 para Windows. Tu proyecto de Scrivener solo se lee, nunca se modifica.',
+  Import: 'Importar',
+  'Importing…': 'Importando…',
+  'Project imported': 'Proyecto importado',
+  '{n} document imported': '{n} documento importado',
+  '{n} documents imported': '{n} documentos importados',
+  '{n} image': '{n} imagen',
+  '{n} images': '{n} imágenes',
+  'Texts, synopses, notes, labels, statuses, targets and dates came over. Fonts and indents now follow your writing format profile.':
+    'Se han traído los textos, sinopsis, notas, etiquetas, estados, objetivos y fechas. Las fuentes y sangrías siguen ahora tu perfil de formato de escritura.',
+  'Not copied (PDFs and other files)': 'No copiados (PDF y otros archivos)',
+  'Each one has a note saying where the original file is in the Scrivener project.':
+    'Cada uno tiene una nota que indica dónde está el archivo original en el proyecto de Scrivener.',
+  'Not imported: snapshots, comments, keywords and compile settings. Your Scrivener project was not changed.':
+    'No importado: instantáneas, comentarios, palabras clave y ajustes de compilación. Tu proyecto de Scrivener no se ha modificado.',
+  'Start writing': 'Empezar a escribir',
+
+  // Open Recent
+  'Loading recent projects…': 'Cargando proyectos recientes…',
+  'No recent projects yet.': 'Todavía no hay proyectos recientes.',
+  Available: 'Disponible',
+  Missing: 'No encontrado',
+  'Locate…': 'Buscar…',
+  'Find the file on this computer': 'Buscar el archivo en este equipo',
+  'Remove from list': 'Quitar de la lista',
+
+  // Open elsewhere
+  'This project is open on {device}': 'Este proyecto está abierto en {device}',
+  'Last activity: {when}.': 'Última actividad: {when}.',
+  'If you write in both places at once, you may have to choose between versions later.':
+    'Si escribes en los dos sitios a la vez, puede que luego tengas que elegir entre versiones.',
+  'Open anyway': 'Abrir de todos modos',
+  'Open read-only': 'Abrir solo lectura',
+  'The latest version is still syncing': 'La última versión aún se está sincronizando',
+  'You saved this project on {device} {when}, but your cloud app has not brought that version to this computer yet.':
+    'Guardaste este proyecto en {device} {when}, pero tu aplicación de la nube aún no ha traído esa versión a este equipo.',
+  'Waiting for the new version…': 'Esperando la nueva versión…',
+  'Open the version that is here': 'Abrir la versión que hay aquí',
+  Wait: 'Esperar',
+  'another computer': 'otro equipo',
+  'OneDrive folder': 'Carpeta de OneDrive',
+  'Google Drive folder': 'Carpeta de Google Drive',
+  'Dropbox folder': 'Carpeta de Dropbox',
+  'iCloud Drive folder': 'Carpeta de iCloud Drive',
+
+  // Sync tip and cloud guide
+  'Do you write on several computers?': '¿Escribes en varios equipos?',
+  'Save your projects inside your OneDrive, Google Drive or Dropbox folder and open them on any computer with Wrenmoor.':
+    'Guarda tus proyectos dentro de tu carpeta de OneDrive, Google Drive o Dropbox y ábrelos en cualquier equipo con Wrenmoor.',
+  'Choose projects folder': 'Elegir carpeta de proyectos',
+  'How do I set it up?': '¿Cómo lo configuro?',
+  'Not now': 'Ahora no',
+  'Write on several computers': 'Escribir en varios equipos',
+  'Wrenmoor does not connect to your cloud account. It only saves files in the folder you choose; your OneDrive, Google Drive or Dropbox app uploads them and brings them to your other computers.':
+    'Wrenmoor no se conecta a tu cuenta en la nube. Solo guarda archivos en la carpeta que elijas; tu aplicación de OneDrive, Google Drive o Dropbox los sube y los lleva a tus otros equipos.',
+  'Close the project when you finish on one computer. If something does not match, Wrenmoor warns you and lets you choose, without losing anything.':
+    'Cierra el proyecto cuando termines en un equipo. Si algo no coincide, Wrenmoor te avisa y te deja elegir, sin perder nada.',
+  "Install “Google Drive for desktop” from Google's website.":
+    'Instala «Google Drive para ordenadores» desde el sitio web de Google.',
+  "Open it and sign in with your Google account — in Google's app, not in Wrenmoor.":
+    'Ábrelo e inicia sesión con tu cuenta de Google, en la aplicación de Google, no en Wrenmoor.',
+  'A new drive appears: “Google Drive (G:)” on Windows, or “Google Drive” in the Finder sidebar on a Mac.':
+    'Aparece una unidad nueva: «Google Drive (G:)» en Windows, o «Google Drive» en la barra lateral del Finder en un Mac.',
+  'Save your projects in a folder inside “My Drive”, for example My Drive\\Novels.':
+    'Guarda tus proyectos en una carpeta dentro de «Mi unidad», por ejemplo Mi unidad\\Novelas.',
+  'Recommended: right-click that folder → “Available offline”, so projects open quickly and without internet.':
+    'Recomendado: clic derecho en esa carpeta → «Disponible sin conexión», para que los proyectos se abran rápido y sin internet.',
+  'Repeat on your other computer with the same Google account.':
+    'Repite en tu otro equipo con la misma cuenta de Google.',
+  'OneDrive comes with Windows. Sign in to it with your Microsoft account (on a Mac, install the OneDrive app).':
+    'OneDrive viene con Windows. Inicia sesión con tu cuenta de Microsoft (en un Mac, instala la aplicación de OneDrive).',
+  'Save your projects in a folder inside OneDrive, for example OneDrive\\Novels.':
+    'Guarda tus proyectos en una carpeta dentro de OneDrive, por ejemplo OneDrive\\Novelas.',
+  'Recommended: right-click that folder → “Always keep on this device”.':
+    'Recomendado: clic derecho en esa carpeta → «Mantener siempre en este dispositivo».',
+  'Repeat on your other computer with the same Microsoft account.':
+    'Repite en tu otro equipo con la misma cuenta de Microsoft.',
+  'Install the Dropbox app and sign in to it.': 'Instala la aplicación de Dropbox e inicia sesión en ella.',
+  'Save your projects in a folder inside Dropbox, for example Dropbox\\Novels.':
+    'Guarda tus proyectos en una carpeta dentro de Dropbox, por ejemplo Dropbox\\Novelas.',
+  'Recommended: right-click that folder → “Make available offline”.':
+    'Recomendado: clic derecho en esa carpeta → «Disponible sin conexión».',
+  'Repeat on your other computer with the same Dropbox account.':
+    'Repite en tu otro equipo con la misma cuenta de Dropbox.',
+};
+
+export const SPANISH_TABLE: Readonly<Record<string, string>> = { ...SPANISH_CATALOG, ...SPANISH_PAGE };

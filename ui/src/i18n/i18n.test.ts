@@ -1,0 +1,61 @@
+// @vitest-environment jsdom
+import { afterEach, describe, expect, it } from 'vitest';
+import { currentLanguage, setLanguage, translate, translatePlural } from './i18n';
+
+afterEach(() => setLanguage('en'));
+
+describe('translate', () => {
+  it.each([
+    ['en', 'New Project', undefined, 'New Project'],
+    ['es', 'New Project', undefined, 'Nuevo proyecto'],
+    ['es', 'an error text the core sent', undefined, 'an error text the core sent'],
+    ['es', 'new project', undefined, 'new project'],
+    ['es', 'Opened {name}', { name: 'Saga' }, 'Abierto Saga'],
+    ['en', 'Opened {name}', { other: 'x' }, 'Opened {name}'],
+    ['en', '{x} and {name}', { name: 'n' }, '{x} and n'],
+    ['es', 'You saved this project on {device} {when}, but your cloud app has not brought that version to this computer yet.',
+      { when: 'ayer', device: 'Portátil' },
+      'Guardaste este proyecto en Portátil ayer, pero tu aplicación de la nube aún no ha traído esa versión a este equipo.'],
+  ])('%s: %s', (language, text, values, expected) => {
+    setLanguage(language);
+    expect(translate(text, values)).toBe(expected);
+  });
+
+  it('fills values only after the lookup, so a value never becomes a key', () => {
+    setLanguage('es');
+    expect(translate('Opened {name}', { name: 'New Project' })).toBe('Abierto New Project');
+  });
+});
+
+describe('translatePlural', () => {
+  it.each([
+    ['es', 1, '1 palabra'],
+    ['es', 0, '0 palabras'],
+    ['es', 2, '2 palabras'],
+    ['en', 1, '1 word'],
+    ['en', 12345, '12,345 words'],
+    ['es', 12345, '12.345 palabras'],
+  ])('%s with %d', (language, n, expected) => {
+    setLanguage(language);
+    expect(translatePlural(n, '{n} word', '{n} words')).toBe(expected);
+  });
+
+  it('lets a given value named n win', () => {
+    expect(translatePlural(3, '{n} word', '{n} words', { n: 'three' })).toBe('three words');
+  });
+});
+
+describe('setLanguage', () => {
+  it('falls back to English for other codes and marks the document', () => {
+    setLanguage('es');
+    setLanguage('fr');
+    expect(currentLanguage()).toBe('en');
+    expect(document.documentElement.lang).toBe('en');
+  });
+
+  it('writes the editor placeholder as a CSS string', () => {
+    setLanguage('es');
+    expect(document.documentElement.lang).toBe('es');
+    expect(document.documentElement.style.getPropertyValue('--editor-placeholder')).toBe('"Empieza a escribir…"');
+  });
+});

@@ -1,0 +1,25 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import './styles/tokens.css';
+import './styles/base.css';
+import './styles/shell.css';
+import './styles/start.css';
+import { PreferencesProvider } from './shell/PreferencesProvider';
+import { ScreenSwitch } from './shell/ScreenSwitch';
+import { TitleBar } from './shell/TitleBar';
+
+const container = document.getElementById('root');
+if (!container) throw new Error('Root container #root not found');
+
+createRoot(container).render(
+  <StrictMode>
+    <PreferencesProvider>
+      <div className="app-frame">
+        <TitleBar />
+        <div className="app-content">
+          <ScreenSwitch />
+        </div>
+      </div>
+    </PreferencesProvider>
+  </StrictMode>,
+);
