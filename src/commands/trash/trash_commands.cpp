@@ -11,10 +11,6 @@ namespace wrenmoor {
 
 namespace {
 
-AppError root_locked(const Document& root) {
-  return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
-}
-
 // The opening the three commands on one item share: the state, "id" parsed
 // before any lock, then `work(project, id)` under the session write lock.
 template <class Work, class Reply>
