@@ -1,0 +1,37 @@
+#include "characters/sheets.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "project/model/binder.h"
+
+namespace wrenmoor {
+
+namespace {
+
+std::optional<Uuid> trash_root_of(const Project& project) {
+  for (const auto& [id, document] : project.documents) {
+    if (document.kind == DocumentKind::TrashRoot) return id;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<const Document*> collect_character_sheets(const Project& project) {
+  const std::optional<Uuid> trash = trash_root_of(project);
+  std::vector<const Document*> characters;
+  for (const auto& [id, document] : project.documents) {
+    if (!document.sheet || document.sheet->kind != CHARACTER_SHEET_KIND) continue;
+    if (trash && is_within(project, *trash, id)) continue;
+    characters.push_back(&document);
+  }
+  // Ids are unique, so the order is total.
+  std::stable_sort(characters.begin(), characters.end(), [](const Document* a, const Document* b) {
+    if (a->created_at != b->created_at) return a->created_at < b->created_at;
+    return a->id < b->id;
+  });
+  return characters;
+}
+
+}  // namespace wrenmoor
