@@ -8,12 +8,43 @@
 namespace wrenmoor::json {
 namespace {
 
-// Shortest round-trip digits, always positional and with a decimal point.
+// Shortest round-trip digits, always positional and with a decimal point:
+// 1e39 reads "1000000000000000000000000000000000000000.0", not the double's
+// exact expansion.
 std::string float_text(double d) {
-  char buf[400];  // positional form of the largest double fits
-  const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
-  std::string out(buf, end);
-  if (out.find('.') == std::string::npos) out += ".0";
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr;
+  std::string_view text(buf, static_cast<std::size_t>(end - buf));
+  std::string out;
+  if (text.front() == '-') {
+    out.push_back('-');
+    text.remove_prefix(1);
+  }
+  const std::size_t e_pos = text.find('e');
+  if (e_pos == std::string_view::npos) return out.append(text);  // inf or nan
+  std::string digits;
+  for (char c : text.substr(0, e_pos))
+    if (c != '.') digits.push_back(c);
+  int exponent = 0;
+  const char* exp_begin = text.data() + e_pos + 1;
+  if (*exp_begin == '+') ++exp_begin;
+  std::from_chars(exp_begin, text.data() + text.size(), exponent);
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const auto whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) {
+    out += digits;
+    out.append(whole - digits.size(), '0');
+    out += ".0";
+  } else {
+    out.append(digits, 0, whole);
+    out.push_back('.');
+    out.append(digits, whole);
+  }
   return out;
 }
 
