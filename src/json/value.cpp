@@ -138,7 +138,12 @@ class Builder {
     // line L, column C: syntax error while parsing value - reason; last
     // read: '...'". Keep the reason (the echoed input may be broken UTF-8)
     // and place our position last.
+    // A number beyond the double range reads "[json.exception.out_of_range.406]
+    // number overflow parsing '1e400'": the tag goes as well.
     std::string_view what = ex.what();
+    if (what.starts_with('[')) {
+      if (auto tag_end = what.find("] "); tag_end != std::string_view::npos) what.remove_prefix(tag_end + 2);
+    }
     if (auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     if (auto dash = what.find(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
     if (auto echo = what.find("; last read"); echo != std::string_view::npos) what = what.substr(0, echo);

@@ -82,6 +82,7 @@ TEST(JsonParse, ErrorsEndWithLineAndColumn) {
       {"[1,\n 2,\n x]", "invalid literal at line 3 column 2"},
       {"[1] 2", "unexpected number literal; expected end of input at line 1 column 5"},
       {"\"\xff\"", "invalid string: ill-formed UTF-8 byte at line 1 column 2"},
+      {"[1e400]", "number overflow parsing '1e400' at line 1 column 6"},
   };
   for (const auto& c : cases) {
     auto v = parse(c.text);
