@@ -3,6 +3,13 @@
 # skipped and the shell embeds its minimal page instead.
 set(WRENMOOR_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 
+# OFF embeds the shell's minimal page instead (checks of the shell itself).
+option(WRENMOOR_PAGE "Build and embed the web page from ui/" ON)
+if(NOT WRENMOOR_PAGE)
+  message(STATUS "Page: WRENMOOR_PAGE is OFF, the programs embed the minimal page")
+  return()
+endif()
+
 find_program(WRENMOOR_NPM npm)
 if(NOT EXISTS ${WRENMOOR_UI_DIR}/node_modules OR NOT WRENMOOR_NPM)
   message(STATUS "Page: ui/node_modules or npm missing, skipping the page build (run scripts/setup)")

@@ -123,7 +123,12 @@ export async function missingCommands(server, names) {
 }
 
 export async function launchBrowser() {
-  return chromium.launch({ executablePath: findChromium(), headless: true });
+  // Containers often have a tiny /dev/shm and no GPU.
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ['--disable-dev-shm-usage', '--disable-gpu'],
+  });
 }
 
 /**

@@ -261,6 +261,58 @@ test('the import dialog reports a refused import in its error line', async (t) =
   });
 });
 
+test('a finished import shows its summary and leads to the workspace', async (t) => {
+  await withPage(t, async (page, server) => {
+    const calls = await routeCommands(page, {
+      ...catalogue,
+      pick_scrivener_project: () => ({ ok: { path: '/in/Old.scriv', name: 'Old' } }),
+      project_path_exists: () => ({ ok: false }),
+      import_scrivener: () => ({
+        ok: { opened: opened('Old').ok, summary: { documents: 12, images: 1, not_copied: ['<i>map.pdf</i>'] } },
+      }),
+    });
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Import from Scrivener' }).click();
+    const dialog = page.locator('.import-dialog');
+    await dialog.getByRole('button', { name: 'Choose…' }).click();
+    await dialog.locator('#project-name').fill('  Old Book ');
+    await dialog.getByRole('button', { name: 'Import', exact: true }).click();
+    const summary = page.locator('.import-summary');
+    await summary.waitFor();
+    assert.equal(await summary.locator('.import-counts').innerText(), '12 documents imported · 1 image');
+    assert.equal(await summary.locator('.not-copied-list li').innerText(), '<i>map.pdf</i>');
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Start writing');
+    await page.mouse.click(5, 300);
+    assert.equal(await summary.count(), 1);
+    await summary.getByRole('button', { name: 'Start writing' }).click();
+    await page.locator('.workspace-name').waitFor();
+    assert.deepEqual(since(calls, 'import_scrivener')[0].args, {
+      args: { source: '/in/Old.scriv', name: 'Old Book', directory: '/books' },
+    });
+  });
+});
+
+test('the sync tip stores the chosen projects folder as the default', async (t) => {
+  await withPage(t, async (page, server) => {
+    const prefs = { general: { language: 'en', theme: 'light' }, appearance: { wallpaper: { file: '' } }, editor: {}, default_project_dir: '' };
+    const calls = await routeCommands(page, {
+      ...catalogue,
+      get_preferences: () => ({ ok: prefs }),
+      list_format_profiles: () => ({ ok: [] }),
+      pick_directory: () => ({ ok: '/cloud/Novels' }),
+      update_preferences: ({ prefs: sent }) => ({ ok: sent }),
+      project_path_exists: () => ({ ok: false }),
+    });
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Choose projects folder' }).click();
+    await page.locator('.sync-tip').waitFor({ state: 'detached' });
+    assert.deepEqual(since(calls, 'pick_directory')[0].args, { title: 'Default folder for new projects' });
+    assert.equal(since(calls, 'update_preferences')[0].args.prefs.default_project_dir, '/cloud/Novels');
+    await page.locator('.template-card').first().dblclick();
+    assert.equal(await page.locator('#project-folder').inputValue(), '/cloud/Novels');
+  });
+});
+
 test('the sync tip stays dismissed after a reload', async (t) => {
   await withPage(t, async (page, server) => {
     await routeCommands(page, catalogue);

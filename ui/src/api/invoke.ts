@@ -30,6 +30,26 @@ function serveToken(): string | null {
 
 let override: Transport | null = null;
 
+async function post(token: string, message: string): Promise<string> {
+  const response = await fetch('/invoke', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', 'X-Wrenmoor-Token': token },
+    body: message,
+  });
+  if (response.status !== 200) throw translate('The core refused the request (HTTP {n}).', { n: response.status });
+  return response.text();
+}
+
+// Separate HTTP requests may overtake each other on their way to the driver,
+// so each one leaves after the answer to the one before: the core then sees
+// the calls in the order the views made them.
+let last: Promise<unknown> = Promise.resolve();
+function inOrder<T>(send: () => Promise<T>): Promise<T> {
+  const next = last.then(send, send);
+  last = next.catch(() => {});
+  return next;
+}
+
 /** Tests replace the transport; null restores discovery. */
 export function setTransport(transport: Transport | null): void {
   override = transport;
@@ -40,17 +60,7 @@ function findTransport(): Transport | null {
   const handler = webkitHandler();
   if (handler) return (message) => handler.postMessage(message);
   const token = serveToken();
-  if (token !== null) {
-    return async (message) => {
-      const response = await fetch('/invoke', {
-        method: 'POST',
-        headers: { 'Content-Type': 'application/json', 'X-Wrenmoor-Token': token },
-        body: message,
-      });
-      if (response.status !== 200) throw translate('The core refused the request (HTTP {n}).', { n: response.status });
-      return response.text();
-    };
-  }
+  if (token !== null) return (message) => inOrder(() => post(token, message));
   return null;
 }
 

@@ -19,20 +19,27 @@ function sourceFiles(dir: string): string[] {
   });
 }
 
-function literalKeys(file: string): { key: string; where: string }[] {
+interface Found {
+  keys: { key: string; where: string }[];
+  /** Keys put together from pieces, which would hold values instead of placeholders. */
+  builtKeys: string[];
+}
+
+function scan(file: string): Found {
   const text = readFileSync(file, 'utf8');
   const source = ts.createSourceFile(file, text, ts.ScriptTarget.Latest, true, ts.ScriptKind.TSX);
-  const found: { key: string; where: string }[] = [];
+  const found: Found = { keys: [], builtKeys: [] };
   const visit = (node: ts.Node) => {
     if (ts.isCallExpression(node) && ts.isIdentifier(node.expression)) {
       const name = node.expression.text;
       const positions = name === 'translate' ? [0] : name === 'translatePlural' ? [1, 2] : [];
       for (const index of positions) {
         const arg = node.arguments[index];
-        if (arg && (ts.isStringLiteral(arg) || ts.isNoSubstitutionTemplateLiteral(arg))) {
-          const line = source.getLineAndCharacterOfPosition(arg.getStart()).line + 1;
-          found.push({ key: arg.text, where: `${relative(SRC, file)}:${line}` });
-        }
+        if (!arg) continue;
+        const line = source.getLineAndCharacterOfPosition(arg.getStart()).line + 1;
+        const where = `${relative(SRC, file)}:${line}`;
+        if (ts.isStringLiteral(arg) || ts.isNoSubstitutionTemplateLiteral(arg)) found.keys.push({ key: arg.text, where });
+        else if (ts.isTemplateExpression(arg) || ts.isBinaryExpression(arg)) found.builtKeys.push(where);
       }
     }
     ts.forEachChild(node, visit);
@@ -42,7 +49,8 @@ function literalKeys(file: string): { key: string; where: string }[] {
 }
 
 const files = sourceFiles(SRC);
-const keys = files.flatMap(literalKeys);
+const scans = files.map(scan);
+const keys = scans.flatMap((f) => f.keys);
 
 describe('page texts', () => {
   it('finds the texts it checks', () => {
@@ -52,6 +60,10 @@ describe('page texts', () => {
   it('has a Spanish entry for every translated text', () => {
     const missing = keys.filter(({ key }) => !Object.prototype.hasOwnProperty.call(SPANISH_TABLE, key));
     expect(missing.map(({ key, where }) => `${where}: ${JSON.stringify(key)}`)).toEqual([]);
+  });
+
+  it('never builds a key from pieces', () => {
+    expect(scans.flatMap((f) => f.builtKeys)).toEqual([]);
   });
 
   it('keeps the placeholders of every Spanish entry', () => {

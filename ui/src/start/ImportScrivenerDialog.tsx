@@ -30,9 +30,8 @@ export function ImportScrivenerDialog({
   const start = useRef<HTMLButtonElement>(null);
 
   useEffect(() => {
-    if (!folder && defaultFolder) setFolder(defaultFolder);
-    // Only a newly arrived default fills an empty field.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // Only a newly arrived default fills the field, and only while it is empty.
+    setFolder((current) => current || defaultFolder);
   }, [defaultFolder]);
   useEffect(() => {
     if (!source) choose.current?.focus();

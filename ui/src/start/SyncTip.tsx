@@ -1,27 +1,18 @@
 import { useState } from 'react';
 import { translate } from '../i18n/i18n';
+import { readFlag, writeFlag } from '../shell/localState';
 import { CloudSetupGuide } from './CloudSetupGuide';
 
 export const SYNC_TIP_KEY = 'wm.syncTip.dismissed';
 
-function tipDismissed(): boolean {
-  try {
-    return localStorage.getItem(SYNC_TIP_KEY) === '1';
-  } catch {
-    return false;
-  }
-}
+const tipDismissed = () => readFlag(SYNC_TIP_KEY, false);
 
 export function SyncTip({ chooseFolder }: { chooseFolder: () => Promise<void> }) {
   const [hidden, setHidden] = useState(tipDismissed);
   const [guide, setGuide] = useState(false);
 
   const dismiss = () => {
-    try {
-      localStorage.setItem(SYNC_TIP_KEY, '1');
-    } catch {
-      // A storage that cannot be written only forgets the dismissal.
-    }
+    writeFlag(SYNC_TIP_KEY, true);
     setHidden(true);
   };
 
