@@ -1,52 +1,11 @@
 #include "json/read.h"
 
-#include <charconv>
 #include <limits>
 
 #include "json/write.h"
 
 namespace wrenmoor::json {
 namespace {
-
-// Shortest round-trip digits, always positional and with a decimal point:
-// 1e39 reads "1000000000000000000000000000000000000000.0", not the double's
-// exact expansion.
-std::string float_text(double d) {
-  char buf[64];
-  const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific).ptr;
-  std::string_view text(buf, static_cast<std::size_t>(end - buf));
-  std::string out;
-  if (text.front() == '-') {
-    out.push_back('-');
-    text.remove_prefix(1);
-  }
-  const std::size_t e_pos = text.find('e');
-  if (e_pos == std::string_view::npos) return out.append(text);  // inf or nan
-  std::string digits;
-  for (char c : text.substr(0, e_pos))
-    if (c != '.') digits.push_back(c);
-  int exponent = 0;
-  const char* exp_begin = text.data() + e_pos + 1;
-  if (*exp_begin == '+') ++exp_begin;
-  std::from_chars(exp_begin, text.data() + text.size(), exponent);
-  if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-exponent - 1), '0');
-    out += digits;
-    return out;
-  }
-  const auto whole = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= whole) {
-    out += digits;
-    out.append(whole - digits.size(), '0');
-    out += ".0";
-  } else {
-    out.append(digits, 0, whole);
-    out.push_back('.');
-    out.append(digits, whole);
-  }
-  return out;
-}
 
 template <class T>
 Result<T> invalid_type_of(const Value& v, std::string_view expected) {
@@ -88,7 +47,11 @@ std::string describe(const Value& found) {
     case Value::value_t::boolean: return found.get<bool>() ? "boolean `true`" : "boolean `false`";
     case Value::value_t::number_integer: return "integer `" + std::to_string(found.get<std::int64_t>()) + "`";
     case Value::value_t::number_unsigned: return "integer `" + std::to_string(found.get<std::uint64_t>()) + "`";
-    case Value::value_t::number_float: return "floating point `" + float_text(found.get<double>()) + "`";
+    case Value::value_t::number_float: {
+      std::string out = "floating point `";
+      append_f64_positional(out, found.get<double>());
+      return out + "`";
+    }
     case Value::value_t::string: {
       std::string out = "string ";
       append_escaped(out, found.get_ref<const std::string&>());

@@ -8,9 +8,10 @@ namespace wrenmoor::json {
 namespace {
 
 // Lays out the shortest round-trip digits of a finite number: positional
-// when the leading digit's decimal exponent is in -6..12, else d.ddde±x.
+// when the leading digit's decimal exponent is in -6..12 (or always, when
+// asked), else d.ddde±x.
 template <class F>
-void append_float(std::string& out, F value) {
+void append_float(std::string& out, F value, bool always_positional = false) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
@@ -28,12 +29,12 @@ void append_float(std::string& out, F value) {
   int exponent = 0;
   std::from_chars(text.data() + e_pos + 1 + (text[e_pos + 1] == '+'), text.data() + text.size(), exponent);
   // Digits without the point.
-  char digits[40];
+  char digits[24];
   std::size_t n = 0;
   for (char c : mantissa)
     if (c != '.') digits[n++] = c;
 
-  if (exponent >= -6 && exponent <= 12) {
+  if (always_positional || (exponent >= -6 && exponent <= 12)) {
     if (exponent < 0) {
       out += "0.";
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
@@ -101,6 +102,7 @@ std::size_t utf8_sequence(std::string_view s, std::size_t i, std::size_t& bad) {
 
 void append_f32(std::string& out, float f) { append_float(out, f); }
 void append_f64(std::string& out, double d) { append_float(out, d); }
+void append_f64_positional(std::string& out, double d) { append_float(out, d, true); }
 
 void append_escaped(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -62,6 +62,8 @@ class Writer {
 // The number forms on their own (also used by fingerprints and messages).
 void append_f32(std::string& out, float f);
 void append_f64(std::string& out, double d);  // the same layout, f64 digits
+// f64 digits, always positional (1e39 as 1000000000000000000000000000000000000000.0).
+void append_f64_positional(std::string& out, double d);
 void append_escaped(std::string& out, std::string_view s);  // with the quotes
 
 // Writes a parsed value as compact or pretty text.
