@@ -8,6 +8,7 @@
 #include "json/read.h"
 #include "json/write.h"
 #include "lib/error.h"
+#include "settings/format_profile_json.h"
 #include "settings/settings.h"
 #include "settings/strict_json.h"
 
@@ -33,6 +34,24 @@ void write_appearance_settings(const AppearanceSettings& s, json::Writer& w);
 void write_saving_settings(const SavingSettings& s, json::Writer& w);
 void write_composition_settings(const CompositionSettings& s, json::Writer& w);
 void write_sync_settings(const SyncSettings& s, json::Writer& w);
+// The six sections that settings.json and the preferences share, general to
+// format, as members of the object being written.
+template <class Sections>
+void write_shared_sections(const Sections& s, json::Writer& w) {
+  w.key("general");
+  write_general_settings(s.general, w);
+  w.key("editor");
+  write_editor_settings(s.editor, w);
+  w.key("appearance");
+  write_appearance_settings(s.appearance, w);
+  w.key("saving");
+  write_saving_settings(s.saving, w);
+  w.key("composition");
+  write_composition_settings(s.composition, w);
+  w.key("format");
+  write_format_settings(s.format, w);
+}
+
 // Fails only for a recent-project path that is not valid UTF-8.
 AppResult<void> write_settings(const Settings& s, json::Writer& w);
 
