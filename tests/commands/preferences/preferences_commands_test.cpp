@@ -5,39 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/call.h"
-#include "commands/router.h"
-#include "commands/worker_pool.h"
+#include "../command_harness.h"
 #include "commands/preferences/preferences_service.h"
-#include "platform/dialogs.h"
-#include "state/app_state.h"
 
 namespace wrenmoor {
 namespace {
 
-class NoApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
-
-class PreferencesCommands : public ::testing::Test {
+class PreferencesCommands : public ::testing::Test, protected test_support::CommandHarness {
  protected:
-  PreferencesCommands() : router(&state, app, pool) { register_preferences_commands(router); }
-
-  std::string call(const std::string& name, const std::string& args) {
-    std::vector<std::string> answers;
-    router.dispatch(CommandCall(name, json::parse(args).value(),
-                                [&](Answer a) { answers.push_back(answer_envelope(a)); }));
-    EXPECT_EQ(answers.size(), 1u) << name;
-    return answers.empty() ? "" : answers.front();
-  }
-
-  AppState state{default_settings()};
-  NoApp app;
-  WorkerPool pool{1};
-  CommandRouter router;
+  PreferencesCommands() { register_preferences_commands(router); }
 };
 
 TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
