@@ -206,6 +206,10 @@ MemberReader& MemberReader::u64(std::string_view field, std::uint64_t& target) {
 
 MemberReader& MemberReader::f32(std::string_view field, float& target) {
   const float fallback = target;
+  if (rules_.non_finite_as_default) {
+    const json::Value* found = record_.find(field);
+    if (found && found->is_null()) return *this;
+  }
   value(field, target, json::read_f32);
   if (rules_.non_finite_as_default && !std::isfinite(target)) target = fallback;
   return *this;

@@ -45,9 +45,9 @@ class DuplicateKeys {
 struct ReadRules {
   // settings.json: keys given twice (null: the value is all there is).
   const DuplicateKeys* duplicates = nullptr;
-  // settings.json: a number beyond the f32 range takes the member's default,
-  // since writing it back would give null and refuse the next load. From the
-  // page it stays infinite for the repair to replace.
+  // settings.json: a non-finite f32 (written as null, or a number beyond the
+  // f32 range) takes the member's default rather than costing every setting.
+  // From the page null is refused and an infinity stays for the repair.
   bool non_finite_as_default = false;
   JsonPath path;
   // Receives the pointer of the value where reading stopped, on the first
@@ -75,7 +75,7 @@ class MemberReader {
   MemberReader& flag(std::string_view field, bool& target);
   MemberReader& u32(std::string_view field, std::uint32_t& target);
   MemberReader& u64(std::string_view field, std::uint64_t& target);
-  // Beyond the f32 range: the target's value where the rules say so.
+  // Non-finite: the target's value where the rules say so.
   MemberReader& f32(std::string_view field, float& target);
 
   // Any member through a JSON reader, `read(value)`.

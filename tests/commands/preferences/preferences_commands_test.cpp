@@ -1,12 +1,17 @@
 #include "commands/preferences/preferences_commands.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "../command_harness.h"
 #include "commands/preferences/preferences_service.h"
+#include "settings/settings_file.h"
 
 namespace wrenmoor {
 namespace {
@@ -39,7 +44,49 @@ TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
     EXPECT_EQ(call(c.name, c.args), std::string(R"({"err":)") + error_to_string(AppError::other(c.error)) + "}")
         << c.name << " " << c.args;
   }
+  // A key given twice is refused by the shell as it reads the message.
+  EXPECT_EQ(call_message(R"({"cmd":"update_preferences","args":{"prefs":{"general":{"theme":"dark","theme":"x"},)"
+                         R"("editor":{},"appearance":{},"saving":{},"composition":{}}}})"),
+            R"({"err":"invalid args `prefs` for command `update_preferences`: duplicate field `theme`"})");
   EXPECT_EQ(*state.settings->read(), default_settings());
+}
+
+class StoredPreferences : public PreferencesCommands {
+ protected:
+  void SetUp() override {
+    config_ = std::filesystem::temp_directory_path() /
+              ("wm-prefs-commands-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(config_);
+    ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(config_); }
+  std::filesystem::path config_;
+};
+
+TEST_F(StoredPreferences, OnlyTheRequiredSectionsKeepTheDeviceIdentityAndTheRecentList) {
+  const Uuid device = Uuid::new_v4();
+  {
+    auto settings = state.settings->write();
+    settings->sync.device_id = device;
+    settings->sync.device_name = "Desk";
+    settings->format.active_profile = "pocket";
+    settings->recent_projects = {{"/books/A.wmr", std::nullopt, "A", {}}, {"/books/B.wmr", std::nullopt, "B", {}}};
+  }
+  const std::string answer = call(
+      "update_preferences",
+      R"({"prefs":{"general":{"recent_max":1},"editor":{},"appearance":{},"saving":{},"composition":{},"recent_projects":[]}})");
+  EXPECT_EQ(answer, R"({"ok":)" + get_preferences(state) + "}");
+
+  const Settings stored = *state.settings->read();
+  EXPECT_EQ(stored.sync.device_id, device);  // a page without the section must not erase it
+  EXPECT_EQ(stored.sync.device_name, "");
+  EXPECT_EQ(stored.format, default_format_settings());
+  EXPECT_EQ(stored.recent_projects.size(), 2u);  // not cut by the lower maximum
+  auto loaded = load_settings();
+  ASSERT_TRUE(loaded) << loaded.error().text();
+  EXPECT_EQ(loaded->sync.device_id, device);
+  EXPECT_EQ(loaded->recent_projects.size(), 1u);  // the next start cuts it
 }
 
 TEST_F(PreferencesCommands, QueriesAnswerFromTheSharedSettings) {
