@@ -1,15 +1,14 @@
 #include "settings/settings_file.h"
 
 #include <cmath>
-#include <limits>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <regex>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "settings/settings_json.h"
+#include "../storage/archive/temp_dir.h"
 #include "storage/archive/file_env_faults.h"
 
 namespace wrenmoor {
@@ -17,32 +16,16 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string read_text(const stdfs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_text(const stdfs::path& p, std::string_view text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::read_text;
+using testing::write_text;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = stdfs::temp_directory_path() /
-           ("wm-settings-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override { stdfs::remove_all(dir_); }
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1); }
 
   stdfs::path file() const { return dir_ / "org.wrenmoor.Wrenmoor" / "settings.json"; }
-  stdfs::path dir_;
+  testing::TempDir temp_;
+  const stdfs::path dir_ = temp_.path();
 };
 
 Settings parse_ok(std::string_view text) {

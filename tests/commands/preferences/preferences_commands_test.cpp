@@ -1,17 +1,15 @@
 #include "commands/preferences/preferences_commands.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "../command_harness.h"
 #include "commands/preferences/preferences_service.h"
 #include "settings/settings_file.h"
+#include "../../storage/archive/temp_dir.h"
 
 namespace wrenmoor {
 namespace {
@@ -53,15 +51,8 @@ TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
 
 class StoredPreferences : public PreferencesCommands {
  protected:
-  void SetUp() override {
-    config_ = std::filesystem::temp_directory_path() /
-              ("wm-prefs-commands-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(config_);
-    ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(config_); }
-  std::filesystem::path config_;
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1); }
+  testing::TempDir config_;
 };
 
 TEST_F(StoredPreferences, OnlyTheRequiredSectionsKeepTheDeviceIdentityAndTheRecentList) {
