@@ -139,13 +139,8 @@ json::Result<RecentProject> read_recent_project(const json::Value& v, const Read
 
 json::Result<Settings> read_settings(const json::Value& v, const ReadRules& rules) {
   return read_record<Settings>(v, "Settings", kSettingsFields, rules, [](MemberReader& m, Settings& s) {
-    m.record("general", s.general, read_general_settings)
-        .record("editor", s.editor, read_editor_settings)
-        .record("appearance", s.appearance, read_appearance_settings)
-        .record("saving", s.saving, read_saving_settings)
-        .record("composition", s.composition, read_composition_settings)
-        .record("format", s.format, read_format_settings)
-        .record("recent_projects", s.recent_projects, read_recent_list)
+    read_shared_sections(m, s, SectionPresence::AllOptional);
+    m.record("recent_projects", s.recent_projects, read_recent_list)
         .text("default_project_dir", s.default_project_dir)
         .record("sync", s.sync, read_sync_settings);
   });

@@ -18,14 +18,8 @@ constexpr std::string_view kDtoFields[] = {"general", "editor", "appearance", "s
 json::Result<PreferencesDto> read_preferences_dto(const json::Value& v) {
   return settings_json::read_record<PreferencesDto>(
       v, "PreferencesDto", kDtoFields, {}, [](settings_json::MemberReader& m, PreferencesDto& dto) {
-        m.required_record("general", dto.general, read_general_settings)
-            .required_record("editor", dto.editor, read_editor_settings)
-            .required_record("appearance", dto.appearance, read_appearance_settings)
-            .required_record("saving", dto.saving, read_saving_settings)
-            .required_record("composition", dto.composition, read_composition_settings)
-            .record("format", dto.format, read_format_settings)
-            .record("sync", dto.sync, read_sync_settings)
-            .text("default_project_dir", dto.default_project_dir);
+        read_shared_sections(m, dto, SectionPresence::FirstFiveRequired);
+        m.record("sync", dto.sync, read_sync_settings).text("default_project_dir", dto.default_project_dir);
       });
 }
 
