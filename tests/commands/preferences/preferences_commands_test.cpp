@@ -1,6 +1,7 @@
 #include "commands/preferences/preferences_commands.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,12 @@
 namespace wrenmoor {
 namespace {
 
+// settings.json goes to a temporary folder, never the user's own.
 class PreferencesCommands : public ::testing::Test, protected test_support::CommandHarness {
  protected:
   PreferencesCommands() { register_preferences_commands(router); }
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1); }
+  testing::TempDir config_;
 };
 
 TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
@@ -47,15 +51,10 @@ TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
                          R"("editor":{},"appearance":{},"saving":{},"composition":{}}}})"),
             R"({"err":"invalid args `prefs` for command `update_preferences`: duplicate field `theme`"})");
   EXPECT_EQ(*state.settings->read(), default_settings());
+  EXPECT_TRUE(std::filesystem::is_empty(config_.path()));
 }
 
-class StoredPreferences : public PreferencesCommands {
- protected:
-  void SetUp() override { ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1); }
-  testing::TempDir config_;
-};
-
-TEST_F(StoredPreferences, OnlyTheRequiredSectionsKeepTheDeviceIdentityAndTheRecentList) {
+TEST_F(PreferencesCommands, OnlyTheRequiredSectionsKeepTheDeviceIdentityAndTheRecentList) {
   const Uuid device = Uuid::new_v4();
   {
     auto settings = state.settings->write();
