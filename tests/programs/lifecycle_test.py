@@ -59,6 +59,11 @@ class Device:
         code = self.proc.wait(timeout=30)
         return code, json.loads(answer) if answer else None
 
+    def close_window(self):
+        self.proc.stdin.write(json.dumps({"close": True}) + "\n")
+        self.proc.stdin.flush()
+        return self.proc.wait(timeout=30)
+
     def log(self):
         self.log_file.flush()
         with open(self.log_path, encoding="utf-8") as f:
@@ -248,6 +253,26 @@ class Lifecycle(unittest.TestCase):
         with open(os.path.join(trash, "info", copies[0] + ".trashinfo"), encoding="utf-8") as f:
             self.assertIn("Path=", f.read())
         self.assertEqual(read_bytes(path), theirs)
+
+    def test_window_close_runs_the_exit_save(self):
+        laptop, desktop = self.laptop(), self.desktop()
+        path = self.create(laptop, "Novel")["path"]
+        backup = laptop.ok("list_local_backups")[0]["path"]
+        desktop.ok("open_project_at_path", path=path)
+        desktop.ok("save_current_project")
+        theirs = read_bytes(path)
+        self.assertEqual(laptop.err("restore_local_backup", path=backup), CHANGED)
+        self.assertEqual(laptop.close_window(), 0)
+        self.assertEqual(read_bytes(path), theirs)
+        self.assertEqual(len(glob.glob(os.path.join(self.books, "Novel (Laptop *).wmr"))), 1)
+        log = laptop.log()
+        self.assertIn("Window 'main' close requested", log)
+        self.assertIn("Unsaved changes kept in ", log)
+
+        # A clean project is only marked closed.
+        self.assertEqual(desktop.close_window(), 0)
+        self.assertEqual(read_bytes(path), theirs)
+        self.assertEqual(self.marker(path)["state"], "closed")
 
     def test_exit_save_names_an_unsynced_device_in_spanish(self):
         d = self.device("", "cccccccc-0000-4000-8000-000000000003", language="es")

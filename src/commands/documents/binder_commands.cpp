@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/colours.h"
 #include "commands/documents/document_view.h"
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
@@ -127,9 +128,7 @@ Answer duplicate_document(CommandContext& ctx) {
   return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
     const Document* original = project.find(id);
     if (!original) return std::unexpected(binder_failure(BinderError::not_found(id)));
-    if (is_root_kind(original->kind)) {
-      return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(original->kind)))));
-    }
+    if (is_root_kind(original->kind)) return std::unexpected(root_locked(*original));
     Document copy = copy_of(project, *original, suffix);
     // The copy goes right after the original; later siblings move up one.
     const std::int32_t place =
@@ -143,6 +142,7 @@ Answer duplicate_document(CommandContext& ctx) {
     const Uuid copy_id = copy.id;
     const std::optional<Uuid> parent = copy.parent;
     insert_document(project, std::move(copy));
+    ensure_character_colour(project, copy_id);
     renumber_children(project, parent);
     project.manifest.modified_at = Timestamp::now();
     return summary_of(project, copy_id);
@@ -164,9 +164,7 @@ Answer move_document(CommandContext& ctx) {
     Document* item = project.find(id);
     // An id that names nothing is refused rather than reported as moved.
     if (!item) return std::unexpected(binder_failure(BinderError::not_found(id)));
-    if (is_root_kind(item->kind)) {
-      return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(item->kind)))));
-    }
+    if (is_root_kind(item->kind)) return std::unexpected(root_locked(*item));
     if (!project.find(new_parent)) return std::unexpected(binder_failure(BinderError::invalid_parent(new_parent)));
     if (is_within(project, id, new_parent)) return std::unexpected(binder_failure(BinderError::move_into_own_subtree()));
     if (const auto trash = find_trash_root(project); trash && new_parent != *trash && is_within(project, *trash, new_parent)) {
@@ -211,6 +209,7 @@ Answer update_document(CommandContext& ctx) {
     auto applied = apply_document_update(*document, *args);
     if (!applied) return std::unexpected(std::move(applied.error()));
     DocumentView view = document_view(*document);
+    if (applied->sheet_given) ensure_character_colour(project, *id);
     if (applied->content_given) {
       record_word_delta(project, *id, static_cast<std::int64_t>(document->word_count) - old_count);
     }

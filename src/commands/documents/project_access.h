@@ -64,17 +64,16 @@ ArgResult<std::array<Uuid, N>> parse_document_ids(const std::array<std::string, 
 // Whether the interface language is exactly "es" (under the settings read lock).
 bool interface_is_spanish(AppState& state);
 
-// The Trash root of the project (the first one found), if any.
-std::optional<Uuid> find_trash_root(const Project& project);
-// The first document of `kind`, if any.
-std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
-bool lies_in_trash(const Project& project, const Uuid& id);
 
 // The answers of commands that reply null or a binder row.
 Answer reply_null(const AppResult<void>& done);
 Answer reply_summary(const AppResult<DocumentSummary>& row);
 
 inline AppError binder_failure(const BinderError& error) { return error.to_app_error(); }
+// "the {} root cannot be modified", the root named by its kind.
+inline AppError root_locked(const Document& root) {
+  return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
+}
 
 // Runs `work(Project&)`, which returns an AppResult, under the session write
 // lock: a read-only session is refused first, then a missing project. The

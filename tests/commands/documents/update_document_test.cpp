@@ -110,14 +110,12 @@ TEST_F(UpdateDocument, ReplyAndRefusals) {
   clear_dirty();
   const Document before = doc(b);
   const Uuid stranger = Uuid::new_v4();
-  std::string upper = str(stranger);
-  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
   const struct {
     Value args;
     std::string error;
   } cases[] = {
       {{{"id", str(b)}, {"title", "   "}, {"synopsis", "lost"}}, "invalid name: title cannot be empty"},
-      {{{"id", upper}}, "document not found: " + str(stranger)},
+      {{{"id", braced_upper(stranger)}}, "document not found: " + str(stranger)},
       {{{"id", "abc"}}, "document not found: abc"},
       {{{"id", str(b)}, {"word_goal", -1}},
        "invalid args `args` for command `update_document`: invalid value: integer `-1`, expected u32"},
@@ -126,6 +124,44 @@ TEST_F(UpdateDocument, ReplyAndRefusals) {
   for (const auto& t : cases) EXPECT_EQ(bench.err("update_document", {{"args", t.args}}), t.error) << t.args.dump();
   EXPECT_EQ(doc(b), before);
   EXPECT_FALSE(dirty());
+}
+
+TEST_F(UpdateDocument, ASentCharacterSheetGetsItsColour) {
+  const Value character = {{"kind", "character"}, {"fields", Value::array()}, {"relations", Value::array()}};
+  {
+    // Creation order a, b, c; b already has a colour of its own, valid or not.
+    auto session = state->session->write();
+    Project& p = *session->project;
+    p.find(a)->created_at = Timestamp{100, 0};
+    p.find(b)->created_at = Timestamp{200, 0};
+    p.find(b)->character = CharacterProfile{"Teal", std::nullopt, std::nullopt, "lead"};
+    p.find(c)->created_at = Timestamp{300, 0};
+    p.find(c)->sheet = Sheet{"character", {}, {}};
+  }
+  // Without a sheet in the call nothing is coloured.
+  update(c, {{"title", "C"}});
+  EXPECT_FALSE(doc(c).character);
+
+  update(a, {{"sheet", character}});
+  EXPECT_EQ(doc(a).character, (CharacterProfile{"#c2475a", std::nullopt, std::nullopt, ""}));
+  update(b, {{"sheet", character}});
+  EXPECT_EQ(doc(b).character->color, "Teal");
+  // b shows a palette colour, so c comes after it.
+  update(c, {{"sheet", character}});
+  EXPECT_EQ(doc(c).character->color, "#c9981f");
+  // Sent again, a colour already set stays.
+  update(a, {{"sheet", character}});
+  EXPECT_EQ(doc(a).character->color, "#c2475a");
+
+  // A place, a sheet removed in the same call, and a character in the Trash get no card.
+  update(scene, {{"sheet", {{"kind", "place"}}}});
+  update(note, {{"sheet", character}, {"remove_sheet", true}});
+  bench.ok("move_to_trash", {{"id", str(part)}});
+  const Value trashed = update(part, {{"sheet", character}});
+  EXPECT_EQ(trashed["sheet"]["kind"], "character");
+  EXPECT_FALSE(doc(scene).character);
+  EXPECT_FALSE(doc(note).character);
+  EXPECT_FALSE(doc(part).character);
 }
 
 TEST_F(UpdateDocument, WordHistoryCountsGainsAndLossesOfTextOnly) {
