@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
-#include <string_view>
 
 namespace wrenmoor::testing {
 
