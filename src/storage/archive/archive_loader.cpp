@@ -112,10 +112,22 @@ AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::s
   return add_batch(batch, convert, add);
 }
 
+// An optional entry: one that is missing or cannot be read is passed over,
+// but one refused for its size fails the load, since passing it over would
+// drop its content at the next save.
+AppResult<std::optional<json::Value>> read_optional_json_entry(zip::Reader& archive, std::string_view name) {
+  auto value = read_json_entry(archive, name);
+  if (value) return std::optional<json::Value>(std::move(*value));
+  if (archive.over_limit()) return std::unexpected(value.error());
+  return std::optional<json::Value>();
+}
+
 AppResult<DocumentMap> read_documents(zip::Reader& archive) {
   std::vector<Uuid> index;
-  if (auto value = read_json_entry(archive, "documents/index.json")) {
-    auto ids = read_document_index(*value);
+  auto value = read_optional_json_entry(archive, "documents/index.json");
+  if (!value) return std::unexpected(value.error());
+  if (*value) {
+    auto ids = read_document_index(**value);
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
@@ -172,9 +184,10 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
 // empty; JSON of the wrong shape fails the load.
 template <class Read, class Store>
 AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read read, Store store) {
-  auto value = read_json_entry(archive, name);
-  if (!value) return {};
-  auto record = read(*value);
+  auto value = read_optional_json_entry(archive, name);
+  if (!value) return std::unexpected(value.error());
+  if (!*value) return {};
+  auto record = read(**value);
   if (!record) return std::unexpected(AppError::serialization(record.error()));
   store(std::move(*record));
   return {};
@@ -240,7 +253,6 @@ AppResult<Project> load(AppResult<zip::Reader> opened) {
 }  // namespace
 
 AppResult<void> validate_archive_entries(zip::Reader& archive) {
-  if (auto headers = archive.check_local_headers(); !headers) return headers;
   bool has_manifest = false;
   bool has_documents = false;
   for (std::size_t i = 0; i < archive.size(); ++i) {

@@ -49,12 +49,12 @@ std::string archive_text(int code) {
 
 AppError archive_error(int code) { return AppError::archive(archive_text(code)); }
 
+bool is_header_fault(int code) { return code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_EOF; }
+
+AppError damaged_header_error() { return AppError::archive("invalid Zip archive: Invalid local file header"); }
+
 // Errors met while opening one entry: a damaged local header is reported as such.
-AppError entry_open_error(int code) {
-  if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_EOF)
-    return AppError::archive("invalid Zip archive: Invalid local file header");
-  return archive_error(code);
-}
+AppError entry_open_error(int code) { return is_header_fault(code) ? damaged_header_error() : archive_error(code); }
 
 // Errors met while reading an entry's data.
 AppError entry_read_error(int code) {
@@ -75,6 +75,10 @@ Reader::Reader(Reader&& other) noexcept
       source_(std::exchange(other.source_, nullptr)),
       limits_(other.limits_),
       total_read_(other.total_read_),
+      over_limit_(other.over_limit_),
+      headers_checked_(other.headers_checked_),
+      archive_fault_(std::move(other.archive_fault_)),
+      first_damaged_(other.first_damaged_),
       names_(std::move(other.names_)),
       index_(std::move(other.index_)) {}
 
@@ -86,6 +90,10 @@ Reader& Reader::operator=(Reader&& other) noexcept {
     source_ = std::exchange(other.source_, nullptr);
     limits_ = other.limits_;
     total_read_ = other.total_read_;
+    over_limit_ = other.over_limit_;
+    headers_checked_ = other.headers_checked_;
+    archive_fault_ = std::move(other.archive_fault_);
+    first_damaged_ = other.first_damaged_;
     names_ = std::move(other.names_);
     index_ = std::move(other.index_);
   }
@@ -167,22 +175,128 @@ std::optional<std::size_t> Reader::find(std::string_view name) const {
   return std::nullopt;
 }
 
-AppResult<void> Reader::check_local_headers() {
-  // libzip reads the local headers only when asked for a consistency check
-  // at open; a second, short-lived handle on the same source does that.
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_keep(source_);
-  ::zip* checked = zip_open_from_source(source_, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  const int code = zip_error_code_zip(&error);
-  zip_error_fini(&error);
-  if (!checked) {
-    zip_source_free(source_);
-    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS || code == ZIP_ER_EOF)
-      return std::unexpected(AppError::archive("invalid Zip archive: Invalid local file header"));
-    return std::unexpected(archive_error(code));
+namespace {
+
+std::uint16_t get16(std::string_view b, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[at]) | (static_cast<std::uint8_t>(b[at + 1]) << 8));
+}
+std::uint32_t get32(std::string_view b, std::size_t at) {
+  return get16(b, at) | (static_cast<std::uint32_t>(get16(b, at + 2)) << 16);
+}
+std::uint64_t get64(std::string_view b, std::size_t at) {
+  return get32(b, at) | (static_cast<std::uint64_t>(get32(b, at + 4)) << 32);
+}
+
+constexpr std::uint32_t kMax32 = 0xFFFFFFFFu;
+
+}  // namespace
+
+bool Reader::read_source(std::uint64_t offset, std::size_t size, std::string& out) {
+  if (zip_source_open(source_) < 0) return false;
+  bool ok = zip_source_seek(source_, static_cast<zip_int64_t>(offset), SEEK_SET) == 0;
+  out.resize(size);
+  for (std::size_t got = 0; ok && got < size;) {
+    const zip_int64_t n = zip_source_read(source_, out.data() + got, size - got);
+    ok = n > 0;
+    if (ok) got += static_cast<std::size_t>(n);
   }
-  zip_discard(checked);
+  zip_source_close(source_);
+  return ok;
+}
+
+// libzip says only that some local header is damaged; this walks the central
+// directory to find the first entry whose local header disagrees with it, as
+// libzip compares them. When the walk cannot tell, the first entry is blamed.
+std::size_t Reader::locate_damaged_header() {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_stat(source_, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) || stat.size < 22) return 0;
+  const std::uint64_t file_size = stat.size;
+  const std::size_t tail_size = static_cast<std::size_t>(std::min<std::uint64_t>(file_size, 22 + 0xFFFF));
+  const std::uint64_t tail_start = file_size - tail_size;
+  std::string tail;
+  if (!read_source(tail_start, tail_size, tail)) return 0;
+  const std::size_t end = tail.rfind(std::string_view("PK\x05\x06", 4), tail_size - 22);
+  if (end == std::string::npos) return 0;
+  std::uint64_t directory_size = get32(tail, end + 12);
+  std::uint64_t directory_offset = get32(tail, end + 16);
+  if (directory_size == kMax32 || directory_offset == kMax32 || get16(tail, end + 10) == 0xFFFF) {
+    std::string locator, end64;
+    if (tail_start + end < 20 || !read_source(tail_start + end - 20, 20, locator) || get32(locator, 0) != 0x07064b50 ||
+        !read_source(get64(locator, 8), 56, end64) || get32(end64, 0) != 0x06064b50)
+      return 0;
+    directory_size = get64(end64, 40);
+    directory_offset = get64(end64, 48);
+  }
+  std::string directory;
+  if (directory_size > file_size || !read_source(directory_offset, static_cast<std::size_t>(directory_size), directory))
+    return 0;
+
+  std::size_t at = 0;
+  std::string local;
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (at + 46 > directory.size() || get32(directory, at) != 0x02014b50) return 0;
+    const std::string_view record(directory.data() + at, directory.size() - at);
+    const std::size_t name_size = get16(record, 28), extra_size = get16(record, 30);
+    const std::size_t record_size = 46 + name_size + extra_size + get16(record, 32);
+    if (record_size > record.size()) return 0;
+    std::uint64_t uncompressed = get32(record, 24), compressed = get32(record, 20), offset = get32(record, 42);
+    // ZIP64 values stand in the extra field, each only where its field is full.
+    for (std::size_t e = 46 + name_size; e + 4 <= 46 + name_size + extra_size;) {
+      const std::size_t size = get16(record, e + 2);
+      if (get16(record, e) == 0x0001) {
+        std::size_t v = e + 4;
+        for (std::uint64_t* field : {&uncompressed, &compressed, &offset}) {
+          if (*field != kMax32 || v + 8 > e + 4 + size) continue;
+          *field = get64(record, v);
+          v += 8;
+        }
+      }
+      e += 4 + size;
+    }
+    const bool header_read = read_source(offset, 30, local) && get32(local, 0) == 0x04034b50 &&
+                             get16(local, 26) == name_size;
+    std::string local_name;
+    if (!header_read || !read_source(offset + 30, name_size, local_name)) return i;
+    const bool same = get16(record, 6) >= get16(local, 4) &&                     // version needed
+                      get16(record, 10) == get16(local, 8) &&                    // method
+                      get32(record, 12) == get32(local, 10) &&                   // time and date
+                      local_name == record.substr(46, name_size);
+    const bool descriptor_zeros = (get16(local, 6) & 0x08) && get32(local, 14) == 0 && get32(local, 18) == 0 &&
+                                  get32(local, 22) == 0;
+    const bool sizes = get32(record, 16) == get32(local, 14) &&
+                       (compressed == get32(local, 18) || get32(local, 18) == kMax32) &&
+                       (uncompressed == get32(local, 22) || get32(local, 22) == kMax32);
+    if (!same || (!sizes && !descriptor_zeros)) return i;
+    at += record_size;
+  }
+  return 0;
+}
+
+AppResult<void> Reader::check_local_header(std::size_t index) {
+  if (!headers_checked_) {
+    headers_checked_ = true;
+    // libzip reads the local headers only when asked for a consistency check
+    // at open; a second, short-lived handle on the same source does that.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_keep(source_);
+    ::zip* checked = zip_open_from_source(source_, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
+    if (checked) {
+      zip_discard(checked);
+    } else {
+      zip_source_free(source_);
+      if (is_header_fault(code)) {
+        first_damaged_ = locate_damaged_header();
+      } else {
+        archive_fault_ = archive_error(code);  // such as two entries of one name
+      }
+    }
+  }
+  if (archive_fault_) return std::unexpected(*archive_fault_);
+  if (first_damaged_ && index >= *first_damaged_) return std::unexpected(damaged_header_error());
   return {};
 }
 
@@ -198,6 +312,7 @@ AppResult<void> Reader::check_method(std::size_t index) {
 }
 
 AppResult<void> Reader::check_entry(std::size_t index) {
+  if (auto header = check_local_header(index); !header) return header;
   if (auto method = check_method(index); !method) return method;
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (!file) return std::unexpected(entry_open_error(zip_error_code_zip(zip_get_error(archive_))));
@@ -206,6 +321,7 @@ AppResult<void> Reader::check_entry(std::size_t index) {
 }
 
 AppResult<std::string> Reader::read(std::size_t index, std::uint64_t max_size) {
+  if (auto header = check_local_header(index); !header) return std::unexpected(header.error());
   if (auto method = check_method(index); !method) return std::unexpected(method.error());
   const std::uint64_t limit = std::min(max_size, limits_.max_entry_size);
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
@@ -226,10 +342,12 @@ AppResult<std::string> Reader::read(std::size_t index, std::uint64_t max_size) {
     data.resize(at + static_cast<std::size_t>(n));
     total_read_ += static_cast<std::uint64_t>(n);
     if (data.size() > limit) {
+      over_limit_ = true;
       result = std::unexpected(too_large("entry exceeds the size limit"));
       break;
     }
     if (total_read_ > limits_.max_total_size) {
+      over_limit_ = true;
       result = std::unexpected(too_large("archive exceeds the size limit"));
       break;
     }

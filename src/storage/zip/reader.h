@@ -50,27 +50,38 @@ class Reader {
   // The first entry with exactly this name.
   std::optional<std::size_t> find(std::string_view name) const;
 
-  // Compares every entry's local header with its central-directory record
-  // ("invalid Zip archive: Invalid local file header" when one is damaged).
-  AppResult<void> check_local_headers();
-  // Opens the entry (method and encryption are checked) and closes it.
+  // Opens the entry and closes it: its local header must agree with its
+  // central-directory record ("invalid Zip archive: Invalid local file
+  // header" for the first entry that does not, and every entry behind it),
+  // and its method and encryption must be supported.
   AppResult<void> check_entry(std::size_t index);
   // The entry's whole data, inflated, with its CRC-32 checked. `max_size`
-  // can only lower the reader's limit for one entry.
+  // can only lower the reader's limit for one entry; a read refused for a
+  // limit sets over_limit().
   AppResult<std::string> read(std::size_t index, std::uint64_t max_size = UINT64_MAX);
   // By name; a missing name is "specified file not found in archive".
   AppResult<std::string> read(std::string_view name);
+  // A read was refused because an entry or the archive inflated beyond its limit.
+  bool over_limit() const { return over_limit_; }
 
  private:
   Reader(::zip* archive, ::zip_source* source, ReadLimits limits);
   static AppResult<Reader> from_source(::zip_source* source, ReadLimits limits);
   AppResult<void> index_names();
   AppResult<void> check_method(std::size_t index);
+  AppResult<void> check_local_header(std::size_t index);
+  std::size_t locate_damaged_header();
+  bool read_source(std::uint64_t offset, std::size_t size, std::string& out);
 
   ::zip* archive_ = nullptr;
   ::zip_source* source_ = nullptr;  // our own reference, for the header check
   ReadLimits limits_;
   std::uint64_t total_read_ = 0;
+  bool over_limit_ = false;
+  // The local headers are checked once, on the first entry opened.
+  bool headers_checked_ = false;
+  std::optional<AppError> archive_fault_;    // a fault of the whole archive
+  std::optional<std::size_t> first_damaged_;  // the first entry with a damaged local header
   std::vector<std::string> names_;
   std::unordered_map<std::string_view, std::size_t> index_;
 };

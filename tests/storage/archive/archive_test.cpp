@@ -329,6 +329,13 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
   const std::string good = crafted();
   std::string bad_header = good;
   bad_header[testing::find_member(good, document_name()).local + 1] = 'Q';
+  // A damaged header is reported in entry order, among the name checks.
+  const std::string bad_name_first = crafted({{"/early", "x"}, {"late", "x"}});
+  std::string header_after_name = bad_name_first;
+  header_after_name[testing::find_member(bad_name_first, "late").local] ^= 0x01;
+  const std::string bad_name_last = crafted({{"early", "x"}, {"/late", "x"}});
+  std::string header_before_name = bad_name_last;
+  header_before_name[testing::find_member(bad_name_last, "early").local] ^= 0x01;
 
   struct Case {
     const char* what;
@@ -360,6 +367,9 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
        "invalid project file: manifest has format_version 0"},
       {"unsupported method", bad_method, "Archive error: unsupported Zip archive: Compression method not supported"},
       {"damaged local header", bad_header, "Archive error: invalid Zip archive: Invalid local file header"},
+      {"bad name before a damaged header", header_after_name, "path not allowed: absolute entry: /early"},
+      {"damaged header before a bad name", header_before_name,
+       "Archive error: invalid Zip archive: Invalid local file header"},
       {"encrypted entry", encrypted, "Archive error: unsupported Zip archive: Password required to decrypt file"},
       {"truncated file", good.substr(0, good.size() - 30),
        "Archive error: invalid Zip archive: Could not find central directory end"},
@@ -503,22 +513,25 @@ TEST(ProjectArchiveLoader, TreesWithCyclesOrMissingParentsLoadAndSave) {
 
 TEST(ProjectArchiveLoader, HugeEntryFailsWithAnError) {
   // 80 MiB of zeros deflates to about 80 KiB; a JSON entry that large is
-  // refused before it is parsed.
+  // refused before it is parsed. Also where an unreadable entry would be
+  // passed over: passing it over would drop it at the next save.
   zip::Compressor compressor;
   std::string zeros(80u << 20, '\0');
-  auto member = compressor.prepare("metadata/stats.json", zeros, {});
+  auto member = compressor.prepare("x", zeros, {});
   zeros.clear();
   zeros.shrink_to_fit();
   ASSERT_TRUE(member);
-  auto big = member;
-  big->name = document_name(fixed_id(0x12));
-  zip::Writer writer = zip::Writer::in_memory();
-  ASSERT_TRUE(writer.add("manifest.json", manifest_text(), {}));
-  ASSERT_TRUE(writer.add(document_name(), document_text(), {}));
-  ASSERT_TRUE(writer.add(*member));  // metadata: skipped
-  ASSERT_TRUE(writer.add(*big));     // a document: fails the load
-  ASSERT_TRUE(writer.finish());
-  EXPECT_EQ(load_error(writer.take_bytes()), "Archive error: unsupported Zip archive: entry exceeds the size limit");
+  for (const std::string& name : {document_name(fixed_id(0x12)), std::string("metadata/stats.json"),
+                                 std::string("documents/index.json")}) {
+    SCOPED_TRACE(name);
+    member->name = name;
+    zip::Writer writer = zip::Writer::in_memory();
+    ASSERT_TRUE(writer.add("manifest.json", manifest_text(), {}));
+    ASSERT_TRUE(writer.add(document_name(), document_text(), {}));
+    ASSERT_TRUE(writer.add(*member));
+    ASSERT_TRUE(writer.finish());
+    EXPECT_EQ(load_error(writer.take_bytes()), "Archive error: unsupported Zip archive: entry exceeds the size limit");
+  }
 }
 
 TEST(ProjectArchiveLoader, FileErrors) {

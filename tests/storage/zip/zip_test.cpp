@@ -218,20 +218,39 @@ TEST(ZipReader, DamagedArchivesGiveTheirTexts) {
   }
 }
 
-TEST(ZipReader, ChecksLocalHeadersAgainstTheDirectory) {
+TEST(ZipReader, OpeningAnEntryChecksItsLocalHeader) {
   const std::string good = sample_archive();
   auto reader = Reader::open_memory(good);
   ASSERT_TRUE(reader);
-  EXPECT_TRUE(reader->check_local_headers());
-  for (std::size_t at : {std::size_t{0}, std::size_t{26}}) {  // signature; name length
+  for (std::size_t i = 0; i < reader->size(); ++i) EXPECT_TRUE(reader->check_entry(i));
+  // The first entry whose local header disagrees with the directory is
+  // refused, and so is every entry behind it; those before it still open.
+  struct Case {
+    const char* member;
+    std::size_t at;  // byte of the local header flipped
+    std::size_t index;
+  } cases[] = {{"script.sh", 0, 3},    // signature
+               {"script.sh", 26, 3},   // name length
+               {"a/second.bin", 8, 1}, // method
+               {"a/second.bin", 10, 1}, // time
+               {"empty.txt", 30, 2},   // name
+               {"b/first.json", 14, 0}}; // CRC-32
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " byte " + std::to_string(c.at));
     std::string bad = good;
-    bad[testing::find_member(good, "script.sh").local + at] ^= 0x01;
+    bad[testing::find_member(good, c.member).local + c.at] ^= 0x01;
     auto damaged = Reader::open_memory(bad);
     ASSERT_TRUE(damaged);
-    auto checked = damaged->check_local_headers();
-    ASSERT_FALSE(checked);
-    EXPECT_EQ(checked.error().text(), "Archive error: invalid Zip archive: Invalid local file header");
-    EXPECT_TRUE(damaged->read("b/first.json"));  // the reader stays usable
+    for (std::size_t i = 0; i < damaged->size(); ++i) {
+      auto checked = damaged->check_entry(i);
+      EXPECT_EQ(checked.has_value(), i < c.index) << i;
+      if (!checked) {
+        EXPECT_EQ(checked.error().text(), "Archive error: invalid Zip archive: Invalid local file header");
+      }
+    }
+    if (c.index > 0) {
+      EXPECT_TRUE(damaged->read("b/first.json"));  // the reader stays usable
+    }
   }
 }
 
