@@ -38,6 +38,7 @@ class Reader {
   // The buffer must outlive the reader.
   static AppResult<Reader> open_memory(std::span<const std::uint8_t> bytes, ReadLimits limits = {});
   static AppResult<Reader> open_memory(std::string_view bytes, ReadLimits limits = {});
+  static AppResult<Reader> open_memory(std::string&&, ReadLimits = {}) = delete;  // would dangle
 
   Reader(Reader&&) noexcept;
   Reader& operator=(Reader&&) noexcept;

@@ -153,7 +153,6 @@ TEST(ProjectArchive, MembersAsPythonSeesThemWhateverTheTimeZone) {
 TEST(ProjectArchive, EntryTexts) {
   testing::SampleIds ids;
   Project project = testing::sample_project(&ids);
-  auto reader = zip::Reader::open_memory(bytes_of(project));
   const std::string bytes = bytes_of(project);
   auto archive = zip::Reader::open_memory(bytes);
   ASSERT_TRUE(archive);

@@ -111,7 +111,8 @@ TEST(ZipWriter, RefusesANameTwiceAndKeepsWhatWasWritten) {
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error().text(), "Archive error: invalid Zip archive: duplicate member name: a.json");
   ASSERT_TRUE(writer.finish());
-  auto reader = Reader::open_memory(writer.take_bytes());
+  const std::string bytes = writer.take_bytes();
+  auto reader = Reader::open_memory(bytes);
   ASSERT_TRUE(reader);
   ASSERT_EQ(reader->size(), 1u);
   EXPECT_EQ(*reader->read("a.json"), "{}");
