@@ -1,6 +1,10 @@
 // Feeds bytes to the project-file loader. Whatever loads must write again and
 // load back to the same archive bytes; nothing may crash or leak.
 //
+// Entries may share their data, so a short input can inflate to the
+// loader's full limits many times over; smaller limits keep each run inside
+// the fuzzer's memory budget without changing what is tested.
+//
 // Input starting with "S\n" is a list of members ("name\ncontent", joined by
 // "\n@@\n") that is first packed into a valid archive, so mutations reach the
 // JSON readers instead of stopping at the checksum; anything else is taken as
@@ -36,6 +40,8 @@ std::string pack_members(std::string_view text) {
   return writer.take_bytes();
 }
 
+constexpr wrenmoor::zip::ReadLimits kLimits{std::uint64_t{16} << 20, std::uint64_t{64} << 20};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     packed = pack_members(bytes.substr(2));
     bytes = packed;
   }
-  auto project = wrenmoor::load_project_bytes(bytes);
+  auto project = wrenmoor::load_project_bytes(bytes, kLimits);
   if (!project) return 0;
   auto written = wrenmoor::project_archive_bytes(*project);
   if (!written) std::abort();
-  auto reloaded = wrenmoor::load_project_bytes(*written);
+  auto reloaded = wrenmoor::load_project_bytes(*written);  // its indented text may be larger
   if (!reloaded) std::abort();
   auto rewritten = wrenmoor::project_archive_bytes(*reloaded);
   if (!rewritten || *rewritten != *written) std::abort();

@@ -309,6 +309,8 @@ AppResult<Project> load_project_file(const std::filesystem::path& path) {
   return load(zip::Reader::open_file(path));
 }
 
-AppResult<Project> load_project_bytes(std::string_view bytes) { return load(zip::Reader::open_memory(bytes)); }
+AppResult<Project> load_project_bytes(std::string_view bytes, zip::ReadLimits limits) {
+  return load(zip::Reader::open_memory(bytes, limits));
+}
 
 }  // namespace wrenmoor

@@ -21,8 +21,8 @@ inline constexpr std::uint32_t kSupportedFormatVersion = 1;
 inline constexpr std::uint64_t kMaxJsonEntrySize = std::uint64_t{64} << 20;
 
 AppResult<Project> load_project_file(const std::filesystem::path& path);
-// The same from archive bytes in memory.
-AppResult<Project> load_project_bytes(std::string_view bytes);
+// The same from archive bytes in memory; `limits` bound what it may inflate.
+AppResult<Project> load_project_bytes(std::string_view bytes, zip::ReadLimits limits = {});
 
 // Every entry must open and carry a safe name; a manifest and at least one
 // entry under "documents" must be present.
