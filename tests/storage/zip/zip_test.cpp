@@ -240,18 +240,23 @@ TEST(ZipReader, OpeningAnEntryChecksItsLocalHeader) {
     SCOPED_TRACE(std::string(c.member) + " byte " + std::to_string(c.at));
     std::string bad = good;
     bad[testing::find_member(good, c.member).local + c.at] ^= 0x01;
-    auto damaged = Reader::open_memory(bad);
-    ASSERT_TRUE(damaged);
-    for (std::size_t i = 0; i < damaged->size(); ++i) {
-      auto checked = damaged->check_entry(i);
-      EXPECT_EQ(checked.has_value(), i < c.index) << i;
-      if (!checked) {
-        EXPECT_EQ(checked.error().text(), "Archive error: invalid Zip archive: Invalid local file header");
+    const fs::path path = temp_path("damaged.zip");
+    testing::write_file(path, bad);
+    for (bool from_file : {false, true}) {
+      auto damaged = from_file ? Reader::open_file(path) : Reader::open_memory(bad);
+      ASSERT_TRUE(damaged);
+      for (std::size_t i = 0; i < damaged->size(); ++i) {
+        auto checked = damaged->check_entry(i);
+        EXPECT_EQ(checked.has_value(), i < c.index) << i;
+        if (!checked) {
+          EXPECT_EQ(checked.error().text(), "Archive error: invalid Zip archive: Invalid local file header");
+        }
+      }
+      if (c.index > 0) {
+        EXPECT_EQ(*damaged->read("b/first.json"), sample_text());  // the reader stays usable
       }
     }
-    if (c.index > 0) {
-      EXPECT_TRUE(damaged->read("b/first.json"));  // the reader stays usable
-    }
+    fs::remove(path);
   }
 }
 
