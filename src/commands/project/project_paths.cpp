@@ -73,8 +73,10 @@ AppResult<void> validate_project_name(std::string_view name) {
   if (trimmed.size() > kMaxNameBytes) return std::unexpected(AppError::invalid_name("project name is too long"));
   for (char c : trimmed) {
     if (kIllegalNameCharacters.find(c) != std::string_view::npos) {
+      // Quoted, with a backslash doubled: '\\'.
+      std::string shown = c == '\\' ? std::string("\\\\") : std::string(1, c);
       return std::unexpected(
-          AppError::invalid_name(std::string("project name contains an illegal character: ") + c));
+          AppError::invalid_name("project name contains an illegal character: '" + shown + "'"));
     }
   }
   return {};
