@@ -94,8 +94,11 @@ std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now
 
 bool marker_holds_project(const SyncMarker& marker, const Timestamp& now) {
   if (marker.state != MarkerState::Open) return false;
-  const std::int64_t age = marker_age_seconds(marker.heartbeat, now);
-  return age <= kFreshSeconds && age >= -kFutureToleranceSeconds;
+  // Ahead by more than the tolerance, to the nanosecond: the whole-second
+  // age would let a heartbeat 300.9 s ahead pass as 300.
+  const Timestamp latest{now.seconds + kFutureToleranceSeconds, now.nanos};
+  if (latest < marker.heartbeat) return false;
+  return marker_age_seconds(marker.heartbeat, now) <= kFreshSeconds;
 }
 
 }  // namespace wrenmoor

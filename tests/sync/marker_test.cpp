@@ -68,6 +68,9 @@ TEST(SyncMarker, HoldsTheProjectWhileFresh) {
   // A clock a little ahead still counts; one far ahead does not lock anyone out.
   EXPECT_TRUE(marker_holds_project(marker_at(-300, MarkerState::Open), now));
   EXPECT_FALSE(marker_holds_project(marker_at(-301, MarkerState::Open), now));
+  SyncMarker just_beyond = marker_at(-300, MarkerState::Open);
+  just_beyond.heartbeat.nanos = 500'000'000;  // 300.5 s ahead
+  EXPECT_FALSE(marker_holds_project(just_beyond, now));
   // Fractions are dropped: 179.9 s is still 179.
   EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds - 180, 100}, now), 179);
   EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds + 1, 5}, now), -1);

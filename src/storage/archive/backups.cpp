@@ -35,7 +35,19 @@ AppResult<void> create_local_backup_in(const std::filesystem::path& folder, cons
                                        std::size_t keep, const Timestamp& now, fs::FileEnv& env) {
   const std::string stem = fs::file_stem_or_project(saved);
   if (auto made = env.create_directories(folder); !made) return made;
-  if (auto copied = env.copy_file(saved, folder / backup_file_name(stem, now)); !copied) return copied;
+  // Copied under a hidden name and then renamed, so that a copy cut short
+  // (the program killed, the disk full) is never listed as a backup nor
+  // pushes a good one out of the kept places.
+  const std::string name = backup_file_name(stem, now);
+  const std::filesystem::path partial = folder / ("." + name + ".tmp");
+  if (auto copied = env.copy_file(saved, partial); !copied) {
+    (void)env.remove_file(partial);
+    return copied;
+  }
+  if (auto moved = env.rename(partial, folder / name); !moved) {
+    (void)env.remove_file(partial);
+    return moved;
+  }
   return prune_backup_folder(folder, std::max<std::size_t>(keep, 1), env);
 }
 

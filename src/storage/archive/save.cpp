@@ -90,6 +90,10 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   if (before_replace) {
     if (auto allowed = before_replace(); !allowed) return allowed;
   }
+  // The temporary file's name is made durable before it replaces anything,
+  // and the rename afterwards; some file systems cannot flush a folder, and
+  // the save goes on either way.
+  (void)env.sync_directory(*parent);
 
   if (env.stat(target)) {
     if (!env.rename(siblings.temporary, target)) {
@@ -98,8 +102,6 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   } else if (auto moved = env.rename(siblings.temporary, target); !moved) {
     return moved;
   }
-  // Makes the rename itself durable; some file systems cannot, and the file
-  // is in place either way.
   (void)env.sync_directory(*parent);
 
   const std::size_t keep = std::max<std::uint32_t>(project.manifest.config.backup_count, 1);

@@ -10,6 +10,7 @@
 
 #include "../../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
+#include "storage/archive/backups.h"
 #include "storage/archive/save.h"
 
 namespace wrenmoor {
@@ -43,6 +44,7 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
   const auto target = box / "Novel.wmr";
   Project project = sample_project("Novel", version_text(0));
   ASSERT_TRUE(write_project_file(project, target));
+  const auto backups = box.backups_of(project.manifest.project_id);
 
   std::mt19937 random(20261219);
   std::uniform_int_distribution<int> delay_us(0, 25000);
@@ -79,6 +81,12 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
       const std::string name = entry.path().filename();
       if (name == "Novel.wmr" || entry.is_directory()) continue;
       EXPECT_EQ(name, ".Novel.wmr.wmr.tmp") << "round " << round;
+    }
+    // Every backup that is listed is a complete project: a copy cut short
+    // must not stand among them.
+    for (const auto& backup : list_backup_folder(backups, fs::system_env())) {
+      auto copy = load_project_file(backup.path);
+      ASSERT_TRUE(copy) << "round " << round << ": backup " << backup.file_name << ": " << copy.error().text();
     }
   }
   // The kills fell during saves, not only before the first one.

@@ -25,6 +25,15 @@ bool has_call(const FaultyEnv& env, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+// Positions of each call in the order the save made them.
+std::vector<std::size_t> positions(const FaultyEnv& env, const std::string& call) {
+  const auto calls = env.calls();
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i] == call) at.push_back(i);
+  return at;
+}
+
 // Saves the version "previous" at the target and answers its bytes.
 std::string save_previous(const std::filesystem::path& target) {
   if (!write_project_file(sample_project("Novel", "previous"), target)) std::abort();
@@ -42,11 +51,18 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   ASSERT_TRUE(loaded) << loaded.error().text();
   EXPECT_EQ(loaded->documents, project.documents);
   EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
-  // Written durably to the temporary sibling, then moved and the folder flushed.
+  // Written durably to the temporary sibling and its folder flushed before
+  // the move, and the folder flushed again after it.
   const std::string folder = (box / "a" / "b").string();
-  EXPECT_TRUE(has_call(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)"));
-  EXPECT_TRUE(has_call(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr"));
-  EXPECT_TRUE(has_call(env, "fsync-dir " + folder));
+  const auto write = positions(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)");
+  const auto move = positions(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr");
+  const auto flush = positions(env, "fsync-dir " + folder);
+  ASSERT_EQ(write.size(), 1u);
+  ASSERT_EQ(move.size(), 1u);
+  ASSERT_EQ(flush.size(), 2u);
+  EXPECT_LT(write[0], flush[0]);
+  EXPECT_LT(flush[0], move[0]);
+  EXPECT_LT(move[0], flush[1]);
   EXPECT_FALSE(has_call(env, "unlink " + folder + "/Novel.wmr.bak"));  // there was no target
   const auto backups = box.backups_of(project.manifest.project_id);
   ASSERT_TRUE(std::filesystem::exists(backups));
