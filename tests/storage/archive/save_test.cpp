@@ -148,6 +148,22 @@ TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
   EXPECT_EQ(read_text(target), previous);
 }
 
+// Bytes intact, directory and manifest fine, but a document the loader
+// refuses (a title that is not UTF-8): only the full load notices, and the
+// file that could not be opened again never replaces the one that can.
+TEST(WriteProjectFile, ProjectThatWouldNotLoadAgainNeverReplacesTheTarget) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  const std::string previous = save_previous(target);
+  Project unreadable = sample_project("Novel", "next");
+  for (auto& [id, document] : unreadable.documents)
+    if (document.title == "Chapter 1") document.title = "Chapter \xff";
+  auto result = write_project_file(unreadable, target);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text().starts_with("Serialization error: ")) << result.error().text();
+  EXPECT_EQ(read_text(target), previous);
+}
+
 TEST(WriteProjectFile, NewerFormatVersionFailsAfterTheTemporaryFileIsWritten) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
