@@ -72,15 +72,21 @@ std::optional<SyncMarker> parse_sync_marker(std::string_view text) {
   return marker;
 }
 
+// A linked project file is saved where the link leads (into the synchronised
+// folder, say); its marker belongs there too, where other computers see it.
+std::filesystem::path marker_file(const std::filesystem::path& project_path, fs::FileEnv& env) {
+  return sync_marker_path(env.resolve_link(project_path));
+}
+
 std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path, fs::FileEnv& env) {
-  auto text = fs::read_whole_file(env, sync_marker_path(project_path));
+  auto text = fs::read_whole_file(env, marker_file(project_path, env));
   if (!text) return std::nullopt;
   return parse_sync_marker(*text);
 }
 
 AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
                                        fs::FileEnv& env) {
-  return env.write_file(sync_marker_path(project_path), serialize_sync_marker(marker), false);
+  return env.write_file(marker_file(project_path, env), serialize_sync_marker(marker), false);
 }
 
 std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now) {

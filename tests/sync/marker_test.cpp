@@ -34,6 +34,19 @@ TEST(SyncMarker, WrittenPrettyAndReadBack) {
   EXPECT_EQ(read_sync_marker(dir / "Other.wmr"), std::nullopt);
 }
 
+TEST(SyncMarker, LinkedProjectKeepsItsMarkerBesideTheRealFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Cloud");
+  write_text(dir / "Cloud" / "Book.wmr", "project");
+  std::filesystem::create_symlink(dir / "Cloud" / "Book.wmr", dir / "Novel.wmr");
+  const SyncMarker marker{kDevice, "", MarkerState::Open, *parse_rfc3339("2026-03-01T10:20:30Z"), ""};
+  ASSERT_TRUE(write_sync_marker_file(dir / "Novel.wmr", marker));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Cloud" / ".Book.wmr.sync"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".Novel.wmr.sync"));
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
+  EXPECT_EQ(read_sync_marker(dir / "Cloud" / "Book.wmr"), marker);
+}
+
 TEST(SyncMarker, MalformedMarkersCountAsAbsent) {
   const std::string id = "\"device_id\": \"6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f\"";
   const std::string beat = "\"heartbeat\": \"2026-03-01T10:20:30Z\"";
