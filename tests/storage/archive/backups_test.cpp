@@ -84,6 +84,24 @@ TEST(LocalBackups, CopyCutShortLeavesNoBackupBehind) {
   EXPECT_EQ(testing::read_text(folder / "Novel-20260301-090508.wmr"), std::string(4096, 'n'));
 }
 
+// Backups made while the clock ran an hour fast do not push out the copy
+// of a save made after it was put right.
+TEST(LocalBackups, NewCopyIsKeptWhenOthersAreDatedAhead) {
+  TempDir dir;
+  const auto saved = dir / "Novel.wmr";
+  write_text(saved, "now");
+  const auto folder = dir / "backups";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"Novel-20300101-000000.wmr", "Novel-20300101-000100.wmr"}) {
+    write_text(folder / name, "from the fast clock");
+    age(folder / name, -60);
+  }
+  age(folder / "Novel-20300101-000000.wmr", -50);
+
+  ASSERT_TRUE(create_local_backup_in(folder, saved, 2, at("2026-03-01T09:05:07Z"), fs::system_env()));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"Novel-20260301-090507.wmr", "Novel-20300101-000100.wmr"}));
+}
+
 TEST(LocalBackups, ListingShowsProjectFilesNewestFirst) {
   TempDir dir;
   EXPECT_TRUE(list_backup_folder(dir / "never-saved", fs::system_env()).empty());
