@@ -4,7 +4,9 @@
 #include "commands/documents/binder_commands.h"
 #include "commands/images/image_commands.h"
 #include "commands/preferences/preferences_commands.h"
+#include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
+#include "commands/sync/sync_commands.h"
 #include "commands/templates/template_commands.h"
 #include "commands/trash/trash_commands.h"
 
@@ -16,6 +18,8 @@ void register_all_commands(CommandRouter& router) {
   register_document_commands(router);
   register_image_commands(router);
   register_preferences_commands(router);
+  register_project_commands(router);
+  register_sync_commands(router);
   register_template_commands(router);
   register_trash_commands(router);
 }

@@ -1,5 +1,8 @@
 #include "commands/dialog_commands.h"
 
+#include <filesystem>
+
+#include "commands/project/project_paths.h"
 #include "commands/router.h"
 #include "json/write.h"
 #include "platform/dialogs.h"
@@ -25,6 +28,27 @@ DialogRequest with_project_filter(DialogRequest request, AppState& state) {
 }
 
 }  // namespace
+
+static Answer pick_project_file(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  DialogRequest request = with_project_filter({}, **state);
+  request.title = spanish(**state) ? "Abrir proyecto de Wrenmoor" : "Open Wrenmoor Project";
+  auto chosen = ctx.app().dialogs().open_file(request);
+  if (chosen) chosen = ensure_project_extension(*chosen).string();
+  return reply_optional_path(chosen);
+}
+
+static Answer project_path_exists(CommandContext& ctx) {
+  auto directory = ctx.args.text("directory");
+  if (!directory) return std::unexpected(directory.error());
+  auto name = ctx.args.text("name");
+  if (!name) return std::unexpected(name.error());
+  std::error_code error;
+  // A file or a folder counts; anything that cannot be queried does not.
+  bool exists = std::filesystem::exists(ensure_project_extension(std::filesystem::path(*directory) / *name), error);
+  return std::string(exists && !error ? "true" : "false");
+}
 
 static Answer pick_save_file(CommandContext& ctx) {
   auto state = ctx.state();
@@ -59,7 +83,9 @@ static Answer pick_directory(CommandContext& ctx) {
 }
 
 void register_dialog_commands(CommandRouter& router) {
+  router.add("pick_project_file", pick_project_file);
   router.add("pick_directory", pick_directory);
+  router.add("project_path_exists", project_path_exists);
   router.add("pick_save_file", pick_save_file);
   router.add("get_default_project_dir", get_default_project_dir);
 }

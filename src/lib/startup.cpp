@@ -1,6 +1,7 @@
 #include "lib/startup.h"
 
 #include "commands/all_commands.h"
+#include "lib/exit_save.h"
 #include "lib/log.h"
 #include "settings/settings_file.h"
 
@@ -28,7 +29,8 @@ Core::~Core() = default;
 void Core::handle_window_event(std::string_view window_label, WindowEvent event) {
   if (event != WindowEvent::CloseRequested) return;
   log::target("wrenmoor_lib").info("Window '{}' close requested", window_label);
-  // Seam: the exit save runs here (on this thread, to its end) once it exists.
+  // On this thread, to its end; it logs its own failures.
+  if (state_) save_on_exit(*state_);
 }
 
 }  // namespace wrenmoor

@@ -1,11 +1,16 @@
 #include "commands/dialog_commands.h"
 
 #include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "command_harness.h"
+#include "json/write.h"
 
 namespace wrenmoor {
 namespace {
@@ -35,6 +40,40 @@ TEST_F(DialogCommands, SaveFileOffersTheProjectFilterInTheInterfaceLanguage) {
   EXPECT_EQ(call("pick_save_file"), R"({"ok":null})");
   EXPECT_EQ(app.recording.request.title, std::nullopt);
   EXPECT_EQ(app.recording.request.file_name, std::nullopt);
+}
+
+TEST_F(DialogCommands, OpenProjectFileHasItsOwnTitleAndGivesAProjectPath) {
+  for (auto [language, title, filter] :
+       {std::tuple{"es", "Abrir proyecto de Wrenmoor", "Proyecto de Wrenmoor"},
+        std::tuple{"en", "Open Wrenmoor Project", "Wrenmoor Project"}}) {
+    set_language(language);
+    app.recording.answer = "/books/notes.txt";
+    EXPECT_EQ(call("pick_project_file", R"({"title":"ignored"})"), R"({"ok":"/books/notes.wmr"})");
+    EXPECT_EQ(app.recording.kind, RecordingDialogs::Kind::OpenFile);
+    EXPECT_EQ(app.recording.request.title, title);
+    ASSERT_EQ(app.recording.request.filters.size(), 1u);
+    EXPECT_EQ(app.recording.request.filters[0].name, filter);
+  }
+  app.recording.answer = "/books/Novel";
+  EXPECT_EQ(call("pick_project_file"), R"({"ok":"/books/Novel.wmr"})");
+  app.recording.answer = std::nullopt;
+  EXPECT_EQ(call("pick_project_file"), R"({"ok":null})");
+}
+
+TEST_F(DialogCommands, ProjectPathExistsForAFileOrAFolderWithTheProjectName) {
+  auto folder = std::filesystem::temp_directory_path() / ("wrenmoor-exists-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "Folder.wmr");
+  { std::ofstream(folder / "Novel.wmr") << "x"; }
+  const auto exists = [&](const std::string& name) {
+    return call("project_path_exists", json::to_string(json::Value{{"directory", folder.string()}, {"name", name}}));
+  };
+  EXPECT_EQ(exists("Novel"), R"({"ok":true})");
+  EXPECT_EQ(exists("Novel.txt"), R"({"ok":true})");  // the extension rule applies
+  EXPECT_EQ(exists("Folder"), R"({"ok":true})");
+  EXPECT_EQ(exists("Other"), R"({"ok":false})");
+  EXPECT_EQ(call("project_path_exists", R"({"directory":"/x"})"),
+            R"({"err":"invalid args `name` for command `project_path_exists`: command project_path_exists missing required key name"})");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(DialogCommands, PickDirectoryPassesOnlyTheTitle) {

@@ -62,6 +62,29 @@ class LineDriver(Isolated):
         self.assertEqual(answers, [{"ok": "/x"}])
         self.assertIn(CLOSE_LINE, log)
 
+    def test_close_line_saves_a_dirty_project_before_exit(self):
+        folder = os.path.join(self.tmp.name, "books")
+        os.makedirs(folder)
+        create = {"cmd": "create_project", "args": {"args": {"name": "Novel", "template_id": "blank/blank",
+                                                             "directory": folder, "author": ""}}}
+        code, answers, _ = self.drive(create, {"cmd": "get_current_project"})
+        self.assertEqual(code, 0)
+        path = answers[0]["ok"]["path"]
+        root = next(row["id"] for row in answers[1]["ok"]["binder"] if row["kind"] == "draft_root")
+        opened = {"cmd": "open_project_at_path", "args": {"path": path}}
+        add = {"cmd": "create_document", "args": {"parent": root, "kind": "document", "title": "Kept at close"}}
+        code, answers, log = self.drive(opened, add, {"cmd": "is_project_dirty"}, {"close": True})
+        self.assertEqual(code, 0)
+        self.assertEqual(answers[2], {"ok": True})
+        self.assertIn(CLOSE_LINE, log)
+        _, answers, _ = self.drive(opened, {"cmd": "get_current_project"})
+        self.assertIn("Kept at close", [row["title"] for row in answers[1]["ok"]["binder"]])
+        # Ending the input instead closes nothing and saves nothing.
+        add["args"]["title"] = "Lost at end of input"
+        self.drive(opened, add)
+        _, answers, _ = self.drive(opened, {"cmd": "get_current_project"})
+        self.assertNotIn("Lost at end of input", [row["title"] for row in answers[1]["ok"]["binder"]])
+
     def test_close_line_is_filtered_out_at_level_warn(self):
         code, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG="warn"))
         self.assertEqual(code, 0)

@@ -127,9 +127,7 @@ Answer duplicate_document(CommandContext& ctx) {
   return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
     const Document* original = project.find(id);
     if (!original) return std::unexpected(binder_failure(BinderError::not_found(id)));
-    if (is_root_kind(original->kind)) {
-      return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(original->kind)))));
-    }
+    if (is_root_kind(original->kind)) return std::unexpected(root_locked(*original));
     Document copy = copy_of(project, *original, suffix);
     // The copy goes right after the original; later siblings move up one.
     const std::int32_t place =
@@ -164,9 +162,7 @@ Answer move_document(CommandContext& ctx) {
     Document* item = project.find(id);
     // An id that names nothing is refused rather than reported as moved.
     if (!item) return std::unexpected(binder_failure(BinderError::not_found(id)));
-    if (is_root_kind(item->kind)) {
-      return std::unexpected(binder_failure(BinderError::root_locked(std::string(root_name(item->kind)))));
-    }
+    if (is_root_kind(item->kind)) return std::unexpected(root_locked(*item));
     if (!project.find(new_parent)) return std::unexpected(binder_failure(BinderError::invalid_parent(new_parent)));
     if (is_within(project, id, new_parent)) return std::unexpected(binder_failure(BinderError::move_into_own_subtree()));
     if (const auto trash = find_trash_root(project); trash && new_parent != *trash && is_within(project, *trash, new_parent)) {

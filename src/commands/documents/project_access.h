@@ -75,6 +75,10 @@ Answer reply_null(const AppResult<void>& done);
 Answer reply_summary(const AppResult<DocumentSummary>& row);
 
 inline AppError binder_failure(const BinderError& error) { return error.to_app_error(); }
+// "the {} root cannot be modified", the root named by its kind.
+inline AppError root_locked(const Document& root) {
+  return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
+}
 
 // Runs `work(Project&)`, which returns an AppResult, under the session write
 // lock: a read-only session is refused first, then a missing project. The

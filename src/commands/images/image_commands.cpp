@@ -255,8 +255,9 @@ Answer get_text_image(CommandContext& ctx) {
 }  // namespace
 
 std::string export_file_name(std::string_view filename, std::string_view id_text, std::string_view mime_type) {
-  // A stored name may carry folders (from another system); only its last part is offered.
-  const std::size_t cut = filename.find_last_of("/\\");
+  // A stored name may carry folders or a drive (from another system); only
+  // its last part is offered.
+  const std::size_t cut = filename.find_last_of("/\\:");
   const std::string_view plain = cut == std::string_view::npos ? filename : filename.substr(cut + 1);
   if (!plain.empty() && plain != "." && plain != "..") return std::string(plain);
   // The id text read as a UUID, so it is ASCII: eight bytes are eight characters.

@@ -11,91 +11,71 @@ namespace wrenmoor {
 
 namespace {
 
-AppError root_locked(const Document& root) {
-  return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
-}
-
-// The parsed "id" argument.
-ArgResult<Uuid> read_id(CommandContext& ctx) {
+// The opening the three commands on one item share: the state, "id" parsed
+// before any lock, then `work(project, id)` under the session write lock.
+template <class Work, class Reply>
+Answer edit_item(CommandContext& ctx, Work work, Reply reply) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
   auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(std::move(arg.error()));
-  return arg->id;
+  if (!arg) return std::unexpected(arg.error());
+  return reply(edit_open_project(**state, [&](Project& project) { return work(project, arg->id); }));
 }
 
-Answer move_to_trash(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto id = read_id(ctx);
-  if (!id) return std::unexpected(id.error());
+AppResult<void> trash_item(Project& project, const Uuid& id) {
+  Document* item = project.find(id);
+  // An id that names nothing is refused rather than reported as trashed.
+  if (!item) return std::unexpected(binder_failure(BinderError::not_found(id)));
+  if (is_root_kind(item->kind)) return std::unexpected(root_locked(*item));
+  const std::optional<Uuid> trash = find_trash_root(project);
+  if (!trash) return std::unexpected(binder_failure(BinderError::not_found(id)));
+  if (is_within(project, *trash, id)) return {};
 
-  return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    Document* item = project.find(*id);
-    // An id that names nothing is refused rather than reported as trashed.
-    if (!item) return std::unexpected(binder_failure(BinderError::not_found(*id)));
-    if (is_root_kind(item->kind)) return std::unexpected(root_locked(*item));
-    const std::optional<Uuid> trash = find_trash_root(project);
-    if (!trash) return std::unexpected(binder_failure(BinderError::not_found(*id)));
-    if (is_within(project, *trash, *id)) return {};
-
-    const std::optional<Uuid> old_parent = item->parent;
-    item->original_parent = old_parent;
-    item->parent = *trash;
-    refresh_word_count(*item);
-    renumber_children(project, old_parent);
-    renumber_children(project, *trash);
-    project.manifest.modified_at = Timestamp::now();
-    return {};
-  }));
+  const std::optional<Uuid> old_parent = item->parent;
+  item->original_parent = old_parent;
+  item->parent = *trash;
+  refresh_word_count(*item);
+  renumber_children(project, old_parent);
+  renumber_children(project, *trash);
+  project.manifest.modified_at = Timestamp::now();
+  return {};
 }
 
-Answer restore_from_trash(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto id = read_id(ctx);
-  if (!id) return std::unexpected(id.error());
+AppResult<DocumentSummary> restore_item(Project& project, const Uuid& id) {
+  const std::optional<Uuid> trash = find_trash_root(project);
+  if (!trash || !is_within(project, *trash, id)) return std::unexpected(binder_failure(BinderError::wrong_kind()));
+  Document* item = project.find(id);
+  if (!item || id == *trash) return std::unexpected(root_locked(*project.find(*trash)));
 
-  return reply_summary(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentSummary> {
-    const std::optional<Uuid> trash = find_trash_root(project);
-    if (!trash || !is_within(project, *trash, *id)) return std::unexpected(binder_failure(BinderError::wrong_kind()));
-    Document* item = project.find(*id);
-    if (!item || *id == *trash) return std::unexpected(root_locked(*project.find(*trash)));
+  std::optional<Uuid> target;
+  if (item->original_parent && project.find(*item->original_parent) &&
+      !is_within(project, *trash, *item->original_parent)) {
+    target = item->original_parent;
+  } else {
+    target = find_root(project, item->kind == DocumentKind::Research ? DocumentKind::ResearchRoot
+                                                                     : DocumentKind::DraftRoot);
+  }
+  if (!target) return std::unexpected(binder_failure(BinderError::not_found(id)));
 
-    std::optional<Uuid> target;
-    if (item->original_parent && project.find(*item->original_parent) &&
-        !is_within(project, *trash, *item->original_parent)) {
-      target = item->original_parent;
-    } else {
-      target = find_root(project, item->kind == DocumentKind::Research ? DocumentKind::ResearchRoot
-                                                                       : DocumentKind::DraftRoot);
-    }
-    if (!target) return std::unexpected(binder_failure(BinderError::not_found(*id)));
-
-    const std::optional<Uuid> old_parent = item->parent;
-    item->parent = *target;
-    item->original_parent.reset();
-    refresh_word_count(*item);
-    renumber_children(project, *trash);
-    // A document restored from inside a trashed folder leaves a gap there too.
-    if (old_parent != trash) renumber_children(project, old_parent);
-    renumber_children(project, *target);
-    project.manifest.modified_at = Timestamp::now();
-    return make_document_summary(*project.find(*id), false);
-  }));
+  item->parent = *target;
+  item->original_parent.reset();
+  refresh_word_count(*item);
+  renumber_children(project, *trash);
+  renumber_children(project, *target);
+  project.manifest.modified_at = Timestamp::now();
+  return make_document_summary(*item, false);
 }
 
-Answer purge_document(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto id = read_id(ctx);
-  if (!id) return std::unexpected(id.error());
-
-  return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    // An id that names nothing is refused rather than reported as purged.
-    if (!project.find(*id)) return std::unexpected(binder_failure(BinderError::not_found(*id)));
-    if (auto purged = purge_documents(project, *id); !purged) return std::unexpected(binder_failure(purged.error()));
-    return {};
-  }));
+AppResult<void> purge_item(Project& project, const Uuid& id) {
+  // An id that names nothing is refused rather than reported as purged.
+  if (!project.find(id)) return std::unexpected(binder_failure(BinderError::not_found(id)));
+  if (auto purged = purge_documents(project, id); !purged) return std::unexpected(binder_failure(purged.error()));
+  return {};
 }
+
+Answer move_to_trash(CommandContext& ctx) { return edit_item(ctx, trash_item, reply_null); }
+Answer restore_from_trash(CommandContext& ctx) { return edit_item(ctx, restore_item, reply_summary); }
+Answer purge_document(CommandContext& ctx) { return edit_item(ctx, purge_item, reply_null); }
 
 Answer empty_trash(CommandContext& ctx) {
   auto state = ctx.state();

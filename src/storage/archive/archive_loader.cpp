@@ -1,8 +1,8 @@
 #include "storage/archive/archive_loader.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -50,63 +50,66 @@ json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
   return ids;
 }
 
-constexpr std::size_t kDocumentsPerThread = 64;
-// Inflated document texts held at once before they are parsed.
+constexpr std::size_t kEntriesPerThread = 64;
+// Inflated texts held at once before they are parsed.
 constexpr std::size_t kBatchBytes = std::size_t{32} << 20;
 
-struct DocumentEntry {
-  std::string name;
-  std::optional<std::size_t> index;  // known in scan mode; else found by name
-};
-
-AppResult<Document> parse_document(std::string& text) {
-  auto value = json::parse(text);
-  std::string().swap(text);
-  if (!value) return std::unexpected(AppError::serialization(value.error()));
-  auto document = document_from_value(*value);
-  if (!document) return std::unexpected(AppError::serialization(document.error()));
-  return std::move(*document);
-}
-
-// Parses a batch on a few threads and adds the documents in batch order, a
-// later record replacing an earlier one with the same id.
-AppResult<void> add_batch(std::vector<std::string>& texts, DocumentMap& documents) {
-  std::vector<std::optional<AppResult<Document>>> parsed(texts.size());
-  for_each_index(texts.size(), kDocumentsPerThread,
-                 [&] { return [&](std::size_t i) { parsed[i] = parse_document(texts[i]); }; });
+// Parses a batch of texts on a few threads, then hands the records to `add`
+// in batch order.
+template <class Convert, class Add>
+AppResult<void> add_batch(std::vector<std::string>& texts, Convert& convert, Add& add) {
+  using Record = typename decltype(convert(std::declval<const json::Value&>()))::value_type;
+  std::vector<std::optional<AppResult<Record>>> parsed(texts.size());
+  for_each_index(texts.size(), kEntriesPerThread, [&] {
+    return [&](std::size_t i) {
+      auto value = json::parse(texts[i]);
+      std::string().swap(texts[i]);
+      if (!value) {
+        parsed[i] = std::unexpected(AppError::serialization(value.error()));
+        return;
+      }
+      auto record = convert(*value);
+      if (!record) {
+        parsed[i] = std::unexpected(AppError::serialization(record.error()));
+        return;
+      }
+      parsed[i] = std::move(*record);
+    };
+  });
   texts.clear();
-  for (auto& document : parsed) {
-    if (!*document) return std::unexpected(document->error());
-    const Uuid id = (*document)->id;
-    documents.insert_or_assign(id, std::move(**document));
+  for (auto& record : parsed) {
+    if (!*record) return std::unexpected(record->error());
+    add(std::move(**record));
   }
   return {};
 }
 
-// Reads the document entries in order. Entries are inflated in order and
-// parsed in batches; the first failure in entry order is the one reported,
-// as if each entry had been read in turn.
-AppResult<void> read_document_entries(zip::Reader& archive, const std::vector<DocumentEntry>& entries,
-                                      DocumentMap& documents) {
+// Reads the named JSON entries one after the other, as read_json_entry and
+// `convert` would, and hands each record to `add` in order. The entries are
+// inflated in order and parsed in batches on a few threads; the first failure
+// in entry order is the one reported.
+template <class Convert, class Add>
+AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::string>& names, Convert convert,
+                                  Add add) {
   std::vector<std::string> batch;
   std::size_t batch_bytes = 0;
-  for (const DocumentEntry& entry : entries) {
-    const auto index = entry.index ? entry.index : archive.find(entry.name);
+  for (const std::string& name : names) {
+    const auto index = archive.find(name);
     auto bytes = index ? archive.read(*index, kMaxJsonEntrySize)
-                       : AppResult<std::string>(std::unexpected(
-                             AppError::invalid_project_file("missing entry: " + entry.name)));
+                       : AppResult<std::string>(
+                             std::unexpected(AppError::invalid_project_file("missing entry: " + name)));
     if (!bytes) {
-      if (auto added = add_batch(batch, documents); !added) return added;
+      if (auto added = add_batch(batch, convert, add); !added) return added;
       return std::unexpected(bytes.error());
     }
     batch_bytes += bytes->size();
     batch.push_back(std::move(*bytes));
     if (batch_bytes >= kBatchBytes) {
-      if (auto added = add_batch(batch, documents); !added) return added;
+      if (auto added = add_batch(batch, convert, add); !added) return added;
       batch_bytes = 0;
     }
   }
-  return add_batch(batch, documents);
+  return add_batch(batch, convert, add);
 }
 
 AppResult<DocumentMap> read_documents(zip::Reader& archive) {
@@ -116,21 +119,26 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive) {
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
-  std::vector<DocumentEntry> entries;
+  std::vector<std::string> names;
   if (!index.empty()) {
-    entries.reserve(index.size());
-    for (const Uuid& id : index) entries.push_back({"documents/" + id.to_string() + ".json", std::nullopt});
+    names.reserve(index.size());
+    for (const Uuid& id : index) names.push_back("documents/" + id.to_string() + ".json");
   } else {
     for (std::size_t i = 0; i < archive.size(); ++i) {
       if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
       const std::string& name = archive.name(i);
       if (name.size() >= 9 && name.starts_with("documents") && name.ends_with(".json") &&
           name != "documents/index.json")
-        entries.push_back({name, i});
+        names.push_back(name);
     }
   }
+  // A record replaces an earlier one with the same id.
   DocumentMap documents;
-  if (auto read = read_document_entries(archive, entries, documents); !read) return std::unexpected(read.error());
+  auto added = read_json_entries(archive, names, document_from_value, [&](Document document) {
+    const Uuid id = document.id;
+    documents.insert_or_assign(id, std::move(document));
+  });
+  if (!added) return std::unexpected(added.error());
   return documents;
 }
 
@@ -173,25 +181,20 @@ AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read 
 }
 
 AppResult<void> read_all_metadata(zip::Reader& archive, Project& project) {
-  AppResult<void> ok;
-  if (ok = read_metadata(archive, "metadata/stats.json", read_writing_stats,
-                         [&](WritingStats s) { project.stats = std::move(s); });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
-                         [&](std::vector<std::string> words) {
-                           project.dictionary = PersonalDictionary(words.begin(), words.end());
-                         });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/collections.json", read_collections_file,
-                         [&](std::vector<Collection> c) { project.collections = std::move(c); });
-      !ok)
-    return ok;
-  if (ok = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
-                         [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
-      !ok)
-    return ok;
+  auto stats = read_metadata(archive, "metadata/stats.json", read_writing_stats,
+                             [&](WritingStats s) { project.stats = std::move(s); });
+  if (!stats) return stats;
+  auto dictionary = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
+                                  [&](std::vector<std::string> words) {
+                                    project.dictionary = PersonalDictionary(words.begin(), words.end());
+                                  });
+  if (!dictionary) return dictionary;
+  auto collections = read_metadata(archive, "metadata/collections.json", read_collections_file,
+                                   [&](std::vector<Collection> c) { project.collections = std::move(c); });
+  if (!collections) return collections;
+  auto timeline = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
+                                [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
+  if (!timeline) return timeline;
   return read_metadata(archive, "metadata/relationship-map.json", read_relationship_map,
                        [&](RelationshipMap m) { project.relationship_map = std::move(m); });
 }
@@ -199,17 +202,15 @@ AppResult<void> read_all_metadata(zip::Reader& archive, Project& project) {
 // Snapshots join the list of the document their record names. A snapshot id
 // met a second time is dropped: the writer could not store both.
 AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
+  std::vector<std::string> names;
+  for (const std::string& name : archive.names())
+    if (name.size() > 8 && name.starts_with("snapshots") && name.ends_with(".json")) names.push_back(name);
   std::unordered_set<Uuid> seen;
-  for (std::size_t i = 0; i < archive.size(); ++i) {
-    const std::string& name = archive.name(i);
-    if (name.size() <= 8 || !name.starts_with("snapshots") || !name.ends_with(".json")) continue;
-    auto value = read_json_entry(archive, name);
-    if (!value) return std::unexpected(value.error());
-    auto snapshot = read_snapshot(*value);
-    if (!snapshot) return std::unexpected(AppError::serialization(snapshot.error()));
-    if (!project.documents.contains(snapshot->document_id) || !seen.insert(snapshot->id).second) continue;
-    project.snapshots[snapshot->document_id].push_back(std::move(*snapshot));
-  }
+  auto added = read_json_entries(archive, names, read_snapshot, [&](Snapshot snapshot) {
+    if (!project.documents.contains(snapshot.document_id) || !seen.insert(snapshot.id).second) return;
+    project.snapshots[snapshot.document_id].push_back(std::move(snapshot));
+  });
+  if (!added) return added;
   for (auto& [document_id, list] : project.snapshots)
     std::stable_sort(list.begin(), list.end(),
                      [](const Snapshot& a, const Snapshot& b) { return a.created_at < b.created_at; });

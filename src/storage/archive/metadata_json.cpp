@@ -68,7 +68,7 @@ Result<DayStats> read_day(const Value& v) {
   DayStats day;
   WM_TRY(day.added, r->optional("added", json::read_u32, std::uint32_t{0}));
   WM_TRY(day.removed, r->optional("removed", json::read_u32, std::uint32_t{0}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return day;
 }
 
@@ -108,7 +108,7 @@ Result<CollectionQuery> read_query(const Value& v) {
   WM_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
   WM_TRY(q.scope, r->optional("scope", read_string, std::string()));
   WM_TRY(q.documents_only, r->optional("documents_only", read_bool, false));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return q;
 }
 
@@ -135,7 +135,7 @@ Result<Place> read_place(const Value& v) {
   WM_TRY(p.x, r->required("x", read_map_f32));
   WM_TRY(p.y, r->required("y", read_map_f32));
   WM_TRY(p.hidden, r->optional("hidden", read_bool, false));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return p;
 }
 
@@ -436,7 +436,7 @@ Result<WritingStats> read_writing_stats(const Value& v) {
   WritingStats stats;
   WM_TRY(stats, r->optional("days", [](const Value& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
                                 WritingStats{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return stats;
 }
 
@@ -445,7 +445,7 @@ Result<std::vector<std::string>> read_personal_dictionary(const Value& v) {
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<std::string> words;
   WM_TRY(words, r->optional("words", vector_of(read_string), std::vector<std::string>{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return words;
 }
 
@@ -459,7 +459,7 @@ Result<Collection> read_collection(const Value& v) {
   WM_TRY(c.kind, r->optional("kind", read_collection_kind, CollectionKind::Manual));
   WM_TRY(c.items, r->optional("items", vector_of(read_uuid), std::vector<Uuid>{}));
   WM_TRY(c.query, r->optional("query", read_query, CollectionQuery{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return c;
 }
 
@@ -468,7 +468,7 @@ Result<std::vector<Collection>> read_collections_file(const Value& v) {
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<Collection> out;
   WM_TRY(out, r->optional("collections", vector_of(read_collection), std::vector<Collection>{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return out;
 }
 
@@ -486,7 +486,7 @@ Result<TimelineEvent> read_timeline_event(const Value& v) {
   WM_TRY(e.document, r->optional("document", [](const Value& d) { return json::read_optional(d, read_uuid); },
                                      std::optional<Uuid>{}));
   WM_TRY(e.characters, r->optional("characters", vector_of(read_uuid), std::vector<Uuid>{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return e;
 }
 
@@ -495,7 +495,7 @@ Result<std::vector<TimelineEvent>> read_timeline_file(const Value& v) {
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<TimelineEvent> out;
   WM_TRY(out, r->optional("events", vector_of(read_timeline_event), std::vector<TimelineEvent>{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return out;
 }
 
@@ -525,7 +525,7 @@ Result<MapArrow> read_map_arrow(const Value& v) {
   WM_TRY(a.color, r->optional("color", read_string, std::string()));
   WM_TRY(a.line, r->optional("line", read_string, std::string()));
   WM_TRY(a.mutual, r->optional("mutual", read_bool, false));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return a;
 }
 
@@ -542,7 +542,7 @@ Result<RelationshipMap> read_relationship_map(const Value& v) {
   WM_TRY(map.items, r->optional("items", vector_of(read_map_item), std::vector<MapItem>{}));
   WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
   WM_TRY(map.background, r->optional("background", read_string, std::string()));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return map;
 }
 
@@ -557,7 +557,7 @@ Result<Snapshot> read_snapshot(const Value& v) {
   WM_TRY(s.title, r->optional("title", read_string, std::string()));
   WM_TRY(s.word_count, r->optional("word_count", json::read_u32, std::uint32_t{0}));
   WM_TRY(s.content, r->optional("content", content_from_value, RichDoc{}));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
+  WM_CHECK(r->finish());
   return s;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "binder_fixture.h"
 #include "json/write.h"
@@ -29,10 +31,8 @@ TEST_F(DocumentCommands, GetDocumentAnswersTheFifteenMembersInOrder) {
     d.sheet = Sheet{"character", {{"Age", "40"}}, {SheetRelation{Uuid::nil(), b, "sister", "", false, "", "", "", ""}}};
   }
   set_read_only(true);  // a query needs no write access
-  // Upper case finds the document; ids are compared as UUIDs.
-  std::string upper = str(a);
-  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
-  const Value view = bench.ok("get_document", {{"id", upper}});
+  // Upper case in braces finds the document; ids are compared as UUIDs.
+  const Value view = bench.ok("get_document", {{"id", braced_upper(a)}});
   EXPECT_EQ(keys_of(view), (std::vector<std::string>{"id", "title", "kind", "content", "synopsis", "notes", "labels",
                                                      "status", "word_count", "created_at", "modified_at",
                                                      "attachments", "word_goal", "comments", "sheet"}));
@@ -105,7 +105,8 @@ TEST_F(DocumentCommands, RenameTrimsAndRefusesBlankTitles) {
   EXPECT_EQ(bench.err("rename_document", {{"id", str(a)}, {"title", "   "}}),
             "operation not allowed on this document kind");
   const Uuid stranger = Uuid::new_v4();
-  EXPECT_EQ(bench.err("rename_document", {{"id", str(stranger)}, {"title", "T"}}),
+  // A well-formed id naming nothing is quoted in its canonical form.
+  EXPECT_EQ(bench.err("rename_document", {{"id", braced_upper(stranger)}, {"title", "T"}}),
             "document not found: " + str(stranger));
   EXPECT_EQ(doc(a).title, "Opening");
   EXPECT_FALSE(dirty());
@@ -122,6 +123,9 @@ TEST_F(DocumentCommands, DuplicatePlacesTheCopyAfterTheOriginal) {
     d.attachments.push_back(attachment);
     insert_asset(p.assets, attachment.id, Asset{{1, 2, 3}, "image/png", "map.png"});
     d.sheet = Sheet{"place", {}, {SheetRelation{Uuid::new_v4(), b, "near", "", true, "", "", "", ""}}};
+    const Uuid portrait = Uuid::new_v4();
+    d.character = CharacterProfile{"#112233", std::nullopt, Portrait{portrait, 0.5f, 0.25f, 2.0f}, "lead"};
+    insert_asset(p.assets, portrait, Asset{{4, 5}, "image/png", "portrait"});
   }
   const Value row = bench.ok("duplicate_document", {{"id", str(a)}});
   EXPECT_EQ(row["title"], "A (copy)");
@@ -137,9 +141,20 @@ TEST_F(DocumentCommands, DuplicatePlacesTheCopyAfterTheOriginal) {
   EXPECT_TRUE(copy.sheet->relations[0].id.is_nil());
   EXPECT_EQ(copy.sheet->relations[0].target, b);
   EXPECT_EQ(copy.content, original.content);
+  // The portrait gets its own id and picture, keeping its crop.
+  ASSERT_TRUE(copy.character && copy.character->portrait);
+  const Portrait& portrait = *copy.character->portrait;
+  EXPECT_NE(portrait.id, original.character->portrait->id);
+  EXPECT_EQ((std::tuple{portrait.x, portrait.y, portrait.zoom}), (std::tuple{0.5f, 0.25f, 2.0f}));
+  EXPECT_EQ(project().assets.at(portrait.id).bytes, (std::vector<std::uint8_t>{4, 5}));
+  // So purging the copy leaves the original's pictures alone.
+  bench.ok("purge_document", {{"id", row["id"]}});
+  EXPECT_TRUE(project().assets.contains(original.attachments[0].id));
+  EXPECT_TRUE(project().assets.contains(original.character->portrait->id));
+  const Value again = bench.ok("duplicate_document", {{"id", str(a)}});
 
   // A title that ends in the suffix gets one more; Spanish uses its own.
-  EXPECT_EQ(bench.ok("duplicate_document", {{"id", row["id"]}})["title"], "A (copy) (copy)");
+  EXPECT_EQ(bench.ok("duplicate_document", {{"id", again["id"]}})["title"], "A (copy) (copy)");
   set_language("es");
   EXPECT_EQ(bench.ok("duplicate_document", {{"id", str(b)}})["title"], "B (copia)");
 
@@ -149,7 +164,52 @@ TEST_F(DocumentCommands, DuplicatePlacesTheCopyAfterTheOriginal) {
 
   EXPECT_EQ(bench.err("duplicate_document", {{"id", str(manuscript)}}), "the Manuscript root cannot be modified");
   const Uuid stranger = Uuid::new_v4();
-  EXPECT_EQ(bench.err("duplicate_document", {{"id", str(stranger)}}), "document not found: " + str(stranger));
+  EXPECT_EQ(bench.err("duplicate_document", {{"id", braced_upper(stranger)}}), "document not found: " + str(stranger));
+}
+
+// Binder changes stamp the project and the item they change (a new item is
+// created now); nothing else is stamped.
+TEST_F(DocumentCommands, BinderChangesStampTheProjectAndTheItem) {
+  const auto change = [&](const char* command, Value args) {
+    clear_dirty();
+    const Timestamp before = project().manifest.modified_at;
+    const Value reply = bench.ok(command, std::move(args));
+    EXPECT_GT(project().manifest.modified_at, before) << command;
+    EXPECT_TRUE(dirty()) << command;
+    return std::pair{reply, before};
+  };
+
+  const Timestamp original = doc(a).modified_at;
+  const Timestamp sibling = doc(b).modified_at;
+  for (const auto& [command, args] : {std::pair<const char*, Value>{"create_document", {{"parent", str(manuscript)}, {"kind", "document"}}},
+                                      std::pair<const char*, Value>{"duplicate_document", {{"id", str(a)}}}}) {
+    const auto [row, before] = change(command, args);
+    const Document made = doc(*parse_uuid(row["id"].get<std::string>()));
+    EXPECT_GT(made.created_at, before) << command;
+    EXPECT_GE(made.modified_at, made.created_at) << command;
+  }
+  // The original and the siblings moved up behind the copy keep their stamps.
+  EXPECT_EQ(doc(a).modified_at, original);
+  EXPECT_EQ(doc(b).modified_at, sibling);
+
+  const struct {
+    const char* command;
+    Value args;
+    Uuid item;
+  } cases[] = {
+      {"rename_document", {{"id", str(a)}, {"title", "X"}}, a},
+      {"move_document", {{"id", str(b)}, {"newParent", str(part)}}, b},
+      {"move_to_trash", {{"id", str(c)}}, c},
+      {"restore_from_trash", {{"id", str(c)}}, c},
+  };
+  for (const auto& t : cases) {
+    const Timestamp item = doc(t.item).modified_at;
+    change(t.command, t.args);
+    EXPECT_GT(doc(t.item).modified_at, item) << t.command;
+  }
+  change("purge_document", {{"id", str(b)}});
+  bench.ok("move_to_trash", {{"id", str(c)}});
+  change("empty_trash", Value::object());
 }
 
 TEST_F(DocumentCommands, MoveOrders) {
@@ -205,8 +265,9 @@ TEST_F(DocumentCommands, MoveRefusalsChangeNothing) {
   };
   const Project before = project();
   clear_dirty();
+  // Ids sent in another text form are named in their canonical form.
   for (const auto& t : cases) {
-    EXPECT_EQ(bench.err("move_document", {{"id", str(t.id)}, {"newParent", str(t.parent)}}), t.error);
+    EXPECT_EQ(bench.err("move_document", {{"id", braced_upper(t.id)}, {"newParent", braced_upper(t.parent)}}), t.error);
   }
   EXPECT_TRUE(same_project(project(), before));
   EXPECT_FALSE(dirty());

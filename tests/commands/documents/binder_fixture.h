@@ -6,6 +6,8 @@
 //   Trash:      empty
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +84,12 @@ class BinderFixture : public ::testing::Test {
 };
 
 inline std::string str(const Uuid& id) { return id.to_string(); }
+// The id in another accepted text form: upper case in braces.
+inline std::string braced_upper(const Uuid& id) {
+  std::string text = "{" + id.to_string() + "}";
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::toupper(ch); });
+  return text;
+}
 
 // Equal in everything a command could have changed.
 inline bool same_project(const Project& x, const Project& y) {

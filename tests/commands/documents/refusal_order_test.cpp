@@ -49,6 +49,14 @@ TEST_F(RefusalOrder, MalformedIdsAreQuotedAsSentBeforeAnyLock) {
     EXPECT_EQ(bench.err("create_document", {{"parent", ok}, {"kind", kind}}),
               std::string("invalid document kind: ") + kind);
   }
+  // Sizes that are not 32-bit unsigned integers are refused by the shell,
+  // before the session is looked at (it is read-only and closed here).
+  for (const Value& width : {Value(-1), Value(4294967296LL), Value(12.5)}) {
+    EXPECT_TRUE(bench.err("resize_image_attachment",
+                          {{"documentId", ok}, {"attachmentId", ok}, {"width", width}, {"height", 1}})
+                    .starts_with("invalid args `width` for command `resize_image_attachment`: "))
+        << width.dump();
+  }
   // Argument errors come from the shell before the id is looked at.
   EXPECT_EQ(bench.err("move_document", {{"id", "x"}}),
             "invalid args `newParent` for command `move_document`: command move_document missing required key newParent");

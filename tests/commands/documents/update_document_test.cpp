@@ -110,14 +110,12 @@ TEST_F(UpdateDocument, ReplyAndRefusals) {
   clear_dirty();
   const Document before = doc(b);
   const Uuid stranger = Uuid::new_v4();
-  std::string upper = str(stranger);
-  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
   const struct {
     Value args;
     std::string error;
   } cases[] = {
       {{{"id", str(b)}, {"title", "   "}, {"synopsis", "lost"}}, "invalid name: title cannot be empty"},
-      {{{"id", upper}}, "document not found: " + str(stranger)},
+      {{{"id", braced_upper(stranger)}}, "document not found: " + str(stranger)},
       {{{"id", "abc"}}, "document not found: abc"},
       {{{"id", str(b)}, {"word_goal", -1}},
        "invalid args `args` for command `update_document`: invalid value: integer `-1`, expected u32"},

@@ -90,17 +90,20 @@ TEST_F(ImageCommands, RefusalsStoreNothing) {
     Value args;
     std::string error;
   } cases[] = {
-      {"add_image_attachment", {{"documentId", str(stranger)}, {"dataUrl", kPngUrl}}, "document not found: " + str(stranger)},
+      // Missing documents and attachments are quoted as sent.
+      {"add_image_attachment", {{"documentId", braced_upper(stranger)}, {"dataUrl", kPngUrl}},
+       "document not found: " + braced_upper(stranger)},
       {"add_image_attachment", {{"documentId", str(a)}, {"dataUrl", "data:image/png;base64,R0lGODlh"}},
        "image data does not match the declared type (image/png)"},
       {"list_image_attachments", {{"documentId", str(a)}}, missing},
       {"resize_image_attachment", {{"documentId", str(a)}, {"attachmentId", id}, {"width", 50}, {"height", 50}}, missing},
       {"resize_image_attachment", {{"documentId", str(b)}, {"attachmentId", id}, {"width", 50}, {"height", 50}},
        "document not found: " + id},
-      {"remove_image_attachment", {{"documentId", str(a)}, {"attachmentId", str(stranger)}},
-       "document not found: " + str(stranger)},
+      {"remove_image_attachment", {{"documentId", str(a)}, {"attachmentId", braced_upper(stranger)}},
+       "document not found: " + braced_upper(stranger)},
+      {"list_image_attachments", {{"documentId", braced_upper(stranger)}}, "document not found: " + braced_upper(stranger)},
       {"export_image_attachment", {{"attachmentId", id}}, missing},
-      {"export_image_attachment", {{"attachmentId", str(stranger)}}, "document not found: " + str(stranger)},
+      {"export_image_attachment", {{"attachmentId", braced_upper(stranger)}}, "document not found: " + braced_upper(stranger)},
   };
   for (const auto& t : cases) EXPECT_EQ(bench.err(t.command, t.args), t.error) << t.command;
   EXPECT_TRUE(same_project(project(), before));
@@ -119,14 +122,10 @@ TEST_F(ImageCommands, TextPictures) {
   EXPECT_EQ(project().manifest.modified_at, project_stamp);
   EXPECT_EQ(project().assets.at(*parse_uuid(first)).file_name, "picture");
 
-  std::string upper = first;
-  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
   set_read_only(true);
-  EXPECT_EQ(bench.ok("get_text_image", {{"id", upper}}), kGifUrl);
+  EXPECT_EQ(bench.ok("get_text_image", {{"id", braced_upper(*parse_uuid(first))}}), kGifUrl);
   const Uuid stranger = Uuid::new_v4();
-  std::string stranger_upper = str(stranger);
-  std::transform(stranger_upper.begin(), stranger_upper.end(), stranger_upper.begin(), ::toupper);
-  EXPECT_EQ(bench.err("get_text_image", {{"id", stranger_upper}}), "missing asset bytes for " + str(stranger));
+  EXPECT_EQ(bench.err("get_text_image", {{"id", braced_upper(stranger)}}), "missing asset bytes for " + str(stranger));
   EXPECT_EQ(bench.err("add_text_image", {{"dataUrl", "data:image/tiff;base64,AA=="}}),
             "unsupported image type: image/tiff (allowed: PNG, JPEG, GIF, WebP, BMP, SVG)");
 }
@@ -143,6 +142,8 @@ TEST(ExportFileName, PlainNamesOnly) {
       {"", "image/svg+xml", "image-0123abcd.svg"},
       {"../../etc/passwd", "image/png", "passwd"},
       {"C:\\Users\\x\\photo.jpg", "image/jpeg", "photo.jpg"},
+      {"C:photo.jpg", "image/jpeg", "photo.jpg"},  // drive-relative on Windows
+      {"D:", "image/bmp", "image-0123abcd.bmp"},
       {"folder/", "image/gif", "image-0123abcd.gif"},
       {"..", "image/webp", "image-0123abcd.webp"},
   };
@@ -214,20 +215,27 @@ TEST_F(ExportAttachment, ProposesANameAndWritesTheChosenFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(ExportAttachment, AFailedWriteKeepsTheFileItWouldReplace) {
+TEST_F(ExportAttachment, AFailedWriteOrMoveKeepsTheFileItWouldReplace) {
   const std::string id = add(a)["id"];
   const std::filesystem::path target = dir / "keep.png";
   write_text(target, "precious");
-  fs::FaultyEnv faulty;
-  faulty.add(fs::Fault{.op = fs::FsOp::Write, .error = 28, .bytes_before_failure = 3});  // ENOSPC
-  state->files = &faulty;
-  app.dialogs_.answers.push_back(target.string());
-  const Value answer = export_call(id);
-  state->files = &fs::system_env();
-  ASSERT_TRUE(answer.contains("err")) << answer.dump();
-  EXPECT_TRUE(answer["err"].get<std::string>().starts_with("IO error: ")) << answer.dump();
-  EXPECT_EQ(read_text(target), "precious");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  const fs::Fault faults[] = {
+      fs::Fault{.op = fs::FsOp::Write, .error = 28, .bytes_before_failure = 3},  // ENOSPC
+      fs::Fault{.op = fs::FsOp::Rename, .error = 13},                           // EACCES
+  };
+  for (const fs::Fault& fault : faults) {
+    fs::FaultyEnv faulty;
+    faulty.add(fault);
+    state->files = &faulty;
+    app.dialogs_.answers.push_back(target.string());
+    const Value answer = export_call(id);
+    state->files = &fs::system_env();
+    ASSERT_TRUE(answer.contains("err")) << answer.dump();
+    EXPECT_TRUE(answer["err"].get<std::string>().starts_with("IO error: ")) << answer.dump();
+    EXPECT_EQ(read_text(target), "precious");
+    // The temporary sibling is gone too.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
 }
 
 // Attachments and placed text pictures survive a save and a reopen; a

@@ -62,9 +62,13 @@ TEST_F(TrashCommands, RestoreGoesToTheRootOfItsKindWhenTheOriginIsGone) {
   // A document inside a trashed folder comes back by itself.
   const Uuid inner = *parse_uuid(
       bench.ok("create_document", {{"parent", str(c)}, {"kind", "document"}, {"title", "Inner"}})["id"].get<std::string>());
+  const Uuid other = *parse_uuid(
+      bench.ok("create_document", {{"parent", str(c)}, {"kind", "document"}, {"title", "Other"}})["id"].get<std::string>());
   trash_it(c);
   EXPECT_EQ(restore(inner)["parent"], str(manuscript));
   EXPECT_EQ(doc(c).parent, trash);
+  // Only the Trash root and the target are renumbered: Other keeps its order.
+  EXPECT_EQ(doc(other).order, 1);
 }
 
 TEST_F(TrashCommands, RefusalsChangeNothing) {
@@ -88,7 +92,8 @@ TEST_F(TrashCommands, RefusalsChangeNothing) {
   };
   const Project before = project();
   clear_dirty();
-  for (const auto& t : cases) EXPECT_EQ(bench.err(t.command, {{"id", str(t.id)}}), t.error) << t.command;
+  // Ids sent in another text form are named in their canonical form.
+  for (const auto& t : cases) EXPECT_EQ(bench.err(t.command, {{"id", braced_upper(t.id)}}), t.error) << t.command;
   EXPECT_TRUE(same_project(project(), before));
   EXPECT_FALSE(dirty());
 

@@ -182,9 +182,9 @@ TEST(ProjectArchive, EntryTexts) {
             std::string::npos)
       << timeline;
   const std::string map = text("metadata/relationship-map.json");
-  EXPECT_TRUE(map.starts_with("{\"characters\":{\"" + fixed_id(0x21).to_string() +
-                              "\":{\"x\":0.0,\"y\":1e+13},\"" + ids.character.to_string() +
-                              "\":{\"x\":1.5,\"y\":-2.0,\"hidden\":true}},\"bends\":{\"" +
+  EXPECT_TRUE(map.starts_with("{\"characters\":{\"" + ids.character.to_string() +
+                              "\":{\"x\":1.5,\"y\":-2.0,\"hidden\":true},\"" + fixed_id(0x21).to_string() +
+                              "\":{\"x\":0.0,\"y\":1e+13}},\"bends\":{\"" +
                               fixed_id(0xF1).to_string() + "\":0.1},\"items\":[{\"id\":"))
       << map;
   EXPECT_NE(map.find("\"kind\":\"drawing\",\"points\":[0.0,0.5,1.0,1e-7],\"color\":\"#444444\",\"size\":3.0}"),
@@ -374,6 +374,20 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
       EXPECT_EQ(error, c.text);
     }
   }
+}
+
+TEST(ProjectArchiveLoader, EmptyEntryName) {
+  // Our writer refuses empty names, so Python's zipfile makes this one.
+  const fs::path path = temp_path("empty-name.wmr");
+  testing::run("python3 -c \"import sys, zipfile\n"
+               "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+               "    z.writestr('manifest.json', '{}')\n"
+               "    z.writestr(zipfile.ZipInfo(''), 'x')\" " +
+               path.string());
+  auto loaded = load_project_file(path);
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().text(), "invalid project file: empty archive entry name");
+  fs::remove(path);
 }
 
 TEST(ProjectArchiveLoader, UnreadableMetadataIsSkipped) {

@@ -53,8 +53,11 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   const Uuid draft = root_of(p, DocumentKind::DraftRoot).id;
   const Uuid research = root_of(p, DocumentKind::ResearchRoot).id;
 
-  ids.chapter = add_document(p, new_document("Capítulo 1", DocumentKind::Folder, draft));
+  Document chapter = new_document("Capítulo 1", DocumentKind::Folder, draft);
+  chapter.id = fixed_id(0x10);
+  ids.chapter = add_document(p, std::move(chapter));
   Document scene = new_text_document("Escena — una", ids.chapter, "Érase una vez\nen un lugar");
+  scene.id = fixed_id(0x11);
   Span bold = text_span("negrita");
   bold.marks = {Mark::plain(MarkKind::Bold), Mark::link("https://example.org/?a=1&b=\"2\""),
                 Mark::font_size(12.5f), Mark::color("#ff0000")};
@@ -87,6 +90,7 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   ids.scene = add_document(p, std::move(scene));
 
   Document character = new_research_document("Ana", research, "Protagonista");
+  character.id = fixed_id(0x20);
   character.sheet = Sheet{"character",
                           {SheetField{"Edad", "33"}},
                           {SheetRelation{fixed_id(0xB1), fixed_id(0x21), "hermana", "hermano", true, "familia",
@@ -94,7 +98,9 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   character.character = CharacterProfile{"#123456", std::vector<std::string>{"Anita"},
                                          Portrait{ids.portrait, 0.5f, 0.5f, 2.0f}, "lead"};
   ids.character = add_document(p, std::move(character));
-  ids.note = add_document(p, new_research_document("Ideas", research, "Nada"));
+  Document note = new_research_document("Ideas", research, "Nada");
+  note.id = fixed_id(0x12);
+  ids.note = add_document(p, std::move(note));
 
   insert_asset(p.assets, ids.picture, asset_of("image/png", "\x89PNG fake"));
   insert_asset(p.assets, ids.portrait, asset_of("image/webp", "RIFF fake"));

@@ -136,6 +136,25 @@ TEST(ZipWriter, MissingFolderIsAnIoError) {
   EXPECT_EQ(writer.error().text(), "IO error: No such file or directory (os error 2)");
 }
 
+TEST(ZipWriter, MoreMembersThanTheClassicLimitGetZip64EndRecords) {
+  constexpr std::size_t kCount = 0x10000 + 5;
+  Writer writer = Writer::in_memory();
+  for (std::size_t i = 0; i < kCount; ++i)
+    ASSERT_TRUE(writer.add("m" + std::to_string(i), std::string_view{}, kStored));
+  ASSERT_TRUE(writer.finish());
+  const std::string bytes = writer.take_bytes();
+  auto reader = Reader::open_memory(bytes);
+  ASSERT_TRUE(reader) << reader.error().text();
+  EXPECT_EQ(reader->size(), kCount);
+  EXPECT_EQ(reader->name(kCount - 1), "m" + std::to_string(kCount - 1));
+  const fs::path path = temp_path("many.zip");
+  testing::write_file(path, bytes);
+  EXPECT_EQ(testing::run("python3 -c \"import zipfile,sys; print(len(zipfile.ZipFile(sys.argv[1]).infolist()))\" " +
+                         path.string()),
+            std::to_string(kCount) + "\n");
+  fs::remove(path);
+}
+
 TEST(ZipReader, ReadsMembersByNameInDirectoryOrder) {
   const std::string bytes = sample_archive();
   auto reader = Reader::open_memory(bytes);

@@ -94,6 +94,11 @@ async function start() {
     window.open("https://example.invalid/", "_blank");
     location.href = "https://example.invalid/";
     setTimeout(() => invokeCommand("window.isMaximized", { stayed: true }).catch(() => {}), 1000);
+    // A native dialog: the call after it waits until the dialog has closed.
+    setTimeout(() => {
+      invokeCommand("pick_directory", { title: "Probe folder" }).then((picked) => line(`picked: ${picked}`));
+      invokeCommand("get_preferences").then(() => line("preferences after the dialog"));
+    }, 1200);
   }
 }
 

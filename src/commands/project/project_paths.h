@@ -1,0 +1,29 @@
+#pragma once
+// Turning what the user gives (a path picked in a dialog, a project name) into
+// the path of a project file, and the check of a new project's name.
+#include <filesystem>
+#include <string_view>
+
+#include "lib/error.h"
+
+namespace wrenmoor {
+
+inline constexpr std::string_view kProjectExtension = "wmr";
+
+// The path with its file name's extension replaced by "wmr" (added when it has
+// none); unchanged when the extension already is exactly "wmr" or the path has
+// no file name (empty, a root, ending in "..").
+std::filesystem::path ensure_project_extension(const std::filesystem::path& path);
+
+// The project file for a project called `name` in `directory`: ".wmr" is
+// appended to the whole name, so that a dot inside it ("Vol. 2") is kept; a
+// name already ending in ".wmr" in any letter case gets that ending in lower
+// case instead (the form that opening accepts).
+std::filesystem::path project_path_for_name(const std::filesystem::path& directory, std::string_view name);
+
+// Refuses, as InvalidName, a name that is empty or longer than 120 bytes once
+// trimmed, or that holds one of the characters a file name cannot hold on
+// every system. Only checks: callers keep using the name as given.
+AppResult<void> validate_project_name(std::string_view name);
+
+}  // namespace wrenmoor

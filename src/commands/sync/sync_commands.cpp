@@ -1,0 +1,116 @@
+#include "commands/sync/sync_commands.h"
+
+#include <fmt/format.h>
+
+#include "commands/router.h"
+#include "platform/trash.h"
+#include "state/app_state.h"
+#include "storage/archive/backup_restore.h"
+#include "sync/conflict_copies.h"
+#include "sync/open_checks.h"
+
+namespace wrenmoor {
+
+namespace {
+
+struct OpenProjectFile {
+  std::filesystem::path path;
+  Uuid project_id;
+};
+
+AppResult<OpenProjectFile> open_project_file(AppState& state) {
+  auto session = state.session->read();
+  if (!session->path || !session->project) return std::unexpected(AppError::project_not_open());
+  return OpenProjectFile{*session->path, session->project->manifest.project_id};
+}
+
+Answer check_project_open_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto path = ctx.args.text("path");
+  if (!path) return std::unexpected(path.error());
+  auto check = check_project_open(**state, *path);
+  if (!check) return reject(check.error());
+  return write_open_check(*check);
+}
+
+Answer get_sync_status_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto status = get_sync_status(**state);
+  if (!status) return reject(status.error());
+  return write_sync_status(*status);
+}
+
+Answer sync_poll_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto result = sync_poll(**state);
+  if (!result) return reject(result.error());
+  return write_sync_poll_result(*result);
+}
+
+Answer sync_take_over_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  if (auto taken = sync_take_over(**state); !taken) return reject(taken.error());
+  return std::string("null");
+}
+
+Answer list_conflict_copies_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  // The session stays read-locked for the scan, so the file cannot be
+  // swapped under it.
+  auto session = (*state)->session->read();
+  if (!session->path || !session->project) return reject(AppError::project_not_open());
+  return write_conflict_copies(
+      find_conflict_copies(*session->path, session->project->manifest.project_id, *(*state)->files));
+}
+
+Answer trash_conflict_copy_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto path = ctx.args.text("path");
+  if (!path) return std::unexpected(path.error());
+  auto project = open_project_file(**state);
+  if (!project) return reject(project.error());
+  auto copy = load_conflict_copy(project->path, project->project_id, *path);
+  if (!copy) return reject(copy.error());
+  if (auto moved = platform::move_to_trash(*copy); !moved) {
+    return reject(AppError::other(fmt::format("could not move the copy to the recycle bin: {}", moved.error())));
+  }
+  return std::string("null");
+}
+
+Answer list_local_backups_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto entries = list_local_backups(**state);
+  if (!entries) return reject(entries.error());
+  return write_backup_entries(*entries);
+}
+
+Answer restore_local_backup_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto path = ctx.args.text("path");
+  if (!path) return std::unexpected(path.error());
+  if (auto restored = restore_local_backup(**state, *path); !restored) return reject(restored.error());
+  return std::string("null");
+}
+
+}  // namespace
+
+void register_sync_commands(CommandRouter& router) {
+  router.add("check_project_open", check_project_open_command);
+  router.add("get_sync_status", get_sync_status_command);
+  router.add("sync_poll", sync_poll_command);
+  router.add("sync_take_over", sync_take_over_command);
+  router.add("list_conflict_copies", list_conflict_copies_command);
+  router.add("trash_conflict_copy", trash_conflict_copy_command);
+  router.add("list_local_backups", list_local_backups_command);
+  router.add("restore_local_backup", restore_local_backup_command);
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,154 @@
+#include "lib/exit_save.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "../commands/command_bench.h"
+#include "../state/session_fixture.h"
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/file_env_faults.h"
+#include "sync/marker.h"
+
+namespace wrenmoor {
+namespace {
+
+using testing::Sandbox;
+
+std::vector<std::string> file_names(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ExitSave : public ::testing::Test {
+ protected:
+  ExitSave() { std::filesystem::create_directories(books()); }
+
+  std::filesystem::path books() const { return box / "books"; }
+  std::filesystem::path novel() const { return books() / "Novel.wmr"; }
+
+  // Opens the novel in `state` and gives it an unsaved edit.
+  void open_with_edit(AppState& state, bool read_only = false) {
+    testing::install_from_file(state, testing::sample_project("Novel", "as saved"), novel(), read_only);
+    if (!read_only) write_sync_marker_file(novel(), open_marker());
+    testing::edit_open_project(state, "unsaved edit");
+  }
+
+  static SyncMarker open_marker() {
+    return {*parse_uuid(testing::kDeviceA), "Laptop", MarkerState::Open, Timestamp::now(), "digest"};
+  }
+
+  std::string chapter_in(const std::filesystem::path& path) {
+    auto loaded = load_project_file(path);
+    EXPECT_TRUE(loaded) << path;
+    return loaded ? testing::chapter_text(*loaded) : std::string();
+  }
+
+  Sandbox box;
+};
+
+TEST_F(ExitSave, SavesADirtyProjectIntoItsOwnFile) {
+  auto state = testing::device_state(testing::kDeviceA, "Laptop");
+  open_with_edit(*state);
+  save_on_exit(*state);
+  EXPECT_EQ(chapter_in(novel()), "unsaved edit");
+  EXPECT_EQ(file_names(books()), (std::vector<std::string>{".Novel.wmr.sync", "Novel.wmr"}));
+  EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Closed);
+}
+
+TEST_F(ExitSave, FileChangedElsewhereGetsAConflictCopyBesideIt) {
+  auto state = testing::device_state(testing::kDeviceA, "Laptop: A/B");
+  open_with_edit(*state);
+  ASSERT_TRUE(write_project_file(testing::sample_project("Novel", "their version"), novel()));
+  const auto project_id = state->session->read()->project->manifest.project_id;
+
+  save_on_exit(*state);
+  save_on_exit(*state);  // a second exit within the minute must not replace the first copy
+
+  EXPECT_EQ(chapter_in(novel()), "their version");
+  EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Closed);
+  EXPECT_TRUE(state->session->read()->dirty);
+
+  std::vector<std::string> copies;
+  for (const auto& name : file_names(books())) {
+    if (name != "Novel.wmr" && name.ends_with(".wmr")) copies.push_back(name);
+  }
+  ASSERT_EQ(copies.size(), 2u);
+  const std::regex first(R"(Novel \(Laptop AB \d{4}-\d\d-\d\d \d{4}\)\.wmr)");
+  const std::regex second(R"(Novel \(Laptop AB \d{4}-\d\d-\d\d \d{4}\)( 2)?\.wmr)");
+  // " 2" unless the minute turned between the two exits.
+  EXPECT_TRUE(std::regex_match(copies[0], second)) << copies[0];
+  EXPECT_TRUE(std::regex_match(copies[1], first)) << copies[1];
+  for (const auto& name : copies) {
+    auto copy = load_project_file(books() / name);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(testing::chapter_text(*copy), "unsaved edit");
+    EXPECT_EQ(copy->manifest.project_id, project_id);
+  }
+
+  // The listing offers them for a merge.
+  testing::CommandBench bench(*state);
+  EXPECT_EQ(bench.ok("list_conflict_copies").size(), 2u);
+}
+
+TEST_F(ExitSave, ReadOnlySessionIsLeftAlone) {
+  auto state = testing::device_state(testing::kDeviceA, "Laptop");
+  open_with_edit(*state, true);
+  save_on_exit(*state);
+  EXPECT_EQ(chapter_in(novel()), "as saved");
+  EXPECT_EQ(file_names(books()), std::vector<std::string>{"Novel.wmr"});
+}
+
+TEST_F(ExitSave, OtherFailureKeepsTheChangesInTheRecoveryFolder) {
+  fs::FaultyEnv env;
+  auto state = testing::device_state(testing::kDeviceA, "Laptop", env);
+  open_with_edit(*state);
+  env.add({.op = fs::FsOp::Rename, .first_contains = "books"});
+
+  save_on_exit(*state);
+
+  EXPECT_EQ(chapter_in(novel()), "as saved");
+  EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Open);
+  auto folder = recovery_dir();
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(*folder, box / "data" / "org.wrenmoor.Wrenmoor" / "recovery");
+  auto kept = file_names(*folder);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(Novel \(Laptop \d{4}-\d\d-\d\d \d{4}\)\.wmr)"))) << kept[0];
+  EXPECT_EQ(chapter_in(*folder / kept[0]), "unsaved edit");
+}
+
+TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
+  fs::FaultyEnv env;
+  auto state = testing::device_state(testing::kDeviceA, "Laptop", env);
+  open_with_edit(*state);
+  ASSERT_TRUE(write_project_file(testing::sample_project("Novel", "their version"), novel()));
+  env.add({.op = fs::FsOp::Rename, .first_contains = (books() / ".Novel (").string()});
+
+  save_on_exit(*state);
+
+  EXPECT_EQ(chapter_in(novel()), "their version");
+  for (const auto& name : file_names(books())) EXPECT_TRUE(name == "Novel.wmr" || name.starts_with(".")) << name;
+  EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Closed);
+  auto kept = file_names(*recovery_dir());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(chapter_in(*recovery_dir() / kept[0]), "unsaved edit");
+}
+
+TEST_F(ExitSave, QuitSavesAndEndsTheProgram) {
+  auto state = testing::device_state(testing::kDeviceA, "Laptop");
+  testing::CommandBench bench(*state);
+  EXPECT_TRUE(bench.ok("quit_app").is_null());
+  EXPECT_EQ(bench.app.exit_code, 0);
+
+  open_with_edit(*state);
+  bench.app.exit_code.reset();
+  EXPECT_TRUE(bench.ok("quit_app").is_null());
+  EXPECT_EQ(bench.app.exit_code, 0);
+  EXPECT_EQ(chapter_in(novel()), "unsaved edit");
+}
+
+}  // namespace
+}  // namespace wrenmoor
