@@ -144,7 +144,9 @@ TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
   const std::string previous = save_previous(target);
   FaultyEnv env;
   env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .corrupt = true});
-  EXPECT_FALSE(write_project_file(sample_project("Novel", "next"), target, env));
+  auto result = write_project_file(sample_project("Novel", "next"), target, env);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "IO error: the file read back differs from the one written");
   EXPECT_EQ(read_text(target), previous);
 }
 
