@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -46,8 +48,14 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
   ASSERT_TRUE(write_project_file(project, target));
   const auto backups = box.backups_of(project.manifest.project_id);
 
+  // The kills are spread over at least 25 ms and over a few saves' time on a
+  // disk slow to flush, so that saves complete between them.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(write_project_file(project, target));
+  const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - started).count();
   std::mt19937 random(20261219);
-  std::uniform_int_distribution<int> delay_us(0, 25000);
+  std::uniform_int_distribution<long> delay_us(0, std::max<long>(25000, 3 * static_cast<long>(save_us)));
   int on_disk = 0;
   for (int round = 0; round < 200; ++round) {
     int pipe_fds[2];
@@ -90,7 +98,7 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
     }
   }
   // The kills fell during saves, not only before the first one.
-  EXPECT_GT(on_disk, 100);
+  EXPECT_GT(on_disk, 100) << "one save takes " << save_us << " us";
 }
 
 }  // namespace
