@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/message.h"
+#include "lib/app_info.h"
 #include "lib/log.h"
 #include "platform/main_thread.h"
 
@@ -50,6 +51,7 @@ struct Server {
   std::string origin;  // "http://127.0.0.1:<port>"
   GMainLoop* loop = nullptr;
   int exit_code = 0;
+  guint control_watch = 0;  // 0 once standard input has ended
 };
 
 // One /invoke request waiting for its answer.
@@ -139,6 +141,40 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
   set_text(message, SOUP_STATUS_OK, mime.c_str(), file->bytes);
 }
 
+// Control lines on standard input while serving: {"dialog":"<path>"} or
+// {"dialog":null} queue a dialog's answer, {"close":true} raises the close
+// request and ends the run. The end of input changes nothing.
+gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  gchar* text = nullptr;
+  gsize length = 0;
+  GIOStatus status = g_io_channel_read_line(channel, &text, &length, nullptr, nullptr);
+  if (status != G_IO_STATUS_NORMAL) {
+    g_free(text);
+    if (status == G_IO_STATUS_AGAIN) return G_SOURCE_CONTINUE;
+    server.control_watch = 0;
+    return G_SOURCE_REMOVE;
+  }
+  std::string line(text, length);
+  g_free(text);
+  auto message = parse_message(line);
+  if (!message) {
+    if (line.find_first_not_of(" \t\r\n") != std::string::npos) logger().warn("Ignored a control line: {}", message.error());
+    return G_SOURCE_CONTINUE;
+  }
+  const json::Value& value = message->value;
+  if (auto it = value.find("dialog"); it != value.end() && (it->is_string() || it->is_null())) {
+    server.app.queued_dialogs().push(it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt);
+  } else if (auto close = value.find("close"); close != value.end() && *close == true) {
+    server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    server.exit_code = 0;
+    g_main_loop_quit(server.loop);
+  } else {
+    logger().warn("Ignored a control line: only \"dialog\" and \"close\" are read while serving");
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
@@ -180,7 +216,13 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   g_unix_signal_add(SIGINT, quit, server.loop);
   g_unix_signal_add(SIGTERM, quit, server.loop);
 
+  GIOChannel* control = g_io_channel_unix_new(0);
+  server.control_watch =
+      g_io_add_watch(control, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), read_control, &server);
+
   g_main_loop_run(server.loop);
+  if (server.control_watch) g_source_remove(server.control_watch);
+  g_io_channel_unref(control);
   app.on_exit = nullptr;
   soup_server_disconnect(soup);
   g_object_unref(soup);

@@ -46,7 +46,8 @@ static Answer project_path_exists(CommandContext& ctx) {
   if (!name) return std::unexpected(name.error());
   std::error_code error;
   // A file or a folder counts; anything that cannot be queried does not.
-  bool exists = std::filesystem::exists(ensure_project_extension(std::filesystem::path(*directory) / *name), error);
+  // The same file name create_project would write for this project name.
+  bool exists = std::filesystem::exists(project_path_for_name(*directory, *name), error);
   return std::string(exists && !error ? "true" : "false");
 }
 

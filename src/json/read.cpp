@@ -1,21 +1,11 @@
 #include "json/read.h"
 
-#include <charconv>
 #include <limits>
 
 #include "json/write.h"
 
 namespace wrenmoor::json {
 namespace {
-
-// Shortest round-trip digits, always positional and with a decimal point.
-std::string float_text(double d) {
-  char buf[400];  // positional form of the largest double fits
-  const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed).ptr;
-  std::string out(buf, end);
-  if (out.find('.') == std::string::npos) out += ".0";
-  return out;
-}
 
 template <class T>
 Result<T> invalid_type_of(const Value& v, std::string_view expected) {
@@ -57,7 +47,11 @@ std::string describe(const Value& found) {
     case Value::value_t::boolean: return found.get<bool>() ? "boolean `true`" : "boolean `false`";
     case Value::value_t::number_integer: return "integer `" + std::to_string(found.get<std::int64_t>()) + "`";
     case Value::value_t::number_unsigned: return "integer `" + std::to_string(found.get<std::uint64_t>()) + "`";
-    case Value::value_t::number_float: return "floating point `" + float_text(found.get<double>()) + "`";
+    case Value::value_t::number_float: {
+      std::string out = "floating point `";
+      append_f64_positional(out, found.get<double>());
+      return out + "`";
+    }
     case Value::value_t::string: {
       std::string out = "string ";
       append_escaped(out, found.get_ref<const std::string&>());

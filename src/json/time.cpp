@@ -235,6 +235,11 @@ std::expected<Timestamp, std::string> parse_rfc3339(std::string_view text) {
 
   const std::int64_t days = days_from_civil(date->year, date->month, date->day);
   const std::int64_t seconds = days * 86400 + *hour * 3600 + *minute * 60 + *second - offset;
+  // An offset can carry the instant out of the four-digit years; it would
+  // then be written in a form no reader takes back.
+  static const std::int64_t kFirst = days_from_civil(0, 1, 1) * 86400;
+  static const std::int64_t kLast = days_from_civil(9999, 12, 31) * 86400 + 86399;
+  if (seconds < kFirst || seconds > kLast) return std::unexpected("date-time is out of range");
   return Timestamp{seconds, nanos};
 }
 

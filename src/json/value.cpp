@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,15 +119,14 @@ class Builder {
 
   bool key(std::string& name) {
     auto& members = stack_.back()->get_ref<Value::object_t&>();
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      if (members.begin()[static_cast<std::ptrdiff_t>(i)].first == name) {
-        if (duplicates_) duplicates_->push_back({pointer(), name});
-        slot_ = &members.begin()[static_cast<std::ptrdiff_t>(i)].second;
-        slot_index_ = i;
-        return true;
-      }
+    if (const auto found = find_member(members, name)) {
+      if (duplicates_) duplicates_->push_back({pointer(), name});
+      slot_ = &members.begin()[static_cast<std::ptrdiff_t>(*found)].second;
+      slot_index_ = *found;
+      return true;
     }
     slot_index_ = members.size();
+    if (auto& index = key_index_.back(); !index.empty()) index.emplace(name, slot_index_);
     members.emplace_back(std::move(name), nullptr);
     slot_ = &members.back().second;
     return true;
@@ -137,7 +138,12 @@ class Builder {
     // line L, column C: syntax error while parsing value - reason; last
     // read: '...'". Keep the reason (the echoed input may be broken UTF-8)
     // and place our position last.
+    // A number beyond the double range reads "[json.exception.out_of_range.406]
+    // number overflow parsing '1e400'": the tag goes as well.
     std::string_view what = ex.what();
+    if (what.starts_with('[')) {
+      if (auto tag_end = what.find("] "); tag_end != std::string_view::npos) what.remove_prefix(tag_end + 2);
+    }
     if (auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     if (auto dash = what.find(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
     if (auto echo = what.find("; last read"); echo != std::string_view::npos) what = what.substr(0, echo);
@@ -176,6 +182,7 @@ class Builder {
   bool open(Value&& container) {
     Value* placed = put(std::move(container));
     indices_.push_back(child_index_);
+    key_index_.emplace_back();
     stack_.push_back(placed);
     return true;
   }
@@ -183,7 +190,25 @@ class Builder {
   bool close() {
     stack_.pop_back();
     indices_.pop_back();
+    key_index_.pop_back();
     return true;
+  }
+
+  // A short object is searched in place; a long one gets a name index on
+  // first need, so that a file with very many members stays linear.
+  std::optional<std::size_t> find_member(const Value::object_t& members, const std::string& name) {
+    auto& index = key_index_.back();
+    if (members.size() <= kIndexFrom) {
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        if (members.begin()[static_cast<std::ptrdiff_t>(i)].first == name) return i;
+      }
+      return std::nullopt;
+    }
+    if (index.empty()) {
+      for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members.begin()[static_cast<std::ptrdiff_t>(i)].first, i);
+    }
+    if (auto it = index.find(name); it != index.end()) return it->second;
+    return std::nullopt;
   }
 
   // JSON pointer of the innermost open object.
@@ -208,7 +233,9 @@ class Builder {
 
   Value& root_;
   std::vector<Value*> stack_;
+  static constexpr std::size_t kIndexFrom = 32;
   std::vector<std::size_t> indices_;  // per open container: its place in its parent
+  std::vector<std::unordered_map<std::string, std::size_t>> key_index_;  // per open container
   Value* slot_ = nullptr;
   std::size_t slot_index_ = 0;
   std::size_t child_index_ = 0;

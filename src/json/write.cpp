@@ -8,9 +8,10 @@ namespace wrenmoor::json {
 namespace {
 
 // Lays out the shortest round-trip digits of a finite number: positional
-// when the leading digit's decimal exponent is in -6..12, else d.ddde±x.
+// when the leading digit's decimal exponent is in -6..12 (or always, when
+// asked), else d.ddde±x.
 template <class F>
-void append_float(std::string& out, F value) {
+void append_float(std::string& out, F value, bool always_positional = false) {
   if (!std::isfinite(value)) {
     out += "null";
     return;
@@ -28,12 +29,12 @@ void append_float(std::string& out, F value) {
   int exponent = 0;
   std::from_chars(text.data() + e_pos + 1 + (text[e_pos + 1] == '+'), text.data() + text.size(), exponent);
   // Digits without the point.
-  char digits[40];
+  char digits[24];
   std::size_t n = 0;
   for (char c : mantissa)
     if (c != '.') digits[n++] = c;
 
-  if (exponent >= -6 && exponent <= 12) {
+  if (always_positional || (exponent >= -6 && exponent <= 12)) {
     if (exponent < 0) {
       out += "0.";
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
@@ -73,10 +74,35 @@ void append_integer(std::string& out, I n) {
 
 bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
+// The length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80),
+// or 0 with `bad` set to the bytes of its longest valid beginning.
+std::size_t utf8_sequence(std::string_view s, std::size_t i, std::size_t& bad) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;  // no surrogates
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  bad = 1;
+  if (length == 0) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= s.size()) return 0;
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
+    bad = k + 1;
+  }
+  return length;
+}
+
 }  // namespace
 
 void append_f32(std::string& out, float f) { append_float(out, f); }
 void append_f64(std::string& out, double d) { append_float(out, d); }
+void append_f64_positional(std::string& out, double d) { append_float(out, d, true); }
 
 void append_escaped(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -84,6 +110,20 @@ void append_escaped(std::string& out, std::string_view s) {
   std::size_t run = 0;  // start of the pending run of plain bytes
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      // Broken UTF-8 (an imported text in another encoding, say) would make
+      // the written JSON unreadable: each broken piece becomes U+FFFD.
+      std::size_t bad = 0;
+      if (const std::size_t length = utf8_sequence(s, i, bad); length > 0) {
+        i += length - 1;
+        continue;
+      }
+      out.append(s.data() + run, i - run);
+      out += "\xEF\xBF\xBD";
+      i += bad - 1;
+      run = i + 1;
+      continue;
+    }
     if (!needs_escape(c)) continue;
     out.append(s.data() + run, i - run);
     run = i + 1;

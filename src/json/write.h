@@ -3,7 +3,8 @@
 // indent, ": " after names, {} and [] when empty, no final newline). Members
 // come out in the order they are written.
 //   Strings escape only '"', '\\', and control characters (\b \f \n \r \t,
-//   others as \u00XX with lowercase hex); everything else is written as is.
+//   others as \u00XX with lowercase hex); everything else is written as is,
+//   except broken UTF-8, whose pieces become U+FFFD so the text stays JSON.
 //   f32: the shortest text that reads back as the same float; positional with
 //   at least one fraction digit when the decimal exponent is in -6..12
 //   (12.0, 0.5, 0.000001, -0.0), else exponent form with a sign (1e+13,
@@ -61,6 +62,8 @@ class Writer {
 // The number forms on their own (also used by fingerprints and messages).
 void append_f32(std::string& out, float f);
 void append_f64(std::string& out, double d);  // the same layout, f64 digits
+// f64 digits, always positional (1e39 as 1000000000000000000000000000000000000000.0).
+void append_f64_positional(std::string& out, double d);
 void append_escaped(std::string& out, std::string_view s);  // with the quotes
 
 // Writes a parsed value as compact or pretty text.

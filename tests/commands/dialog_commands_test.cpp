@@ -68,7 +68,8 @@ TEST_F(DialogCommands, ProjectPathExistsForAFileOrAFolderWithTheProjectName) {
     return call("project_path_exists", json::to_string(json::Value{{"directory", folder.string()}, {"name", name}}));
   };
   EXPECT_EQ(exists("Novel"), R"({"ok":true})");
-  EXPECT_EQ(exists("Novel.txt"), R"({"ok":true})");  // the extension rule applies
+  EXPECT_EQ(exists("Novel.WMR"), R"({"ok":true})");
+  EXPECT_EQ(exists("Novel.txt"), R"({"ok":false})");  // a name keeps its dots: Novel.txt.wmr
   EXPECT_EQ(exists("Folder"), R"({"ok":true})");
   EXPECT_EQ(exists("Other"), R"({"ok":false})");
   EXPECT_EQ(call("project_path_exists", R"({"directory":"/x"})"),

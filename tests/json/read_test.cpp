@@ -32,6 +32,8 @@ TEST(JsonRead, Descriptions) {
       {"1e-7", "floating point `0.0000001`"},
       {"0.1", "floating point `0.1`"},
       {"-0", "floating point `-0.0`"},
+      {"1e39", "floating point `1000000000000000000000000000000000000000.0`"},
+      {"-1.5e-7", "floating point `-0.00000015`"},
       {R"("x")", "string \"x\""},
       {R"("a\"b\\c\n")", R"(string "a\"b\\c\n")"},
       {"[1]", "sequence"},

@@ -55,6 +55,20 @@ TEST(Timestamp, RefusesMalformedText) {
   }
 }
 
+TEST(Timestamp, OffsetsCannotLeaveTheFourDigitYears) {
+  // Written back these would read "-0001-..." or "10000-...", which no reader takes.
+  for (const char* text : {"0000-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00"}) {
+    auto t = parse_rfc3339(text);
+    ASSERT_FALSE(t) << text;
+    EXPECT_EQ(t.error(), "date-time is out of range");
+  }
+  for (const char* text : {"0000-01-01T00:00:00Z", "9999-12-31T23:59:59.999Z"}) {
+    auto t = parse_rfc3339(text);
+    ASSERT_TRUE(t) << text;
+    EXPECT_EQ(parse_rfc3339(t->to_rfc3339()), t) << text;
+  }
+}
+
 TEST(Timestamp, UnixNanos) {
   EXPECT_EQ(Timestamp::from_unix_nanos(-1), (Timestamp{-1, 999'999'999}));
   EXPECT_EQ(Timestamp::from_unix_nanos(1'500'000'000).unix_nanos(), 1'500'000'000);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace wrenmoor::json {
@@ -16,6 +17,24 @@ TEST(JsonParse, RepeatedMemberKeepsLastValueInFirstPlace) {
   EXPECT_EQ(it.value(), 3);
   ++it;
   EXPECT_EQ(it.key(), "b");
+}
+
+TEST(JsonParse, RepeatedMemberInALongObject) {
+  // Long objects find repeated names through an index; the result is the same.
+  std::string text = "{";
+  for (int i = 0; i < 100; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += R"("k5":"last","k99":{"k1":1,"k1":2},"k100":0})";
+  auto parsed = parse_noting_duplicates(text);
+  ASSERT_TRUE(parsed) << parsed.error();
+  const Value& v = parsed->value;
+  ASSERT_EQ(v.size(), 101u);
+  EXPECT_EQ(std::next(v.begin(), 5).key(), "k5");
+  EXPECT_EQ(v["k5"], "last");
+  EXPECT_EQ(v["k99"], (Value{{"k1", 2}}));
+  EXPECT_EQ(v.rbegin().key(), "k100");
+  ASSERT_EQ(parsed->duplicates.size(), 3u);
+  EXPECT_EQ(parsed->duplicates[0].name, "k5");
+  EXPECT_EQ(parsed->duplicates[2].object_pointer, "/k99");
 }
 
 TEST(JsonParse, KeepsMemberOrder) {
@@ -63,6 +82,7 @@ TEST(JsonParse, ErrorsEndWithLineAndColumn) {
       {"[1,\n 2,\n x]", "invalid literal at line 3 column 2"},
       {"[1] 2", "unexpected number literal; expected end of input at line 1 column 5"},
       {"\"\xff\"", "invalid string: ill-formed UTF-8 byte at line 1 column 2"},
+      {"[1e400]", "number overflow parsing '1e400' at line 1 column 6"},
   };
   for (const auto& c : cases) {
     auto v = parse(c.text);

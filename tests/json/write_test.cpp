@@ -57,6 +57,28 @@ TEST(JsonWrite, Escapes) {
   EXPECT_EQ(out, "\"a\\\"b\\\\c/\\b\\f\\n\\r\\t\\u0001\\u001f\x7f Кириллица é\"");
 }
 
+TEST(JsonWrite, BrokenUtf8BecomesReplacementCharacters) {
+  struct Case {
+    std::string_view in;
+    std::string_view out;
+  } cases[] = {
+      {"caf\xe9 ok", "caf\uFFFD ok"},                   // a Latin-1 byte
+      {"\xc3(", "\uFFFD("},                             // a lead byte without its continuation
+      {"\xe2\x82", "\uFFFD"},                          // a cut sequence counts once
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},          // an encoded surrogate
+      {"\xc0\xaf", "\uFFFD\uFFFD"},                    // an overlong form
+      {"\xf4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"\xef\xbf\xbf \xf0\x9f\x98\x80", "\uFFFF \U0001F600"},  // well-formed stays
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    append_escaped(out, c.in);
+    const std::string expected = "\"" + std::string(c.out) + "\"";
+    EXPECT_EQ(out, expected) << c.out;
+    EXPECT_TRUE(parse(out)) << c.out;
+  }
+}
+
 void write_sample(Writer& w) {
   w.begin_object()
       .key("name").string("Novel")

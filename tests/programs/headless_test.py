@@ -131,13 +131,15 @@ class Serve(Isolated):
     def setUp(self):
         super().setUp()
         self.proc = subprocess.Popen([HEADLESS, "--serve"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                     stdin=subprocess.DEVNULL, text=True, env=self.env)
+                                     stdin=subprocess.PIPE, text=True, env=self.env)
         self.address = self.proc.stdout.readline().strip()
         self.base, _, self.token = self.address.partition("/?token=")
 
     def tearDown(self):
-        self.proc.terminate()
+        if self.proc.poll() is None:
+            self.proc.terminate()
         self.proc.wait(timeout=10)
+        self.proc.stdin.close()
         self.proc.stdout.close()
         self.proc.stderr.close()
         super().tearDown()
@@ -184,6 +186,30 @@ class Serve(Isolated):
         self.assertEqual(self.invoke({"cmd": "pick_directory"}, **{"X-Wrenmoor-Token": None})[0], 403)
         self.assertEqual(self.invoke({"cmd": "pick_directory"}, **{"X-Wrenmoor-Token": "0" * 48})[0], 403)
         self.assertEqual(self.invoke({"cmd": "pick_directory"}, Origin="http://evil.example")[0], 403)
+
+    def control(self, message):
+        self.proc.stdin.write(json.dumps(message) + "\n")
+        self.proc.stdin.flush()
+
+    def test_control_lines_queue_dialog_answers_and_close(self):
+        self.control({"dialog": "/tmp/Served"})
+        # Standard input and HTTP are read by the same loop in either order:
+        # ask again until the server has read the line.
+        for _ in range(50):
+            answer = json.loads(self.invoke({"cmd": "pick_directory"})[2])
+            if answer != {"ok": None}:
+                break
+            self.control({"dialog": "/tmp/Served"})
+        self.assertEqual(answer, {"ok": "/tmp/Served"})
+        self.control({"close": True})
+        self.assertEqual(self.proc.wait(timeout=10), 0)
+        self.assertIn(CLOSE_LINE, self.proc.stderr.read())
+
+    def test_end_of_input_leaves_the_server_running(self):
+        self.proc.stdin.close()
+        status, _, body = self.invoke({"cmd": "pick_directory"})
+        self.assertEqual((status, json.loads(body)), (200, {"ok": None}))
+        self.assertIsNone(self.proc.poll())
 
     def test_malformed_bodies_are_refused_as_answers(self):
         status, _, body = self.request("/invoke", b"{not json", {"X-Wrenmoor-Token": self.token})

@@ -26,8 +26,6 @@ json::Result<DocumentKind> read_kind(const Value& v) {
   return static_cast<DocumentKind>(*index);
 }
 
-json::Result<std::vector<std::string>> read_strings(const Value& v) { return json::read_vector(v, json::read_string); }
-
 }  // namespace
 
 void write_document(json::Writer& w, const Document& d) {
@@ -76,7 +74,7 @@ json::Result<Document> document_from_value(const Value& v) {
   in.read("card_title", json::read_string, d.card_title);
   in.read("icon", json::read_string, d.icon);
   in.read("notes", json::read_string, d.notes);
-  in.read("labels", read_strings, d.labels);
+  in.read("labels", model_json::read_strings, d.labels);
   in.read("status", json::read_string, d.status);
   in.read("created_at", json::read_timestamp, d.created_at, &has_created);
   in.read("modified_at", json::read_timestamp, d.modified_at, &has_modified);

@@ -1,7 +1,6 @@
 #include "project/model/fingerprint.h"
 
 #include <bit>
-#include <cstring>
 
 #include "project/model/document_json.h"
 #include "project/model/manifest_json.h"
@@ -35,31 +34,60 @@ std::uint64_t load_le64(const std::uint8_t* p) {
   return m;
 }
 
+// SipHash-1-3 over a message given in pieces, so that the length prefix and
+// the JSON text need not be joined into one buffer first.
+class SipHasher13 {
+ public:
+  void write(std::span<const std::uint8_t> bytes) {
+    length_ += bytes.size();
+    std::size_t i = 0;
+    while (pending_size_ > 0 && i < bytes.size()) {
+      pending_[pending_size_++] = bytes[i++];
+      if (pending_size_ == 8) {
+        state_.compress(load_le64(pending_));
+        pending_size_ = 0;
+      }
+    }
+    for (; i + 8 <= bytes.size(); i += 8) state_.compress(load_le64(bytes.data() + i));
+    for (; i < bytes.size(); ++i) pending_[pending_size_++] = bytes[i];
+  }
+
+  std::uint64_t finish() {
+    // With a zero key the key words leave the initial constants unchanged.
+    SipState s = state_;
+    std::uint64_t last = static_cast<std::uint64_t>(length_ & 0xff) << 56;
+    for (std::size_t k = 0; k < pending_size_; ++k) last |= static_cast<std::uint64_t>(pending_[k]) << (8 * k);
+    s.compress(last);
+    s.v2 ^= 0xff;
+    s.round();
+    s.round();
+    s.round();
+    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+  }
+
+ private:
+  SipState state_;
+  std::uint8_t pending_[8] = {};
+  std::size_t pending_size_ = 0;
+  std::uint64_t length_ = 0;
+};
+
 }  // namespace
 
 std::uint64_t siphash13(std::span<const std::uint8_t> message) {
-  // With a zero key the key words leave the initial constants unchanged.
-  SipState s;
-  const std::size_t n = message.size();
-  const std::uint8_t* p = message.data();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) s.compress(load_le64(p + i));
-  std::uint64_t last = static_cast<std::uint64_t>(n & 0xff) << 56;
-  for (std::size_t k = 0; i + k < n; ++k) last |= static_cast<std::uint64_t>(p[i + k]) << (8 * k);
-  s.compress(last);
-  s.v2 ^= 0xff;
-  s.round();
-  s.round();
-  s.round();
-  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+  SipHasher13 hasher;
+  hasher.write(message);
+  return hasher.finish();
 }
 
 std::uint64_t fingerprint_json_text(std::string_view json_text) {
-  std::vector<std::uint8_t> message(8 + json_text.size());
-  std::uint64_t length = json_text.size();
-  for (int k = 0; k < 8; ++k) message[k] = static_cast<std::uint8_t>(length >> (8 * k));
-  if (!json_text.empty()) std::memcpy(message.data() + 8, json_text.data(), json_text.size());
-  return siphash13(message);
+  std::uint8_t prefix[8];
+  const std::uint64_t length = json_text.size();
+  for (int k = 0; k < 8; ++k) prefix[k] = static_cast<std::uint8_t>(length >> (8 * k));
+  SipHasher13 hasher;
+  hasher.write(prefix);
+  hasher.write({reinterpret_cast<const std::uint8_t*>(json_text.data()), json_text.size()});
+  return hasher.finish();
 }
 
 std::uint64_t fingerprint_document(const Document& document) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/read.h"
 #include "json/value.h"
@@ -38,6 +39,9 @@ inline Result<float> read_finite_f32(const Value& v) {
   if (f && !std::isfinite(*f)) return std::unexpected(json::invalid_value(v, "f32"));
   return f;
 }
+
+// A list of texts ("a sequence" of "a string").
+inline Result<std::vector<std::string>> read_strings(const Value& v) { return json::read_vector(v, json::read_string); }
 
 // Members are read in declaration order, but the refusal answered is that
 // of the member standing first in the input (object order or array

@@ -103,45 +103,48 @@ void write_comments_field(json::Writer& w, const std::vector<Comment>& comments)
   w.end_array();
 }
 
-void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet) {
-  w.key("sheet");
-  if (sheet) {
-    write_sheet(w, *sheet);
+namespace {
+
+// The member `name`: the value through `write`, or null when absent.
+template <class T, class F>
+void write_optional_field(json::Writer& w, std::string_view name, const std::optional<T>& value, F&& write) {
+  w.key(name);
+  if (value) {
+    write(w, *value);
   } else {
     w.null();
   }
+}
+
+void write_card_pos(json::Writer& w, const CardPos& pos) {
+  w.begin_object().key("x").f32(pos.x).key("y").f32(pos.y).end_object();
+}
+
+void write_portrait(json::Writer& w, const Portrait& portrait) {
+  w.begin_object();
+  w.key("id").uuid(portrait.id);
+  w.key("x").f32(portrait.x);
+  w.key("y").f32(portrait.y);
+  w.key("zoom").f32(portrait.zoom);
+  w.end_object();
+}
+
+}  // namespace
+
+void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet) {
+  write_optional_field(w, "sheet", sheet, write_sheet);
 }
 
 void write_character_field(json::Writer& w, const std::optional<CharacterProfile>& character) {
-  w.key("character");
-  if (character) {
-    write_character(w, *character);
-  } else {
-    w.null();
-  }
+  write_optional_field(w, "character", character, write_character);
 }
 
 void write_card_pos_field(json::Writer& w, const std::optional<CardPos>& card_pos) {
-  w.key("card_pos");
-  if (card_pos) {
-    w.begin_object().key("x").f32(card_pos->x).key("y").f32(card_pos->y).end_object();
-  } else {
-    w.null();
-  }
+  write_optional_field(w, "card_pos", card_pos, write_card_pos);
 }
 
 void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& portrait) {
-  w.key("portrait");
-  if (!portrait) {
-    w.null();
-    return;
-  }
-  w.begin_object();
-  w.key("id").uuid(portrait->id);
-  w.key("x").f32(portrait->x);
-  w.key("y").f32(portrait->y);
-  w.key("zoom").f32(portrait->zoom);
-  w.end_object();
+  write_optional_field(w, "portrait", portrait, write_portrait);
 }
 
 // ---- reading ----
@@ -232,8 +235,6 @@ Result<SheetRelation> read_relation(const Value& v) {
   return rel;
 }
 
-Result<std::vector<std::string>> read_strings(const Value& v) { return json::read_vector(v, json::read_string); }
-
 Result<CardPos> read_card_pos_value(const Value& v, bool finite_only) {
   auto r = StructReader::open(v, "CardPos", kCardPosFields);
   if (!r) return std::unexpected(std::move(r.error()));
@@ -305,7 +306,7 @@ json::Result<std::optional<CharacterProfile>> read_character_profile(const Value
   model_json::MemberReader in(*r, v);
   CharacterProfile c;
   in.read("color", json::read_string, c.color);
-  in.read("aliases", [](const Value& x) { return json::read_optional(x, read_strings); }, c.aliases);
+  in.read("aliases", [](const Value& x) { return json::read_optional(x, model_json::read_strings); }, c.aliases);
   in.read("portrait", read_portrait, c.portrait);
   in.read("role", json::read_string, c.role);
   WM_CHECK(in.result());
@@ -314,17 +315,11 @@ json::Result<std::optional<CharacterProfile>> read_character_profile(const Value
 }
 
 json::Result<std::optional<CardPos>> read_card_pos(const Value& v) {
-  if (v.is_null()) return std::optional<CardPos>{};
-  auto pos = read_card_pos_value(v, true);
-  if (!pos) return std::unexpected(std::move(pos.error()));
-  return std::optional<CardPos>{*pos};
+  return json::read_optional(v, [](const Value& x) { return read_card_pos_value(x, true); });
 }
 
 json::Result<std::optional<CardPos>> read_card_pos_unchecked(const Value& v) {
-  if (v.is_null()) return std::optional<CardPos>{};
-  auto pos = read_card_pos_value(v, false);
-  if (!pos) return std::unexpected(std::move(pos.error()));
-  return std::optional<CardPos>{*pos};
+  return json::read_optional(v, [](const Value& x) { return read_card_pos_value(x, false); });
 }
 
 }  // namespace wrenmoor

@@ -332,7 +332,6 @@ json::Result<Mark> mark_from_content(const Value& v) {
     WM_CHECK(m.at_most(0));
     return mark;
   }
-  WM_CHECK(m.at_most(1));
   const Value* member = m.get(name, 0);
   if (!member) {
     if (m.is_array()) {
@@ -341,11 +340,13 @@ json::Result<Mark> mark_from_content(const Value& v) {
     }
     return std::unexpected(json::missing_field(name));
   }
+  // The member's value is judged before any surplus element.
   switch (mark.kind) {
     case MarkKind::FontSize: WM_TRY(mark.pt, model_json::read_finite_f32(*member)); break;
     case MarkKind::Comment: WM_TRY(mark.comment, json::read_uuid(*member)); break;
     default: WM_TRY(mark.text, json::read_string(*member)); break;
   }
+  WM_CHECK(m.at_most(1));
   return mark;
 }
 

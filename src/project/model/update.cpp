@@ -26,7 +26,7 @@ json::Result<std::optional<std::string>> optional_text(const Value& v) {
 }
 
 json::Result<std::optional<std::vector<std::string>>> optional_labels(const Value& v) {
-  return json::read_optional(v, [](const Value& x) { return json::read_vector(x, json::read_string); });
+  return json::read_optional(v, model_json::read_strings);
 }
 
 json::Result<std::optional<std::uint32_t>> optional_u32(const Value& v) { return json::read_optional(v, json::read_u32); }

@@ -52,6 +52,13 @@ TEST(Fingerprint, KnownInputs) {
   EXPECT_EQ(fingerprint_with([](json::Writer& w) { w.begin_array().end_array(); }), fingerprint_json_text("[]"));
   EXPECT_EQ(fingerprint_json_text(""), siphash13(std::vector<std::uint8_t>(8, 0)));
   EXPECT_EQ(siphash13({}), 0xd1fba762150c532cULL);
+  // The prefix and the text are hashed as one message, whatever the length.
+  std::string text;
+  for (int n = 0; n < 40; ++n, text.push_back(static_cast<char>('a' + n % 26))) {
+    std::vector<std::uint8_t> message{static_cast<std::uint8_t>(text.size()), 0, 0, 0, 0, 0, 0, 0};
+    message.insert(message.end(), text.begin(), text.end());
+    EXPECT_EQ(fingerprint_json_text(text), siphash13(message)) << n;
+  }
 }
 
 TEST(Fingerprint, FollowsTheHashedMembers) {

@@ -218,6 +218,9 @@ TEST(ContentJson, Refusals) {
        "invalid length 0, expected struct variant Mark::Highlight with 1 element"},
       {"[[{\"type\":\"paragraph\",\"spans\":[{\"marks\":[[\"color\",\"#fff\",1]]}]}]]",
        "invalid length 2, expected 1 element in sequence"},
+      // the member's wrong value comes before the surplus element
+      {"[[{\"type\":\"paragraph\",\"spans\":[{\"marks\":[[\"link\",5,\"b\"]]}]}]]",
+       "invalid type: integer `5`, expected a string"},
       {"[[{\"type\":\"paragraph\",\"spans\":[{\"marks\":[[\"bold\",1]]}]}]]",
        "invalid length 1, expected 0 elements in sequence"},
       {"[[{\"type\":\"paragraph\",\"spans\":[{\"marks\":[{\"type\":\"font_size\",\"pt\":\"12\"}]}]}]]",

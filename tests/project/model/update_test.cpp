@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "json/read.h"
 #include "project/model/plain_text.h"
 #include "project/model/update.h"
@@ -72,6 +74,7 @@ TEST(Update, AppliesMembersWithCapsAndClamps) {
   EXPECT_TRUE(updated("{\"id\":\"x\",\"content\":[]}").content.blocks.empty());
   EXPECT_EQ(updated("{\"id\":\"x\",\"card_pos\":{\"x\":-5,\"y\":30000}}").card_pos, (CardPos{0, 20000}));
   EXPECT_EQ(updated("{\"id\":\"x\",\"card_pos\":[1e39,1]}").card_pos, (CardPos{5, 5}));
+  EXPECT_TRUE(std::signbit(updated("{\"id\":\"x\",\"card_pos\":[-0.0,1]}").card_pos->x));  // kept as given
   EXPECT_FALSE(updated("{\"id\":\"x\",\"card_pos\":[1,1],\"clear_card_pos\":true}").card_pos);
   EXPECT_FALSE(updated("{\"id\":\"x\",\"sheet\":{\"kind\":\"place\"},\"remove_sheet\":true}").sheet);
   EXPECT_EQ(updated("{\"id\":\"x\",\"sheet\":{\"kind\":\"place\"}}").sheet->kind, "place");
