@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "../../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
@@ -151,15 +152,16 @@ TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
 }
 
 // Bytes intact, directory and manifest fine, but a document the loader
-// refuses (a title that is not UTF-8): only the full load notices, and the
-// file that could not be opened again never replaces the one that can.
+// refuses (a card position that is not a number is written as null): only
+// the full load notices, and the file that could not be opened again never
+// replaces the one that can.
 TEST(WriteProjectFile, ProjectThatWouldNotLoadAgainNeverReplacesTheTarget) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
   const std::string previous = save_previous(target);
   Project unreadable = sample_project("Novel", "next");
   for (auto& [id, document] : unreadable.documents)
-    if (document.title == "Chapter 1") document.title = "Chapter \xff";
+    if (document.title == "Chapter 1") document.card_pos = CardPos{std::numeric_limits<float>::quiet_NaN(), 0.0f};
   auto result = write_project_file(unreadable, target);
   ASSERT_FALSE(result);
   EXPECT_TRUE(result.error().text().starts_with("Serialization error: ")) << result.error().text();
