@@ -7,23 +7,11 @@
 
 namespace wrenmoor {
 
-namespace {
-
-std::optional<Uuid> trash_root_of(const Project& project) {
-  for (const auto& [id, document] : project.documents) {
-    if (document.kind == DocumentKind::TrashRoot) return id;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 std::vector<const Document*> collect_character_sheets(const Project& project) {
-  const std::optional<Uuid> trash = trash_root_of(project);
   std::vector<const Document*> characters;
   for (const auto& [id, document] : project.documents) {
     if (!document.sheet || document.sheet->kind != CHARACTER_SHEET_KIND) continue;
-    if (trash && is_within(project, *trash, id)) continue;
+    if (lies_in_trash(project, id)) continue;
     characters.push_back(&document);
   }
   // Ids are unique, so the order is total.
