@@ -27,6 +27,28 @@ describe('translate', () => {
   });
 });
 
+describe('Spanish table', () => {
+  it.each([
+    ['{n}w', '{n} p'],
+    ['{n} of {goal} ({pct}%)', '{n} de {goal} ({pct} %)'],
+    [
+      '{n} words a day to reach the goal by {deadline} ({days} days left)',
+      '{n} palabras al día para alcanzar el objetivo el {deadline} (quedan {days} días)',
+    ],
+    ['Ctrl+Alt+Enter now inserts “{name}”.', 'Ctrl+Alt+Enter inserta ahora «{name}».'],
+    [
+      'Replace the text of “{title}” with the snapshot “{snapshot}”?\n\nThe current text is kept as a new snapshot.',
+      '¿Reemplazar el texto de «{title}» por la instantánea «{snapshot}»?\n\nEl texto actual se guarda como una instantánea nueva.',
+    ],
+    ['Classic Novel', 'Novela clásica'],
+    ['2026-05-14 or Day 3', '2026-05-14 o Día 3'],
+    ['Pomodoro', 'Pomodoro'],
+  ])('%j', (english, spanish) => {
+    setLanguage('es');
+    expect(translate(english)).toBe(spanish);
+  });
+});
+
 describe('translatePlural', () => {
   it.each([
     ['es', 1, '1 palabra'],
