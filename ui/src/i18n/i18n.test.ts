@@ -49,6 +49,29 @@ describe('Spanish table', () => {
   });
 });
 
+describe('catalogue texts the core sends in English', () => {
+  it.each([
+    'Classic Novel',
+    'Modern Novel',
+    'Japanese Light Novel',
+    'Web Novel',
+    'Professional Manuscript',
+    'Epic Fantasy',
+    'Pocket Novel',
+    'Cinematic Novel',
+    'Standard Manuscript',
+    'Courier 12 pt, double spaced, 1-inch margins, indented paragraphs and chapters on new pages. The format agents and publishers expect.',
+    'Ebook',
+    'Serif type, comfortable spacing and one chapter per file. Best with EPUB.',
+    'Screenplay',
+    'Courier 12 pt, single spaced, 1.5-inch left margin, scene titles in capitals and no paragraph indents.',
+    'Uses the active profile from Preferences › Format: font, line spacing, indents, page, margins, chapter start, scene separator and header.',
+  ])('%s', (english) => {
+    setLanguage('es');
+    expect(translate(english)).not.toBe(english);
+  });
+});
+
 describe('translatePlural', () => {
   it.each([
     ['es', 1, '1 palabra'],
