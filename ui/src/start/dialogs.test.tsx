@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setTransport } from '../api/invoke';
 import type { TemplateInfo } from '../api/types';
 import { CloudSetupGuide } from './CloudSetupGuide';
+import { ImportScrivenerDialog } from './ImportScrivenerDialog';
 import { NewProjectDialog } from './NewProjectDialog';
 import { OpenElsewhereDialog } from './OpenElsewhereDialog';
 import { OpenRecentDialog } from './OpenRecentDialog';
@@ -71,6 +72,7 @@ describe('closing the start dialogs', () => {
     ['open elsewhere', (close) => <OpenElsewhereDialog path="/p.wmr" check={elsewhere} onOpen={() => {}} onCancel={close} />, { escape: true, outside: true }],
     ['cloud guide', (close) => <CloudSetupGuide onClose={close} />, { escape: true, outside: true }],
     ['new project', (close) => <NewProjectDialog template={template} defaultFolder="/d" onCreated={() => {}} onCancel={close} />, { escape: false, outside: true }],
+    ['import from Scrivener', (close) => <ImportScrivenerDialog defaultFolder="/d" onDone={() => {}} onCancel={close} />, { escape: true, outside: true }],
     ['open recent', (close) => <OpenRecentDialog onOpen={() => {}} onClose={close} />, { escape: false, outside: true }],
   ])('%s', async (_, make, closes) => {
     answers = { list_recent_projects: () => [], project_path_exists: () => false };
@@ -107,5 +109,42 @@ describe('OpenRecentDialog', () => {
     expect(host.querySelectorAll('.recent-item')).toHaveLength(1);
     expect(button('Open').disabled).toBe(true);
     expect(open).not.toHaveBeenCalled();
+  });
+});
+
+describe('ImportScrivenerDialog', () => {
+  it('cannot be dismissed while importing nor from its summary', async () => {
+    let finish: (value: unknown) => void = () => {};
+    const opened = { path: '/d/Saga.wmr', project_id: 'p', manifest: { name: 'Saga' } };
+    const pending = new Promise((resolve) => (finish = resolve));
+    setTransport(async (message) => {
+      const { cmd } = JSON.parse(message);
+      if (cmd === 'pick_scrivener_project') return JSON.stringify({ ok: { path: '/s/Saga.scriv', name: 'Saga' } });
+      if (cmd === 'project_path_exists') return JSON.stringify({ ok: false });
+      if (cmd === 'import_scrivener') {
+        await pending;
+        return JSON.stringify({ ok: { opened, summary: { documents: 1, images: 0, not_copied: [] } } });
+      }
+      return JSON.stringify({ err: `Command ${cmd} not found` });
+    });
+    const cancel = vi.fn();
+    const done = vi.fn();
+    await mount(<ImportScrivenerDialog defaultFolder="/d" onDone={done} onCancel={cancel} />);
+    await act(async () => button('Choose…').click());
+    await act(async () => {});
+    await act(async () => button('Import').click());
+    await escape();
+    await pressOutside();
+    expect(cancel).not.toHaveBeenCalled();
+
+    await act(async () => finish(null));
+    await act(async () => {});
+    expect(host.textContent).toContain('1 document imported');
+    await escape();
+    await pressOutside();
+    expect(cancel).not.toHaveBeenCalled();
+    expect(done).not.toHaveBeenCalled();
+    await act(async () => button('Start writing').click());
+    expect(done).toHaveBeenCalledWith(opened);
   });
 });
