@@ -148,3 +148,32 @@ describe('ImportScrivenerDialog', () => {
     expect(done).toHaveBeenCalledWith(opened);
   });
 });
+
+describe('OpenElsewhereDialog while waiting', () => {
+  afterEach(() => vi.useRealTimers());
+
+  it('goes on checking every 3 s after a failed check and opens writable once clear', async () => {
+    vi.useFakeTimers();
+    const replies: unknown[] = [{ err: 'IO error: busy' }, { ok: { status: 'syncing', device_name: 'Laptop' } }, { ok: { status: 'ok' } }];
+    const checked: unknown[] = [];
+    setTransport(async (message) => {
+      checked.push(JSON.parse(message).args);
+      return JSON.stringify(replies.shift());
+    });
+    const open = vi.fn();
+    const syncing = { status: 'syncing', device_name: 'Laptop', saved_at: null } as const;
+    await mount(<OpenElsewhereDialog path="/p.wmr" check={syncing} onOpen={open} onCancel={() => {}} />);
+    await act(async () => button('Wait').click());
+    expect(button('Wait').disabled).toBe(true);
+    for (let i = 0; i < 2; i++) {
+      await act(async () => vi.advanceTimersByTime(3000));
+      expect(open).not.toHaveBeenCalled();
+    }
+    expect(host.textContent).toContain('Waiting for the new version…');
+    await act(async () => vi.advanceTimersByTime(3000));
+    expect(open).toHaveBeenCalledWith(false);
+    expect(checked).toEqual([{ path: '/p.wmr' }, { path: '/p.wmr' }, { path: '/p.wmr' }]);
+    await act(async () => vi.advanceTimersByTime(6000));
+    expect(checked).toHaveLength(3);
+  });
+});
