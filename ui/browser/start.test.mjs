@@ -44,14 +44,26 @@ async function openExistingFile(page, server, path) {
   await page.getByRole('button', { name: 'Open Existing File' }).click();
 }
 
-/** Selects a category and waits for its templates; the first one is selected at entry. */
-async function selectCategory(page, index) {
-  if (index === 0) return;
-  const loaded = page.waitForResponse(
-    (r) => r.url().endsWith('/invoke') && (r.request().postData() ?? '').includes('"list_templates"'),
+/**
+ * Selects the category at index (the first is selected at entry) and waits
+ * until its own templates are drawn: as many cards as the core lists, each
+ * carrying the selected category's label (under All, their own ones).
+ */
+async function showCategory(page, index, category, templates) {
+  if (index > 0) await page.locator('.category-item').nth(index).click();
+  await page.waitForFunction(
+    ([at, count, mixed]) => {
+      const active = document.querySelectorAll('.category-item')[at];
+      if (!active?.classList.contains('active')) return false;
+      const label = active.querySelector('.category-label')?.textContent;
+      const cards = [...document.querySelectorAll('.template-card')];
+      return (
+        cards.length === count &&
+        (mixed || cards.every((card) => card.querySelector('.template-card-category')?.textContent === label))
+      );
+    },
+    [index, templates.length, category.id === 'all'],
   );
-  await page.locator('.category-item').nth(index).click();
-  await loaded;
 }
 
 const workspaceShows = (page, name) => page.locator('.workspace-name').filter({ hasText: name }).waitFor();
@@ -65,7 +77,7 @@ test('the start screen shows every category and template of the catalogue', asyn
     assert.deepEqual(await items.locator('.category-label').allInnerTexts(), categories.map((c) => c.label));
     for (const [index, category] of categories.entries()) {
       const templates = ok(await callCore(server, 'list_templates', { category: category.id }));
-      await selectCategory(page, index);
+      await showCategory(page, index, category, templates);
       await page.locator('.templates-heading').filter({ hasText: category.label }).waitFor();
       const word = templates.length === 1 ? 'template' : 'templates';
       await page.locator('.status-message').filter({ hasText: `${templates.length} ${word} available` }).waitFor();
@@ -315,8 +327,7 @@ test('with Spanish and a dark theme in the preferences the start screen is in Sp
     for (const [index, category] of categories.entries()) {
       const item = page.locator('.category-item').nth(index);
       const templates = ok(await callCore(server, 'list_templates', { category: category.id }));
-      await selectCategory(page, index);
-      await page.locator('.category-item.active .category-count').filter({ hasText: new RegExp(`^${templates.length}$`) }).waitFor();
+      await showCategory(page, index, category, templates);
       if ((await item.locator('.category-label').innerText()) === category.label) untranslated.push(category.label);
       if ((await item.getAttribute('title')) === category.description) untranslated.push(category.description);
       for (const [n, template] of templates.entries()) {
