@@ -3,12 +3,8 @@
 namespace wrenmoor {
 namespace {
 
-using settings_json::member_bool;
-using settings_json::member_f32;
-using settings_json::member_rules;
-using settings_json::member_string;
-using settings_json::MemberSink;
-using settings_json::open_record;
+using settings_json::MemberReader;
+using settings_json::read_record;
 using settings_json::ReadRules;
 
 constexpr std::string_view kProfileFields[] = {
@@ -23,73 +19,57 @@ constexpr std::string_view kExportFields[] = {"page_size",       "margin_cm",
 
 constexpr std::string_view kFormatFields[] = {"active_profile", "custom"};
 
+// "custom": a profile per id; a repeated id is no duplicate field, the later
+// value replaces the earlier one.
+json::Result<std::map<std::string, FormatProfile>> read_custom_profiles(const json::Value& v, const ReadRules& rules) {
+  if (!v.is_object()) {
+    rules.note_stop(rules.path);
+    return std::unexpected(json::invalid_type(v, "a map"));
+  }
+  std::map<std::string, FormatProfile> custom;
+  for (const auto& [id, value] : v.items()) {
+    auto profile = read_format_profile(value, rules.at_member(id));
+    if (!profile) return std::unexpected(std::move(profile.error()));
+    custom.insert_or_assign(id, std::move(*profile));
+  }
+  return custom;
+}
+
 }  // namespace
 
+// Every missing member takes the classic profile's value: the types'
+// defaults are the classic profile.
 json::Result<ExportFormat> read_export_format(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "ExportFormat", kExportFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const ExportFormat d = classic_format_profile().export_format;
-  ExportFormat e;
-  MemberSink take;
-  take(e.page_size, member_string(*r, "page_size", d.page_size, rules)) &&
-      take(e.margin_cm, member_f32(*r, "margin_cm", d.margin_cm, rules)) &&
-      take(e.inner_margin_cm, member_f32(*r, "inner_margin_cm", d.inner_margin_cm, rules)) &&
-      take(e.chapter_start, member_string(*r, "chapter_start", d.chapter_start, rules)) &&
-      take(e.scene_separator, member_string(*r, "scene_separator", d.scene_separator, rules)) &&
-      take(e.chapter_title_size_pt, member_f32(*r, "chapter_title_size_pt", d.chapter_title_size_pt, rules)) &&
-      take(e.page_numbers, member_bool(*r, "page_numbers", d.page_numbers, rules)) &&
-      take(e.header_text, member_string(*r, "header_text", d.header_text, rules));
-  if (take.failed()) return take.refusal();
-  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
-  return e;
+  return read_record<ExportFormat>(v, "ExportFormat", kExportFields, rules, [](MemberReader& m, ExportFormat& e) {
+    m.text("page_size", e.page_size)
+        .f32("margin_cm", e.margin_cm)
+        .f32("inner_margin_cm", e.inner_margin_cm)
+        .text("chapter_start", e.chapter_start)
+        .text("scene_separator", e.scene_separator)
+        .f32("chapter_title_size_pt", e.chapter_title_size_pt)
+        .flag("page_numbers", e.page_numbers)
+        .text("header_text", e.header_text);
+  });
 }
 
 json::Result<FormatProfile> read_format_profile(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "FormatProfile", kProfileFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const FormatProfile d = classic_format_profile();
-  FormatProfile p;
-  MemberSink take;
-  take(p.font_family, member_string(*r, "font_family", d.font_family, rules)) &&
-      take(p.font_size_pt, member_f32(*r, "font_size_pt", d.font_size_pt, rules)) &&
-      take(p.alignment, member_string(*r, "alignment", d.alignment, rules)) &&
-      take(p.line_height, member_f32(*r, "line_height", d.line_height, rules)) &&
-      take(p.first_line_indent_cm, member_f32(*r, "first_line_indent_cm", d.first_line_indent_cm, rules)) &&
-      take(p.space_before_pt, member_f32(*r, "space_before_pt", d.space_before_pt, rules)) &&
-      take(p.space_after_pt, member_f32(*r, "space_after_pt", d.space_after_pt, rules)) &&
-      take(p.no_indent_after_heading, member_bool(*r, "no_indent_after_heading", d.no_indent_after_heading, rules)) &&
-      take(p.export_format, r->optional(
-                                "export",
-                                [&](const json::Value& x) {
-                                  return read_export_format(x, member_rules(*r, rules, "export", kProfileFields));
-                                },
-                                d.export_format));
-  if (take.failed()) return take.refusal();
-  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
-  return p;
+  return read_record<FormatProfile>(v, "FormatProfile", kProfileFields, rules, [](MemberReader& m, FormatProfile& p) {
+    m.text("font_family", p.font_family)
+        .f32("font_size_pt", p.font_size_pt)
+        .text("alignment", p.alignment)
+        .f32("line_height", p.line_height)
+        .f32("first_line_indent_cm", p.first_line_indent_cm)
+        .f32("space_before_pt", p.space_before_pt)
+        .f32("space_after_pt", p.space_after_pt)
+        .flag("no_indent_after_heading", p.no_indent_after_heading)
+        .record("export", p.export_format, read_export_format);
+  });
 }
 
 json::Result<FormatSettings> read_format_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "FormatSettings", kFormatFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  FormatSettings f;
-  MemberSink take;
-  take(f.active_profile, member_string(*r, "active_profile", f.active_profile, rules));
-  if (take.failed()) return take.refusal();
-  if (const json::Value* custom = r->find("custom")) {
-    const ReadRules map_rules = member_rules(*r, rules, "custom", kFormatFields);
-    if (!custom->is_object()) {
-      rules.note_stop(map_rules.path);
-      return std::unexpected(json::invalid_type(*custom, "a map"));
-    }
-    for (const auto& [id, value] : custom->items()) {
-      auto profile = read_format_profile(value, map_rules.at_member(id));
-      if (!profile) return std::unexpected(std::move(profile.error()));
-      f.custom.insert_or_assign(id, std::move(*profile));
-    }
-  }
-  if (auto done = settings_json::finish_record(*r, rules); !done) return std::unexpected(std::move(done.error()));
-  return f;
+  return read_record<FormatSettings>(v, "FormatSettings", kFormatFields, rules, [](MemberReader& m, FormatSettings& f) {
+    m.text("active_profile", f.active_profile).record("custom", f.custom, read_custom_profiles);
+  });
 }
 
 void serialize_format_profile(const FormatProfile& p, json::Writer& w) {

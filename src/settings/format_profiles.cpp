@@ -5,6 +5,7 @@
 #include <span>
 
 #include "project/model/word_count.h"
+#include "settings/utf8.h"
 
 namespace wrenmoor {
 namespace {
@@ -95,34 +96,15 @@ FormatProfile profile_of(const BuiltinRow& row) {
   return p;
 }
 
-// Decodes one code point at `i` and advances past it; a malformed byte
-// counts as one character of its own so nothing is lost.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return b0;
-  }
-  char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return b0;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  i += len;
-  return cp;
-}
+// A malformed byte stands for itself: it is kept, never matched or trimmed.
+char32_t code_point_at(std::string_view s, std::size_t& i) { return next_code_point(s, i).value_or(U'\uFFFD'); }
 
 std::string strip_any(std::string_view text, std::span<const char32_t> chars) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t at = i;
-    const char32_t c = next_code_point(text, i);
+    const char32_t c = code_point_at(text, i);
     if (std::find(chars.begin(), chars.end(), c) == chars.end()) out.append(text.substr(at, i - at));
   }
   return out;
@@ -209,7 +191,7 @@ std::string single_line_limited(std::string_view text, std::size_t max_chars) {
   std::size_t end = 0;
   for (std::size_t i = 0; i < one_line.size();) {
     const std::size_t at = i;
-    if (!is_white_space(next_code_point(one_line, i))) {
+    if (!is_white_space(code_point_at(one_line, i))) {
       begin = std::min(begin, at);
       end = i;
     }
@@ -218,7 +200,7 @@ std::string single_line_limited(std::string_view text, std::size_t max_chars) {
 
   std::string_view trimmed(one_line.data() + begin, end - begin);
   std::size_t i = 0;
-  for (std::size_t count = 0; i < trimmed.size() && count < max_chars; ++count) next_code_point(trimmed, i);
+  for (std::size_t count = 0; i < trimmed.size() && count < max_chars; ++count) code_point_at(trimmed, i);
   return std::string(trimmed.substr(0, i));
 }
 

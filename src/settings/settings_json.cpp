@@ -1,18 +1,13 @@
 #include "settings/settings_json.h"
 
 #include "settings/format_profile_json.h"
+#include "settings/utf8.h"
 
 namespace wrenmoor {
 namespace {
 
-using settings_json::member_bool;
-using settings_json::member_f32;
-using settings_json::member_rules;
-using settings_json::member_string;
-using settings_json::member_u32;
-using settings_json::member_u64;
-using settings_json::MemberSink;
-using settings_json::open_record;
+using settings_json::MemberReader;
+using settings_json::read_record;
 using settings_json::ReadRules;
 
 constexpr std::string_view kGeneralFields[] = {"language", "theme", "open_last_project_on_start",
@@ -32,20 +27,6 @@ constexpr std::string_view kRecentFields[] = {"path", "project_id", "name", "las
 constexpr std::string_view kSettingsFields[] = {"general", "editor",          "appearance",          "saving", "composition",
                                                 "format",  "recent_projects", "default_project_dir", "sync"};
 
-// A nested record member read with the rules of its position.
-template <class T, class Read>
-json::Result<T> member_record(json::StructReader& r, const ReadRules& rules, std::string_view field,
-                              std::span<const std::string_view> fields, Read read, T fallback) {
-  const ReadRules inner = member_rules(r, rules, field, fields);
-  return r.optional(field, [&](const json::Value& x) { return read(x, inner); }, std::move(fallback));
-}
-
-template <class T>
-json::Result<T> finished(const json::StructReader& r, const ReadRules& rules, T value) {
-  if (auto done = settings_json::finish_record(r, rules); !done) return std::unexpected(std::move(done.error()));
-  return value;
-}
-
 json::Result<std::vector<RecentProject>> read_recent_list(const json::Value& v, const ReadRules& rules) {
   if (!v.is_array()) {
     rules.note_stop(rules.path);
@@ -61,184 +42,108 @@ json::Result<std::vector<RecentProject>> read_recent_list(const json::Value& v, 
   return out;
 }
 
-bool is_valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond the code space.
-    static constexpr char32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinForLength[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-    i += len;
-  }
-  return true;
-}
-
 }  // namespace
 
 json::Result<GeneralSettings> read_general_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "GeneralSettings", kGeneralFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const GeneralSettings d;
-  GeneralSettings s;
-  MemberSink take;
-  take(s.language, member_string(*r, "language", d.language, rules)) &&
-      take(s.theme, member_string(*r, "theme", d.theme, rules)) &&
-      take(s.open_last_project_on_start, member_bool(*r, "open_last_project_on_start", d.open_last_project_on_start, rules)) &&
-      take(s.confirm_deletions, member_bool(*r, "confirm_deletions", d.confirm_deletions, rules)) &&
-      take(s.recent_max, member_u64(*r, "recent_max", d.recent_max, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<GeneralSettings>(v, "GeneralSettings", kGeneralFields, rules,
+                                      [](MemberReader& m, GeneralSettings& s) {
+                                        m.text("language", s.language)
+                                            .text("theme", s.theme)
+                                            .flag("open_last_project_on_start", s.open_last_project_on_start)
+                                            .flag("confirm_deletions", s.confirm_deletions)
+                                            .u64("recent_max", s.recent_max);
+                                      });
 }
 
 json::Result<EditorSettings> read_editor_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "EditorSettings", kEditorFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const EditorSettings d;
-  EditorSettings s;
-  MemberSink take;
-  take(s.font_family, member_string(*r, "font_family", d.font_family, rules)) &&
-      take(s.font_size, member_u32(*r, "font_size", d.font_size, rules)) &&
-      take(s.line_height, member_f32(*r, "line_height", d.line_height, rules)) &&
-      take(s.text_width_px, member_u32(*r, "text_width_px", d.text_width_px, rules)) &&
-      take(s.show_ruler, member_bool(*r, "show_ruler", d.show_ruler, rules)) &&
-      take(s.typewriter_mode, member_bool(*r, "typewriter_mode", d.typewriter_mode, rules)) &&
-      take(s.smart_quotes, member_string(*r, "smart_quotes", d.smart_quotes, rules)) &&
-      take(s.smart_ellipsis, member_bool(*r, "smart_ellipsis", d.smart_ellipsis, rules)) &&
-      take(s.dialogue_dash, member_bool(*r, "dialogue_dash", d.dialogue_dash, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<EditorSettings>(v, "EditorSettings", kEditorFields, rules, [](MemberReader& m, EditorSettings& s) {
+    m.text("font_family", s.font_family)
+        .u32("font_size", s.font_size)
+        .f32("line_height", s.line_height)
+        .u32("text_width_px", s.text_width_px)
+        .flag("show_ruler", s.show_ruler)
+        .flag("typewriter_mode", s.typewriter_mode)
+        .text("smart_quotes", s.smart_quotes)
+        .flag("smart_ellipsis", s.smart_ellipsis)
+        .flag("dialogue_dash", s.dialogue_dash);
+  });
 }
 
 json::Result<WallpaperSettings> read_wallpaper_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "WallpaperSettings", kWallpaperFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const WallpaperSettings d;
-  WallpaperSettings s;
-  MemberSink take;
-  take(s.file, member_string(*r, "file", d.file, rules)) &&
-      take(s.visibility, member_f32(*r, "visibility", d.visibility, rules)) &&
-      take(s.panel_opacity, member_f32(*r, "panel_opacity", d.panel_opacity, rules)) &&
-      take(s.blur_px, member_u32(*r, "blur_px", d.blur_px, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<WallpaperSettings>(v, "WallpaperSettings", kWallpaperFields, rules,
+                                        [](MemberReader& m, WallpaperSettings& s) {
+                                          m.text("file", s.file)
+                                              .f32("visibility", s.visibility)
+                                              .f32("panel_opacity", s.panel_opacity)
+                                              .u32("blur_px", s.blur_px);
+                                        });
 }
 
 json::Result<AppearanceSettings> read_appearance_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "AppearanceSettings", kAppearanceFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const AppearanceSettings d;
-  AppearanceSettings s;
-  MemberSink take;
-  take(s.show_toolbar, member_bool(*r, "show_toolbar", d.show_toolbar, rules)) &&
-      take(s.show_binder, member_bool(*r, "show_binder", d.show_binder, rules)) &&
-      take(s.show_inspector, member_bool(*r, "show_inspector", d.show_inspector, rules)) &&
-      take(s.density, member_string(*r, "density", d.density, rules)) &&
-      take(s.wallpaper,
-           member_record(*r, rules, "wallpaper", kAppearanceFields, read_wallpaper_settings, d.wallpaper));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<AppearanceSettings>(v, "AppearanceSettings", kAppearanceFields, rules,
+                                         [](MemberReader& m, AppearanceSettings& s) {
+                                           m.flag("show_toolbar", s.show_toolbar)
+                                               .flag("show_binder", s.show_binder)
+                                               .flag("show_inspector", s.show_inspector)
+                                               .text("density", s.density)
+                                               .record("wallpaper", s.wallpaper, read_wallpaper_settings);
+                                         });
 }
 
 json::Result<SavingSettings> read_saving_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "SavingSettings", kSavingFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const SavingSettings d;
-  SavingSettings s;
-  MemberSink take;
-  take(s.autosave, member_bool(*r, "autosave", d.autosave, rules)) &&
-      take(s.autosave_interval_secs, member_u64(*r, "autosave_interval_secs", d.autosave_interval_secs, rules)) &&
-      take(s.backup_count, member_u32(*r, "backup_count", d.backup_count, rules)) &&
-      take(s.backup_on_close, member_bool(*r, "backup_on_close", d.backup_on_close, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<SavingSettings>(v, "SavingSettings", kSavingFields, rules, [](MemberReader& m, SavingSettings& s) {
+    m.flag("autosave", s.autosave)
+        .u64("autosave_interval_secs", s.autosave_interval_secs)
+        .u32("backup_count", s.backup_count)
+        .flag("backup_on_close", s.backup_on_close);
+  });
 }
 
 json::Result<CompositionSettings> read_composition_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "CompositionSettings", kCompositionFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const CompositionSettings d = default_composition_settings();
-  CompositionSettings s;
-  MemberSink take;
-  take(s.background, member_string(*r, "background", d.background, rules)) &&
-      take(s.page_color, member_string(*r, "page_color", d.page_color, rules)) &&
-      take(s.text_color, member_string(*r, "text_color", d.text_color, rules)) &&
-      take(s.page_width_px, member_u32(*r, "page_width_px", d.page_width_px, rules)) &&
-      take(s.font_size, member_u32(*r, "font_size", d.font_size, rules)) &&
-      take(s.page_opacity, member_f32(*r, "page_opacity", d.page_opacity, rules)) &&
-      take(s.use_wallpaper, member_bool(*r, "use_wallpaper", d.use_wallpaper, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<CompositionSettings>(v, "CompositionSettings", kCompositionFields, rules,
+                                          [](MemberReader& m, CompositionSettings& s) {
+                                            m.text("background", s.background)
+                                                .text("page_color", s.page_color)
+                                                .text("text_color", s.text_color)
+                                                .u32("page_width_px", s.page_width_px)
+                                                .u32("font_size", s.font_size)
+                                                .f32("page_opacity", s.page_opacity)
+                                                .flag("use_wallpaper", s.use_wallpaper);
+                                          });
 }
 
 json::Result<SyncSettings> read_sync_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "SyncSettings", kSyncFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const SyncSettings d;
-  SyncSettings s;
-  MemberSink take;
-  take(s.device_id, settings_json::noted_member(*r, "device_id", rules, [&] {
-    return r->optional("device_id", json::read_uuid, d.device_id);
-  })) &&
-      take(s.device_name, member_string(*r, "device_name", d.device_name, rules)) &&
-      take(s.warn_open_elsewhere, member_bool(*r, "warn_open_elsewhere", d.warn_open_elsewhere, rules)) &&
-      take(s.auto_reload, member_bool(*r, "auto_reload", d.auto_reload, rules));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<SyncSettings>(v, "SyncSettings", kSyncFields, rules, [](MemberReader& m, SyncSettings& s) {
+    m.value("device_id", s.device_id, json::read_uuid)
+        .text("device_name", s.device_name)
+        .flag("warn_open_elsewhere", s.warn_open_elsewhere)
+        .flag("auto_reload", s.auto_reload);
+  });
 }
 
 json::Result<RecentProject> read_recent_project(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "RecentProject", kRecentFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const auto read_id = [](const json::Value& x) { return json::read_optional(x, json::read_uuid); };
-  RecentProject e;
-  std::string path;
-  MemberSink take;
-  const auto required = [&](std::string_view field, auto read) {
-    // A missing member stops the reading at the end of the record.
-    if (!r->find(field)) rules.note_stop(rules.path);
-    return settings_json::noted_member(*r, field, rules, [&] { return r->required(field, read); });
-  };
-  take(path, required("path", json::read_string)) &&
-      // In positional form every element is needed; an object may leave the id out.
-      take(e.project_id, r->is_array() ? required("project_id", read_id)
-                                       : settings_json::noted_member(*r, "project_id", rules, [&] {
-                                           return r->optional("project_id", read_id, std::optional<Uuid>{});
-                                         })) &&
-      take(e.name, required("name", json::read_string)) &&
-      take(e.last_opened, required("last_opened", json::read_timestamp));
-  if (take.failed()) return take.refusal();
-  e.path = std::filesystem::path(std::move(path));
-  return finished(*r, rules, std::move(e));
+  return read_record<RecentProject>(v, "RecentProject", kRecentFields, rules, [](MemberReader& m, RecentProject& e) {
+    const auto read_path = [](const json::Value& x) -> json::Result<std::filesystem::path> {
+      auto text = json::read_string(x);
+      if (!text) return std::unexpected(std::move(text.error()));
+      return std::filesystem::path(std::move(*text));
+    };
+    const auto read_id = [](const json::Value& x) { return json::read_optional(x, json::read_uuid); };
+    m.required("path", e.path, read_path);
+    // In positional form every element is needed; an object may leave the id out.
+    if (m.positional()) m.required("project_id", e.project_id, read_id);
+    else m.value("project_id", e.project_id, read_id);
+    m.required("name", e.name, json::read_string).required("last_opened", e.last_opened, json::read_timestamp);
+  });
 }
 
 json::Result<Settings> read_settings(const json::Value& v, const ReadRules& rules) {
-  auto r = open_record(v, "Settings", kSettingsFields, rules);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const Settings d = default_settings();
-  Settings s;
-  MemberSink take;
-  take(s.general, member_record(*r, rules, "general", kSettingsFields, read_general_settings, d.general)) &&
-      take(s.editor, member_record(*r, rules, "editor", kSettingsFields, read_editor_settings, d.editor)) &&
-      take(s.appearance,
-           member_record(*r, rules, "appearance", kSettingsFields, read_appearance_settings, d.appearance)) &&
-      take(s.saving, member_record(*r, rules, "saving", kSettingsFields, read_saving_settings, d.saving)) &&
-      take(s.composition, member_record(*r, rules, "composition", kSettingsFields, read_composition_settings,
-                                        default_composition_settings())) &&
-      take(s.format, member_record(*r, rules, "format", kSettingsFields, read_format_settings,
-                                   default_format_settings())) &&
-      take(s.recent_projects, member_record(*r, rules, "recent_projects", kSettingsFields, read_recent_list,
-                                            d.recent_projects)) &&
-      take(s.default_project_dir, member_string(*r, "default_project_dir", d.default_project_dir, rules)) &&
-      take(s.sync, member_record(*r, rules, "sync", kSettingsFields, read_sync_settings, d.sync));
-  if (take.failed()) return take.refusal();
-  return finished(*r, rules, std::move(s));
+  return read_record<Settings>(v, "Settings", kSettingsFields, rules, [](MemberReader& m, Settings& s) {
+    read_shared_sections(m, s, SectionPresence::AllOptional);
+    m.record("recent_projects", s.recent_projects, read_recent_list)
+        .text("default_project_dir", s.default_project_dir)
+        .record("sync", s.sync, read_sync_settings);
+  });
 }
 
 void write_general_settings(const GeneralSettings& s, json::Writer& w) {
@@ -316,18 +221,7 @@ AppResult<void> write_settings(const Settings& s, json::Writer& w) {
       return std::unexpected(AppError::serialization("path contains invalid UTF-8 characters"));
 
   w.begin_object();
-  w.key("general");
-  write_general_settings(s.general, w);
-  w.key("editor");
-  write_editor_settings(s.editor, w);
-  w.key("appearance");
-  write_appearance_settings(s.appearance, w);
-  w.key("saving");
-  write_saving_settings(s.saving, w);
-  w.key("composition");
-  write_composition_settings(s.composition, w);
-  w.key("format");
-  write_format_settings(s.format, w);
+  write_shared_sections(s, w);
   w.key("recent_projects").begin_array();
   for (const auto& entry : s.recent_projects) {
     w.begin_object();

@@ -186,39 +186,39 @@ json::Result<json::StructReader> open_record(const json::Value& v, std::string_v
   return record;
 }
 
-ReadRules member_rules(const json::StructReader& record, const ReadRules& rules, std::string_view field,
-                       std::span<const std::string_view> fields) {
-  return record.is_array() ? rules.at_element(field_index(fields, field)) : rules.at_member(field);
+ReadRules MemberReader::rules_for(std::string_view field) const {
+  return record_.is_array() ? rules_.at_element(field_index(fields_, field)) : rules_.at_member(field);
 }
 
-json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback,
-                                        const ReadRules& rules) {
-  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_string, std::move(fallback)); });
+MemberReader& MemberReader::text(std::string_view field, std::string& target) {
+  return value(field, target, json::read_string);
 }
 
-json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback, const ReadRules& rules) {
-  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_bool, fallback); });
+MemberReader& MemberReader::flag(std::string_view field, bool& target) { return value(field, target, json::read_bool); }
+
+MemberReader& MemberReader::u32(std::string_view field, std::uint32_t& target) {
+  return value(field, target, json::read_u32);
 }
 
-json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback,
-                                       const ReadRules& rules) {
-  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_u32, fallback); });
+MemberReader& MemberReader::u64(std::string_view field, std::uint64_t& target) {
+  return value(field, target, json::read_u64);
 }
 
-json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback,
-                                       const ReadRules& rules) {
-  return noted_member(r, field, rules, [&] { return r.optional(field, json::read_u64, fallback); });
+MemberReader& MemberReader::f32(std::string_view field, float& target) {
+  const float fallback = target;
+  if (rules_.non_finite_as_default) {
+    const json::Value* found = record_.find(field);
+    if (found && found->is_null()) return *this;
+  }
+  value(field, target, json::read_f32);
+  if (rules_.non_finite_as_default && !std::isfinite(target)) target = fallback;
+  return *this;
 }
 
-json::Result<float> member_f32(json::StructReader& r, std::string_view field, float fallback, const ReadRules& rules) {
-  auto value = noted_member(r, field, rules, [&] { return r.optional(field, json::read_f32, fallback); });
-  if (value && rules.non_finite_as_default && !std::isfinite(*value)) return fallback;
-  return value;
-}
-
-json::Result<void> finish_record(const json::StructReader& r, const ReadRules& rules) {
-  auto done = r.finish();
-  if (!done) rules.note_stop(rules.path);
+json::Result<void> MemberReader::finish() const {
+  if (refusal_) return std::unexpected(*refusal_);
+  auto done = record_.finish();
+  if (!done) rules_.note_stop(rules_.path);
   return done;
 }
 

@@ -45,9 +45,9 @@ class DuplicateKeys {
 struct ReadRules {
   // settings.json: keys given twice (null: the value is all there is).
   const DuplicateKeys* duplicates = nullptr;
-  // settings.json: a number beyond the f32 range takes the member's default,
-  // since writing it back would give null and refuse the next load. From the
-  // page it stays infinite for the repair to replace.
+  // settings.json: a non-finite f32 (written as null, or a number beyond the
+  // f32 range) takes the member's default rather than costing every setting.
+  // From the page null is refused and an infinity stays for the repair.
   bool non_finite_as_default = false;
   JsonPath path;
   // Receives the pointer of the value where reading stopped, on the first
@@ -63,53 +63,92 @@ struct ReadRules {
 json::Result<json::StructReader> open_record(const json::Value& v, std::string_view struct_name,
                                              std::span<const std::string_view> fields, const ReadRules& rules);
 
-// The rules for one member of an open record: its path follows the form the
-// record came in.
-ReadRules member_rules(const json::StructReader& record, const ReadRules& rules, std::string_view field,
-                       std::span<const std::string_view> fields);
-
-// Takes members one after another and keeps the first refusal:
-//   MemberSink take;
-//   take(x.a, member_string(r, "a", d.a, rules)) && take(x.b, member_bool(r, "b", d.b, rules));
-//   if (take.failed()) return take.refusal();
-class MemberSink {
+// Reads the members of one open record into their targets, in place: a
+// member that is missing leaves its target as it is, so a target that starts
+// at its default keeps it. After the first refusal nothing more is read.
+class MemberReader {
  public:
-  template <class T, class U>
-  bool operator()(T& target, json::Result<U> read) {
-    if (!read) {
-      refusal_ = std::move(read.error());
-      return false;
-    }
-    target = std::move(*read);
-    return true;
+  MemberReader(json::StructReader& record, const ReadRules& rules, std::span<const std::string_view> fields)
+      : record_(record), rules_(rules), fields_(fields) {}
+
+  MemberReader& text(std::string_view field, std::string& target);
+  MemberReader& flag(std::string_view field, bool& target);
+  MemberReader& u32(std::string_view field, std::uint32_t& target);
+  MemberReader& u64(std::string_view field, std::uint64_t& target);
+  // Non-finite: the target's value where the rules say so.
+  MemberReader& f32(std::string_view field, float& target);
+
+  // Any member through a JSON reader, `read(value)`.
+  template <class T, class Read>
+  MemberReader& value(std::string_view field, T& target, Read&& read) {
+    if (refusal_) return *this;
+    if (const json::Value* found = record_.find(field)) take(field, target, read(*found));
+    return *this;
   }
-  bool failed() const { return refusal_.has_value(); }
-  std::unexpected<std::string> refusal() const { return std::unexpected(*refusal_); }
+
+  // A member that must be there: an object names it missing, an array counts it.
+  template <class T, class Read>
+  MemberReader& required(std::string_view field, T& target, Read&& read) {
+    if (refusal_) return *this;
+    // A missing member stops the reading at the end of the record.
+    if (!record_.find(field)) rules_.note_stop(rules_.path);
+    take(field, target, record_.required(field, read));
+    return *this;
+  }
+
+  // A nested record (or list or map), `read(value, rules)` with the rules of
+  // its position.
+  template <class T, class Read>
+  MemberReader& record(std::string_view field, T& target, Read&& read) {
+    const ReadRules inner = rules_for(field);
+    return value(field, target, [&](const json::Value& x) { return read(x, inner); });
+  }
+  template <class T, class Read>
+  MemberReader& required_record(std::string_view field, T& target, Read&& read) {
+    const ReadRules inner = rules_for(field);
+    return required(field, target, [&](const json::Value& x) { return read(x, inner); });
+  }
+
+  bool positional() const { return record_.is_array(); }
+
+  // The first refusal, else the record's closing check (no surplus elements
+  // in positional form).
+  json::Result<void> finish() const;
 
  private:
+  template <class T, class U>
+  void take(std::string_view field, T& target, json::Result<U> read) {
+    if (read) {
+      target = std::move(*read);
+      return;
+    }
+    rules_.note_stop(record_.is_array() ? rules_.path : rules_.path.member(field));
+    refusal_ = std::move(read.error());
+  }
+  ReadRules rules_for(std::string_view field) const;
+
+  json::StructReader& record_;
+  const ReadRules& rules_;
+  std::span<const std::string_view> fields_;
   std::optional<std::string> refusal_;
 };
 
-// Optional members of a record with their defaults.
-json::Result<std::string> member_string(json::StructReader& r, std::string_view field, std::string fallback,
-                                        const ReadRules& rules);
-json::Result<bool> member_bool(json::StructReader& r, std::string_view field, bool fallback, const ReadRules& rules);
-json::Result<std::uint32_t> member_u32(json::StructReader& r, std::string_view field, std::uint32_t fallback,
-                                       const ReadRules& rules);
-json::Result<std::uint64_t> member_u64(json::StructReader& r, std::string_view field, std::uint64_t fallback,
-                                       const ReadRules& rules);
-json::Result<float> member_f32(json::StructReader& r, std::string_view field, float fallback, const ReadRules& rules);
-
-// Any member through `read`, noting where a refusal stopped the reading.
-template <class F>
-auto noted_member(json::StructReader& r, std::string_view field, const ReadRules& rules, F&& read) {
-  auto result = read();
-  if (!result) rules.note_stop(r.is_array() ? rules.path : rules.path.member(field));
-  return result;
+// One record of type T: opened in object or positional form, its members
+// read by `members(MemberReader&, T&)` into a default T, then closed.
+//   return read_record<Sync>(v, "Sync", kFields, rules, [](MemberReader& m, Sync& s) {
+//     m.text("name", s.name).flag("on", s.on);
+//   });
+template <class T, class Members>
+json::Result<T> read_record(const json::Value& v, std::string_view struct_name,
+                            std::span<const std::string_view> fields, const ReadRules& rules, Members&& members) {
+  auto record = open_record(v, struct_name, fields, rules);
+  if (!record) return std::unexpected(std::move(record.error()));
+  T out{};
+  MemberReader reader(*record, rules, fields);
+  members(reader, out);
+  if (auto done = reader.finish(); !done) return std::unexpected(std::move(done.error()));
+  return out;
 }
-
-// The record's closing check (no surplus elements in positional form).
-json::Result<void> finish_record(const json::StructReader& r, const ReadRules& rules);
 
 // " at line L column C" of the end of the value at `pointer` in `text` (the
 // last such value when its key is repeated); empty when it is not found.

@@ -7,22 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "command_harness.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"
 #include "json/value.h"
-#include "platform/dialogs.h"
 
 namespace wrenmoor::testing {
-
-class BenchApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int code) override { exit_code = code; }
-  QueuedDialogs dialogs_;
-  std::optional<int> exit_code;
-};
 
 class CommandBench {
  public:
@@ -60,7 +52,7 @@ class CommandBench {
     return answer["err"].get<std::string>();
   }
 
-  BenchApp app;
+  test_support::TestApp app;
 
  private:
   WorkerPool pool_;

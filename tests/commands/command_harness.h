@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/call.h"
+#include "commands/message.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"
 #include "json/value.h"
@@ -47,6 +48,10 @@ struct CommandHarness {
   explicit CommandHarness(Settings settings = default_settings())
       : state(std::move(settings)), router(&state, app, pool) {}
 
+  // For the commands that need no application state: the router has none.
+  struct WithoutState {};
+  explicit CommandHarness(WithoutState) : state(default_settings()), router(nullptr, app, pool) {}
+
   // The envelope answered to `name` with the arguments of a JSON text
   // ({"ok":...} or {"err":...}); the call must answer exactly once.
   std::string call(const std::string& name, const std::string& args_json = "{}") {
@@ -56,6 +61,21 @@ struct CommandHarness {
     router.dispatch(CommandCall(name, args ? std::move(*args) : json::Value::object(),
                                 [&](Answer a) { answers.push_back(answer_envelope(a)); }));
     EXPECT_EQ(answers.size(), 1u) << name;
+    return answers.empty() ? "" : answers.front();
+  }
+
+  // The envelope answered to a whole message as the page sends it,
+  // {"cmd":...,"args":...}, read as the shell reads it.
+  std::string call_message(const std::string& message) {
+    auto parsed = parse_message(message);
+    EXPECT_TRUE(parsed) << message;
+    if (!parsed) return "";
+    std::vector<std::string> answers;
+    auto c = call_from_message(std::move(*parsed), [&](Answer a) { answers.push_back(answer_envelope(a)); });
+    EXPECT_TRUE(c) << message;
+    if (!c) return "";
+    router.dispatch(std::move(*c));
+    EXPECT_EQ(answers.size(), 1u) << message;
     return answers.empty() ? "" : answers.front();
   }
 

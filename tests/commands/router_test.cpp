@@ -8,22 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "command_harness.h"
 #include "commands/message.h"
 #include "commands/queue.h"
 #include "commands/worker_pool.h"
 #include "json/read.h"
-#include "platform/dialogs.h"
 
 namespace wrenmoor {
 namespace {
-
-class FakeApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int code) override { exit_code = code; }
-  QueuedDialogs dialogs_;
-  int exit_code = -1;
-};
 
 // Answers captured per call.
 struct Capture {
@@ -106,7 +98,7 @@ class RouterTest : public ::testing::Test {
     return capture.envelopes.empty() ? "" : capture.envelopes.front();
   }
 
-  FakeApp app;
+  test_support::TestApp app;
   WorkerPool pool{2};
   CommandRouter router;
 };

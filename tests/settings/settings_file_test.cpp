@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <regex>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "settings/settings_json.h"
+#include "../storage/archive/temp_dir.h"
 #include "storage/archive/file_env_faults.h"
 
 namespace wrenmoor {
@@ -16,32 +16,16 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-std::string read_text(const stdfs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_text(const stdfs::path& p, std::string_view text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
+using testing::read_text;
+using testing::write_text;
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = stdfs::temp_directory_path() /
-           ("wm-settings-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(dir_);
-    stdfs::create_directories(dir_);
-    ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
-  }
-  void TearDown() override { stdfs::remove_all(dir_); }
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", dir_.c_str(), 1); }
 
   stdfs::path file() const { return dir_ / "org.wrenmoor.Wrenmoor" / "settings.json"; }
-  stdfs::path dir_;
+  testing::TempDir temp_;
+  const stdfs::path dir_ = temp_.path();
 };
 
 Settings parse_ok(std::string_view text) {
@@ -106,6 +90,28 @@ TEST_F(SettingsFile, EverythingRoundTrips) {
   EXPECT_NE(text.find("\"line_height\": 2.0,"), std::string::npos);
 }
 
+TEST_F(SettingsFile, CustomProfilesAndRecentEntriesAreWrittenInTheirPrettyForm) {
+  Settings s;
+  s.general.language = "es";
+  s.format.active_profile = "web";
+  FormatProfile web = *find_format_profile("web");
+  web.space_after_pt = 4.5f;
+  web.export_format.header_text = "Part \"One\"\t\u00e9\x01\x7f\\";
+  s.format.custom["web"] = web;
+  s.recent_projects = {
+      {"/books/A.wmr", parse_uuid("4f9b1a2e-0c3d-4e5f-8a7b-1c2d3e4f5a6b").value(), "A", Timestamp{1714558830, 123456000}},
+      {"/books/B.wmr", std::nullopt, "B", Timestamp{1714558830, 1}},
+      {"/books/C.wmr", std::nullopt, "C", Timestamp{1714558830, 500000000}},
+  };
+  s.default_project_dir = "/books";
+  s.sync.device_id = parse_uuid("6f9619ff-8b86-d011-b42d-00c04fc964ff").value();
+  s.sync.device_name = "Desk";
+  ASSERT_TRUE(save_settings(file(), s));
+  EXPECT_EQ(read_text(file()),
+            read_text(stdfs::path(WRENMOOR_TEST_FIXTURES) / "settings" / "custom_and_recent_settings.json"));
+  EXPECT_EQ(load_settings().value(), s);
+}
+
 TEST(SettingsText, MissingKeysAndSectionsTakeDefaults) {
   EXPECT_EQ(parse_ok("{}"), default_settings());
   EXPECT_EQ(parse_ok(" \t\r\n{\"general\": {}} \n\t"), default_settings());
@@ -134,16 +140,40 @@ TEST(SettingsText, MissingKeysAndSectionsTakeDefaults) {
   EXPECT_EQ(r.recent_projects[2].project_id->to_string(), "4f9b1a2e-0c3d-4e5f-8a7b-1c2d3e4f5a6b");
 }
 
-TEST(SettingsText, BeyondFloatRangeReadsAsTheKeysDefault) {
-  // Written back, an infinity would become null and refuse the next start.
-  Settings s = parse_ok(R"({"editor":{"line_height":1e39},"appearance":{"wallpaper":{"visibility":-1e39}},
-      "format":{"custom":{"web":{"font_size_pt":1e39,"export":{"inner_margin_cm":1e40}}}}})");
+TEST(SettingsText, NonFiniteFloatsReadAsTheKeysDefault) {
+  // The file writes a non-finite float as null; a number beyond the range
+  // would be infinite and be written so. Neither costs the other settings.
+  Settings s = parse_ok(R"({"editor":{"line_height":1e39},"appearance":{"wallpaper":{"visibility":-1e39,
+      "panel_opacity":null}},"composition":["#000","#fff","#000",720,18,null],
+      "format":{"custom":{"web":{"font_size_pt":1e39,"line_height":null,"export":{"inner_margin_cm":1e40,
+      "margin_cm":null}}}}})");
   EXPECT_EQ(s.editor.line_height, 1.6f);
   EXPECT_EQ(s.appearance.wallpaper.visibility, 0.8f);
-  EXPECT_EQ(s.format.custom.at("web").font_size_pt, 12.0f);
-  EXPECT_EQ(s.format.custom.at("web").export_format.inner_margin_cm, 2.5f);
+  EXPECT_EQ(s.appearance.wallpaper.panel_opacity, 0.82f);
+  EXPECT_EQ(s.composition.page_opacity, 1.0f);
+  const FormatProfile& web = s.format.custom.at("web");
+  EXPECT_EQ(web.font_size_pt, 12.0f);
+  EXPECT_EQ(web.line_height, 1.2f);
+  EXPECT_EQ(web.export_format.inner_margin_cm, 2.5f);
+  EXPECT_EQ(web.export_format.margin_cm, 2.5f);
   // Out-of-range finite values stay as they are until the page repairs them.
   EXPECT_EQ(parse_ok(R"({"editor":{"line_height":9}})").editor.line_height, 9.0f);
+  // null stands for a float only: elsewhere it still refuses the file.
+  EXPECT_FALSE(parse_settings_text(R"({"composition":[null]})"));
+}
+
+TEST_F(SettingsFile, ANonFiniteFloatInMemorySurvivesTheNextStartAsItsDefault) {
+  Settings s;
+  s.general.language = "es";
+  s.editor.line_height = std::numeric_limits<float>::quiet_NaN();
+  s.sync.device_id = Uuid::new_v4();
+  ASSERT_TRUE(save_settings(file(), s));
+  EXPECT_NE(read_text(file()).find("\"line_height\": null,"), std::string::npos);
+
+  auto start = load_settings_or_fallback();
+  EXPECT_FALSE(start.save_needed);
+  EXPECT_EQ(start.settings.general.language, "es");
+  EXPECT_EQ(start.settings.editor.line_height, 1.6f);
 }
 
 TEST(SettingsText, RefusesTheWholeFile) {
@@ -158,7 +188,6 @@ TEST(SettingsText, RefusesTheWholeFile) {
        "duplicate field `path`"},
       {R"({"general":null})", "invalid type: null, expected struct GeneralSettings"},
       {R"({"editor":{"font_family":null}})", "invalid type: null, expected a string"},
-      {R"({"editor":{"line_height":null}})", "invalid type: null, expected f32"},
       {R"({"default_project_dir":null})", "invalid type: null, expected a string"},
       {R"({"editor":{"font_size":14.0}})", "invalid type: floating point `14.0`, expected u32"},
       {R"({"editor":{"font_size":-1}})", "invalid value: integer `-1`, expected u32"},

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace wrenmoor::testing {
 
 inline std::uint16_t get16(const std::string& b, std::size_t at) {
@@ -99,9 +101,13 @@ inline std::string python_listing(const std::filesystem::path& archive) {
       "    print(i.filename, i.compress_type, '%04d-%02d-%02d %02d:%02d:%02d' % i.date_time,\n"
       "          oct(i.external_attr >> 16), len(i.extra), i.comment == b'', i.create_system,\n"
       "          i.flag_bits, i.file_size)\n";
-  const auto script_path = std::filesystem::temp_directory_path() / "wrenmoor_zip_listing.py";
+  // One script per process: tests run in parallel processes.
+  const auto script_path =
+      std::filesystem::temp_directory_path() / ("wrenmoor_zip_listing_" + std::to_string(::getpid()) + ".py");
   write_file(script_path, script);
-  return run("python3 " + script_path.string() + " '" + archive.string() + "' 2>&1");
+  std::string listing = run("python3 " + script_path.string() + " '" + archive.string() + "' 2>&1");
+  std::filesystem::remove(script_path);
+  return listing;
 }
 
 }  // namespace wrenmoor::testing

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/colours.h"
 #include "commands/documents/document_view.h"
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
@@ -141,6 +142,7 @@ Answer duplicate_document(CommandContext& ctx) {
     const Uuid copy_id = copy.id;
     const std::optional<Uuid> parent = copy.parent;
     insert_document(project, std::move(copy));
+    ensure_character_colour(project, copy_id);
     renumber_children(project, parent);
     project.manifest.modified_at = Timestamp::now();
     return summary_of(project, copy_id);
@@ -207,6 +209,7 @@ Answer update_document(CommandContext& ctx) {
     auto applied = apply_document_update(*document, *args);
     if (!applied) return std::unexpected(std::move(applied.error()));
     DocumentView view = document_view(*document);
+    if (applied->sheet_given) ensure_character_colour(project, *id);
     if (applied->content_given) {
       record_word_delta(project, *id, static_cast<std::int64_t>(document->word_count) - old_count);
     }

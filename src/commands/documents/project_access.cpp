@@ -29,18 +29,5 @@ Answer reply_summary(const AppResult<DocumentSummary>& row) {
 
 bool interface_is_spanish(AppState& state) { return state.settings->read()->general.language == "es"; }
 
-std::optional<Uuid> find_root(const Project& project, DocumentKind kind) {
-  for (const auto& [id, document] : project.documents) {
-    if (document.kind == kind) return id;
-  }
-  return std::nullopt;
-}
-
-std::optional<Uuid> find_trash_root(const Project& project) { return find_root(project, DocumentKind::TrashRoot); }
-
-bool lies_in_trash(const Project& project, const Uuid& id) {
-  const std::optional<Uuid> trash = find_trash_root(project);
-  return trash && is_within(project, *trash, id);
-}
 
 }  // namespace wrenmoor

@@ -64,11 +64,6 @@ ArgResult<std::array<Uuid, N>> parse_document_ids(const std::array<std::string, 
 // Whether the interface language is exactly "es" (under the settings read lock).
 bool interface_is_spanish(AppState& state);
 
-// The Trash root of the project (the first one found), if any.
-std::optional<Uuid> find_trash_root(const Project& project);
-// The first document of `kind`, if any.
-std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
-bool lies_in_trash(const Project& project, const Uuid& id);
 
 // The answers of commands that reply null or a binder row.
 Answer reply_null(const AppResult<void>& done);

@@ -11,49 +11,23 @@ namespace {
 constexpr std::string_view kDtoFields[] = {"general", "editor", "appearance", "saving",
                                            "composition", "format", "sync", "default_project_dir"};
 
-// A section reader without the settings file's duplicate-key scan: the
-// request was parsed already, so each key is there once.
-template <class Read>
-auto section(Read read) {
-  return [read](const json::Value& x) { return read(x, settings_json::ReadRules{}); };
-}
-
 }  // namespace
 
+// The request was parsed already and the shell refuses a key given twice, so
+// the sections are read without the settings file's duplicate-key scan.
 json::Result<PreferencesDto> read_preferences_dto(const json::Value& v) {
-  auto r = json::StructReader::open(v, "PreferencesDto", kDtoFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  PreferencesDto dto;
-  settings_json::MemberSink take;
-  take(dto.general, r->required("general", section(read_general_settings))) &&
-      take(dto.editor, r->required("editor", section(read_editor_settings))) &&
-      take(dto.appearance, r->required("appearance", section(read_appearance_settings))) &&
-      take(dto.saving, r->required("saving", section(read_saving_settings))) &&
-      take(dto.composition, r->required("composition", section(read_composition_settings))) &&
-      take(dto.format, r->optional("format", section(read_format_settings), default_format_settings())) &&
-      take(dto.sync, r->optional("sync", section(read_sync_settings), SyncSettings{})) &&
-      take(dto.default_project_dir, r->optional("default_project_dir", json::read_string, std::string{}));
-  if (take.failed()) return take.refusal();
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
-  return dto;
+  return settings_json::read_record<PreferencesDto>(
+      v, "PreferencesDto", kDtoFields, {}, [](settings_json::MemberReader& m, PreferencesDto& dto) {
+        read_shared_sections(m, dto, SectionPresence::FirstFiveRequired);
+        m.record("sync", dto.sync, read_sync_settings).text("default_project_dir", dto.default_project_dir);
+      });
 }
 
 std::string preferences_to_json(const PreferencesDto& dto) {
   std::string out;
   json::Writer w(out);
   w.begin_object();
-  w.key("general");
-  write_general_settings(dto.general, w);
-  w.key("editor");
-  write_editor_settings(dto.editor, w);
-  w.key("appearance");
-  write_appearance_settings(dto.appearance, w);
-  w.key("saving");
-  write_saving_settings(dto.saving, w);
-  w.key("composition");
-  write_composition_settings(dto.composition, w);
-  w.key("format");
-  write_format_settings(dto.format, w);
+  write_shared_sections(dto, w);
   w.key("sync");
   write_sync_settings(dto.sync, w);
   w.key("default_project_dir").string(dto.default_project_dir);

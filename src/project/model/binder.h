@@ -56,6 +56,12 @@ void refresh_word_count(Document& document);
 // parent cycles included.
 bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id);
 
+// The first document of that (root) kind, if the project has one.
+std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
+std::optional<Uuid> find_trash_root(const Project& project);
+// True when id is the Trash root or lies below it.
+bool lies_in_trash(const Project& project, const Uuid& id);
+
 // The id first, then its descendants depth-first (siblings in map order).
 std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id);
 

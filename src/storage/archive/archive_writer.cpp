@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "json/write.h"
 #include "project/model/document_json.h"

@@ -14,18 +14,11 @@ void add_saturating(std::uint32_t& counter, std::uint64_t amount) {
   counter = static_cast<std::uint32_t>(std::min<std::uint64_t>(kMax, counter + std::min(amount, kMax)));
 }
 
-bool inside_trash(const Project& project, const Uuid& id) {
-  for (const auto& [root, document] : project.documents) {
-    if (document.kind == DocumentKind::TrashRoot) return is_within(project, root, id);
-  }
-  return false;
-}
-
 }  // namespace
 
 void record_word_delta(Project& project, const Uuid& document_id, std::int64_t change, const Date& day) {
   if (change == 0) return;
-  if (inside_trash(project, document_id)) return;
+  if (lies_in_trash(project, document_id)) return;
   const Document* document = project.find(document_id);
   if (!document || (document->kind != DocumentKind::Document && document->kind != DocumentKind::Research)) return;
   DayStats& entry = project.stats[day];

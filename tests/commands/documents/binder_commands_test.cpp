@@ -167,6 +167,24 @@ TEST_F(DocumentCommands, DuplicatePlacesTheCopyAfterTheOriginal) {
   EXPECT_EQ(bench.err("duplicate_document", {{"id", braced_upper(stranger)}}), "document not found: " + str(stranger));
 }
 
+TEST_F(DocumentCommands, ADuplicatedCharacterGetsItsOwnColour) {
+  {
+    auto session = state->session->write();
+    Project& p = *session->project;
+    p.find(a)->sheet = Sheet{"character", {}, {}};
+    p.find(a)->character = CharacterProfile{"#c2475a", std::nullopt, std::nullopt, "lead"};
+    p.find(b)->sheet = Sheet{"character", {}, {}};  // no card yet
+  }
+  const Value copy_of_b = bench.ok("duplicate_document", {{"id", str(b)}});
+  // b, older than its copy, shows the second palette colour; the copy takes the third.
+  const Document copy = doc(*parse_uuid(copy_of_b["id"].get<std::string>()));
+  EXPECT_EQ(copy.character, (CharacterProfile{"#c9981f", std::nullopt, std::nullopt, ""}));
+  EXPECT_FALSE(doc(b).character);
+  // A copy of a coloured character keeps the colour and the rest of the card.
+  const Value copy_of_a = bench.ok("duplicate_document", {{"id", str(a)}});
+  EXPECT_EQ(doc(*parse_uuid(copy_of_a["id"].get<std::string>())).character, doc(a).character);
+}
+
 // Binder changes stamp the project and the item they change (a new item is
 // created now); nothing else is stamped.
 TEST_F(DocumentCommands, BinderChangesStampTheProjectAndTheItem) {

@@ -126,6 +126,44 @@ TEST_F(UpdateDocument, ReplyAndRefusals) {
   EXPECT_FALSE(dirty());
 }
 
+TEST_F(UpdateDocument, ASentCharacterSheetGetsItsColour) {
+  const Value character = {{"kind", "character"}, {"fields", Value::array()}, {"relations", Value::array()}};
+  {
+    // Creation order a, b, c; b already has a colour of its own, valid or not.
+    auto session = state->session->write();
+    Project& p = *session->project;
+    p.find(a)->created_at = Timestamp{100, 0};
+    p.find(b)->created_at = Timestamp{200, 0};
+    p.find(b)->character = CharacterProfile{"Teal", std::nullopt, std::nullopt, "lead"};
+    p.find(c)->created_at = Timestamp{300, 0};
+    p.find(c)->sheet = Sheet{"character", {}, {}};
+  }
+  // Without a sheet in the call nothing is coloured.
+  update(c, {{"title", "C"}});
+  EXPECT_FALSE(doc(c).character);
+
+  update(a, {{"sheet", character}});
+  EXPECT_EQ(doc(a).character, (CharacterProfile{"#c2475a", std::nullopt, std::nullopt, ""}));
+  update(b, {{"sheet", character}});
+  EXPECT_EQ(doc(b).character->color, "Teal");
+  // b shows a palette colour, so c comes after it.
+  update(c, {{"sheet", character}});
+  EXPECT_EQ(doc(c).character->color, "#c9981f");
+  // Sent again, a colour already set stays.
+  update(a, {{"sheet", character}});
+  EXPECT_EQ(doc(a).character->color, "#c2475a");
+
+  // A place, a sheet removed in the same call, and a character in the Trash get no card.
+  update(scene, {{"sheet", {{"kind", "place"}}}});
+  update(note, {{"sheet", character}, {"remove_sheet", true}});
+  bench.ok("move_to_trash", {{"id", str(part)}});
+  const Value trashed = update(part, {{"sheet", character}});
+  EXPECT_EQ(trashed["sheet"]["kind"], "character");
+  EXPECT_FALSE(doc(scene).character);
+  EXPECT_FALSE(doc(note).character);
+  EXPECT_FALSE(doc(part).character);
+}
+
 TEST_F(UpdateDocument, WordHistoryCountsGainsAndLossesOfTextOnly) {
   const Date today = Date::today_local();
   const Value gained = update(a, {{"content", content_of(words(120))}});

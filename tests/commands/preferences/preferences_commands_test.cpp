@@ -1,43 +1,26 @@
 #include "commands/preferences/preferences_commands.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "commands/call.h"
-#include "commands/router.h"
-#include "commands/worker_pool.h"
+#include "../command_harness.h"
 #include "commands/preferences/preferences_service.h"
-#include "platform/dialogs.h"
-#include "state/app_state.h"
+#include "settings/settings_file.h"
+#include "../../storage/archive/temp_dir.h"
 
 namespace wrenmoor {
 namespace {
 
-class NoApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
-
-class PreferencesCommands : public ::testing::Test {
+// settings.json goes to a temporary folder, never the user's own.
+class PreferencesCommands : public ::testing::Test, protected test_support::CommandHarness {
  protected:
-  PreferencesCommands() : router(&state, app, pool) { register_preferences_commands(router); }
-
-  std::string call(const std::string& name, const std::string& args) {
-    std::vector<std::string> answers;
-    router.dispatch(CommandCall(name, json::parse(args).value(),
-                                [&](Answer a) { answers.push_back(answer_envelope(a)); }));
-    EXPECT_EQ(answers.size(), 1u) << name;
-    return answers.empty() ? "" : answers.front();
-  }
-
-  AppState state{default_settings()};
-  NoApp app;
-  WorkerPool pool{1};
-  CommandRouter router;
+  PreferencesCommands() { register_preferences_commands(router); }
+  void SetUp() override { ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1); }
+  testing::TempDir config_;
 };
 
 TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
@@ -63,7 +46,37 @@ TEST_F(PreferencesCommands, MalformedArgumentsAreRefusedBeforeAnyChange) {
     EXPECT_EQ(call(c.name, c.args), std::string(R"({"err":)") + error_to_string(AppError::other(c.error)) + "}")
         << c.name << " " << c.args;
   }
+  // A key given twice is refused by the shell as it reads the message.
+  EXPECT_EQ(call_message(R"({"cmd":"update_preferences","args":{"prefs":{"general":{"theme":"dark","theme":"x"},)"
+                         R"("editor":{},"appearance":{},"saving":{},"composition":{}}}})"),
+            R"({"err":"invalid args `prefs` for command `update_preferences`: duplicate field `theme`"})");
   EXPECT_EQ(*state.settings->read(), default_settings());
+  EXPECT_TRUE(std::filesystem::is_empty(config_.path()));
+}
+
+TEST_F(PreferencesCommands, OnlyTheRequiredSectionsKeepTheDeviceIdentityAndTheRecentList) {
+  const Uuid device = Uuid::new_v4();
+  {
+    auto settings = state.settings->write();
+    settings->sync.device_id = device;
+    settings->sync.device_name = "Desk";
+    settings->format.active_profile = "pocket";
+    settings->recent_projects = {{"/books/A.wmr", std::nullopt, "A", {}}, {"/books/B.wmr", std::nullopt, "B", {}}};
+  }
+  const std::string answer = call(
+      "update_preferences",
+      R"({"prefs":{"general":{"recent_max":1},"editor":{},"appearance":{},"saving":{},"composition":{},"recent_projects":[]}})");
+  EXPECT_EQ(answer, R"({"ok":)" + get_preferences(state) + "}");
+
+  const Settings stored = *state.settings->read();
+  EXPECT_EQ(stored.sync.device_id, device);  // a page without the section must not erase it
+  EXPECT_EQ(stored.sync.device_name, "");
+  EXPECT_EQ(stored.format, default_format_settings());
+  EXPECT_EQ(stored.recent_projects.size(), 2u);  // not cut by the lower maximum
+  auto loaded = load_settings();
+  ASSERT_TRUE(loaded) << loaded.error().text();
+  EXPECT_EQ(loaded->sync.device_id, device);
+  EXPECT_EQ(loaded->recent_projects.size(), 1u);  // the next start cuts it
 }
 
 TEST_F(PreferencesCommands, QueriesAnswerFromTheSharedSettings) {

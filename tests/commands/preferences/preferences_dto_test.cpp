@@ -33,6 +33,7 @@ TEST(ReadPreferencesDto, RefusesWhatDoesNotFitItsType) {
       {with_sections(R"({"font_size":14.5})"), "invalid type: floating point `14.5`, expected u32"},
       {with_sections(R"({"font_size":5000000000})"), "invalid value: integer `5000000000`, expected u32"},
       {with_sections(R"({"font_family":null})"), "invalid type: null, expected a string"},
+      {with_sections(R"({"line_height":null})"), "invalid type: null, expected f32"},
       {with_sections(R"({"show_ruler":1})"), "invalid type: integer `1`, expected a boolean"},
       {with_sections("{}", R"(,"sync":{"device_id":5})"), "invalid type: integer `5`, expected a formatted UUID string"},
       {with_sections("{}", R"(,"default_project_dir":null)"), "invalid type: null, expected a string"},

@@ -5,13 +5,12 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "commands/images/data_url.h"
 #include "json/value.h"
 #include "settings/settings_file.h"
+#include "../../storage/archive/temp_dir.h"
 
 namespace wrenmoor {
 namespace {
@@ -29,14 +28,7 @@ std::string unquoted(const std::string& json_text) { return json::parse(json_tex
 
 class PreferencesService : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = stdfs::temp_directory_path() / ("wrenmoor-prefs-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(root_);
-    settings_file_ = root_ / "config" / "settings.json";
-    settings().sync.device_id = Uuid::new_v4();
-  }
-  void TearDown() override { stdfs::remove_all(root_); }
+  void SetUp() override { settings().sync.device_id = Uuid::new_v4(); }
 
   AppState& shared() { return state_; }
   // Tests run on one thread, so they look at the settings without the lock.
@@ -50,8 +42,9 @@ class PreferencesService : public ::testing::Test {
   }
   std::string new_picture() { return unquoted(set_wallpaper(shared(), png_url(), settings_file_).value()); }
 
-  stdfs::path root_;
-  stdfs::path settings_file_;
+  testing::TempDir temp_;
+  const stdfs::path root_ = temp_.path();
+  const stdfs::path settings_file_ = root_ / "config" / "settings.json";
   AppState state_{default_settings()};
 };
 

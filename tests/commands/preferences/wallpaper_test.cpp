@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "commands/images/data_url.h"
+#include "../../storage/archive/temp_dir.h"
 
 namespace wrenmoor {
 namespace {
@@ -30,15 +29,6 @@ std::string url_of(std::string_view mime, std::string_view content) {
 
 class WallpaperFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = stdfs::temp_directory_path() /
-            ("wrenmoor-wallpaper-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    stdfs::remove_all(root_);
-    folder_ = root_ / "wallpapers";
-  }
-  void TearDown() override { stdfs::remove_all(root_); }
-
   std::set<std::string> stored() const {
     std::set<std::string> names;
     if (!stdfs::exists(folder_)) return names;
@@ -52,8 +42,9 @@ class WallpaperFolder : public ::testing::Test {
 
   static fs::FileEnv& files() { return fs::system_env(); }
 
-  stdfs::path root_;
-  stdfs::path folder_;
+  testing::TempDir temp_;
+  const stdfs::path root_ = temp_.path();
+  const stdfs::path folder_ = root_ / "wallpapers";
 };
 
 TEST(WallpaperName, FollowsTheRule) {

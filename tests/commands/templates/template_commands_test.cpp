@@ -2,38 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/message.h"
-#include "commands/router.h"
-#include "commands/worker_pool.h"
-#include "platform/dialogs.h"
+#include "../command_harness.h"
 
 namespace wrenmoor {
 namespace {
 
-class NoApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
-
-class TemplateCommandsTest : public ::testing::Test {
+// These commands need no application state.
+class TemplateCommandsTest : public ::testing::Test, protected test_support::CommandHarness {
  protected:
-  TemplateCommandsTest() : router(nullptr, app, pool) { register_template_commands(router); }
-
-  std::string call(const std::string& message) {
-    std::string envelope;
-    auto parsed = parse_message(message);
-    EXPECT_TRUE(parsed) << message;
-    auto c = call_from_message(std::move(*parsed), [&](Answer a) { envelope = answer_envelope(a); });
-    EXPECT_TRUE(c) << message;
-    router.dispatch(std::move(*c));
-    return envelope;
-  }
-
-  NoApp app;
-  WorkerPool pool{1};
-  CommandRouter router;
+  TemplateCommandsTest() : CommandHarness(WithoutState{}) { register_template_commands(router); }
 };
 
 TEST_F(TemplateCommandsTest, AnswersAndRefusals) {
@@ -53,7 +30,7 @@ TEST_F(TemplateCommandsTest, AnswersAndRefusals) {
        R"({"err":"template not found: Fiction/novel"})"},
   };
   for (const auto& c : cases) {
-    const std::string envelope = call(c.message);
+    const std::string envelope = call_message(c.message);
     EXPECT_TRUE(envelope.starts_with(c.starts_with)) << c.message << "\n" << envelope;
   }
 }

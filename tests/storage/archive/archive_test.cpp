@@ -327,6 +327,8 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
   std::string encrypted = crafted({{"other.txt", "x"}});
   testing::set_flags(encrypted, "other.txt", 1);
   const std::string good = crafted();
+  std::string bad_header = good;
+  bad_header[testing::find_member(good, document_name()).local + 1] = 'Q';
 
   struct Case {
     const char* what;
@@ -357,6 +359,7 @@ TEST(ProjectArchiveLoader, CraftedArchivesGiveTheirTexts) {
       {"format version 0", archive_of({{"manifest.json", manifest_text(0)}, {document_name(), doc}}),
        "invalid project file: manifest has format_version 0"},
       {"unsupported method", bad_method, "Archive error: unsupported Zip archive: Compression method not supported"},
+      {"damaged local header", bad_header, "Archive error: invalid Zip archive: Invalid local file header"},
       {"encrypted entry", encrypted, "Archive error: unsupported Zip archive: Password required to decrypt file"},
       {"truncated file", good.substr(0, good.size() - 30),
        "Archive error: invalid Zip archive: Could not find central directory end"},
