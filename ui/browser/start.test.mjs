@@ -2,13 +2,14 @@
 // a fresh HOME, the catalogue the core ships, projects written to disk, and
 // file dialogs answered through the driver's control lines.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, renameSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join } from 'node:path';
 import { test } from 'node:test';
 import {
   callCore,
   callsOf,
   fileDigest,
+  OTHER_DEVICE,
   recordCommands,
   screenshot,
   withPage,
@@ -239,6 +240,11 @@ test('a project open on another computer offers read-only first', async (t) => {
         await workspaceShows(page, 'Shared');
         assert.deepEqual(callsOf(calls, 'open_project_at_path').at(-1).args, { path, readOnly });
         assert.equal(ok(await callCore(server, 'get_sync_status')).read_only, readOnly);
+        if (readOnly) {
+          // A read-only session leaves the other computer's claim alone.
+          const marker = JSON.parse(readFileSync(join(dirname(path), `.${basename(path)}.sync`), 'utf8'));
+          assert.equal(marker.device_id, OTHER_DEVICE);
+        }
       });
     });
   }
