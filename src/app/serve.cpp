@@ -141,6 +141,14 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
   set_text(message, SOUP_STATUS_OK, mime.c_str(), file->bytes);
 }
 
+// The close request of the window program: the handler (with the exit save)
+// runs, then the loop ends with status 0.
+void close_requested(Server& server) {
+  server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+  server.exit_code = 0;
+  g_main_loop_quit(server.loop);
+}
+
 // Control lines on standard input while serving: {"dialog":"<path>"} or
 // {"dialog":null} queue a dialog's answer, {"close":true} raises the close
 // request and ends the run. The end of input changes nothing.
@@ -166,9 +174,7 @@ gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
   if (auto it = value.find("dialog"); it != value.end() && (it->is_string() || it->is_null())) {
     server.app.queued_dialogs().push(it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt);
   } else if (auto close = value.find("close"); close != value.end() && *close == true) {
-    server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-    server.exit_code = 0;
-    g_main_loop_quit(server.loop);
+    close_requested(server);
   } else {
     logger().warn("Ignored a control line: only \"dialog\" and \"close\" are read while serving");
   }
@@ -209,12 +215,13 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   std::fflush(stdout);
   logger().info("Serving the page on {}", server.origin);
 
-  auto quit = [](gpointer data) -> gboolean {
-    g_main_loop_quit(static_cast<GMainLoop*>(data));
+  // A signal ends the run as the window's close does: with the exit save.
+  auto close_on_signal = [](gpointer data) -> gboolean {
+    close_requested(*static_cast<Server*>(data));
     return G_SOURCE_REMOVE;
   };
-  g_unix_signal_add(SIGINT, quit, server.loop);
-  g_unix_signal_add(SIGTERM, quit, server.loop);
+  g_unix_signal_add(SIGINT, close_on_signal, &server);
+  g_unix_signal_add(SIGTERM, close_on_signal, &server);
 
   GIOChannel* control = g_io_channel_unix_new(0);
   server.control_watch =

@@ -36,6 +36,13 @@ void CommandRouter::add_on_pool(std::string name, CommandFn fn) {
 
 bool CommandRouter::has(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
+std::vector<std::string> CommandRouter::names() const {
+  std::vector<std::string> out;
+  out.reserve(commands_.size());
+  for (const auto& [name, entry] : commands_) out.push_back(name);
+  return out;
+}
+
 bool CommandRouter::route(CommandCall call) {
   auto it = commands_.find(std::string_view(call.name()));
   if (it == commands_.end()) return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "commands/args.h"
 #include "commands/call.h"
@@ -65,6 +66,8 @@ class CommandRouter {
   void dispatch(CommandCall call);
 
   bool has(std::string_view name) const;
+  // Every registered name, in no particular order.
+  std::vector<std::string> names() const;
 
  private:
   struct Entry {

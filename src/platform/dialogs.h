@@ -27,8 +27,13 @@ struct DialogRequest {
 DialogRequest add_dialog_filter(DialogRequest request, std::string name, std::vector<std::string> extensions);
 
 // `path` with "." and the request's default extension appended when its file
-// name has no extension.
+// name has no extension (a file picked to open).
 std::string with_default_extension(std::string path, const DialogRequest& request);
+
+// The same for a name typed into a save dialog: the extension is appended
+// unless the name already ends in one of the filters' extensions (any letter
+// case), so that a dot inside the name ("Vol. 2") is not taken for one.
+std::string with_save_extension(std::string path, const DialogRequest& request);
 
 class Dialogs {
  public:

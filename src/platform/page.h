@@ -12,9 +12,11 @@ struct PageFile {
   std::string_view bytes;
 };
 
-// Only the page's own files; pictures also from data: and blob: URLs; no plugins.
+// Only the page's own files; pictures also from data: and blob: URLs; no
+// plugins, frames, <base> redirection or form submissions, and no embedding.
 inline constexpr std::string_view kPageContentSecurityPolicy =
-    "default-src 'self'; img-src 'self' data: blob:; object-src 'none'";
+    "default-src 'self'; img-src 'self' data: blob:; object-src 'none'; frame-src 'none'; "
+    "base-uri 'none'; form-action 'none'; frame-ancestors 'none'";
 
 // The file for a request path: "/" is "/index.html"; a query or fragment is
 // ignored; nullptr when there is none.

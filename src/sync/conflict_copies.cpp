@@ -123,6 +123,8 @@ std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& proj
     if (lower_case(file_name) == name_lower) continue;
     if (fs::extension_of_name(file_name) != std::optional<std::string_view>("wmr")) continue;
     if (!lower_case(fs::stem_of_name(file_name)).starts_with(stem_lower)) continue;
+    // The project file under another name (a link) is no copy of it.
+    if (same_file(entry.path, project_path)) continue;
     auto id = read_copy_manifest(entry.path);
     if (!id || *id != project_id) continue;
     copies.push_back({entry.path, file_name, entry.info ? entry.info->modified : std::nullopt});

@@ -49,7 +49,8 @@ AppResult<Uuid> read_copy_manifest(const std::filesystem::path& path);
 // The conflict copies beside the project file, newest first (unknown times
 // last): files of the folder other than the project file whose extension is
 // exactly "wmr", whose stem begins with the project's stem in any letter
-// case and which hold the same project. Looks at the first 500 entries.
+// case and which hold the same project; links to the project file are left
+// out. Looks at the first 500 entries.
 std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& project_path, const Uuid& project_id,
                                                fs::FileEnv& env = fs::system_env());
 

@@ -48,11 +48,24 @@ AppResult<std::string> hash_project_file(const std::filesystem::path& path, fs::
 }
 
 AppResult<FileState> read_file_state(const std::filesystem::path& path, fs::FileEnv& env) {
-  auto info = env.stat(path);
-  if (!info) return std::unexpected(std::move(info.error()));
-  auto digest = hash_project_file(path, env);
-  if (!digest) return std::unexpected(std::move(digest.error()));
-  return FileState{std::move(*digest), info->size, info->modified};
+  // A cloud client may replace the file while it is hashed: the digest must
+  // belong to the size and time recorded beside it, or a later change test
+  // would take another computer's version for the one this program knows.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    auto before = env.stat(path);
+    if (!before) return std::unexpected(std::move(before.error()));
+    auto digest = hash_project_file(path, env);
+    if (!digest) return std::unexpected(std::move(digest.error()));
+    auto after = env.stat(path);
+    if (!after) return std::unexpected(std::move(after.error()));
+    if (after->size == before->size && after->modified == before->modified) {
+      return FileState{std::move(*digest), before->size, before->modified};
+    }
+    // Still moving: no time is recorded, so that every later test reads the
+    // file and compares digests.
+    if (attempt == kAttempts) return FileState{std::move(*digest), after->size, std::nullopt};
+  }
 }
 
 AppResult<ExternalChange> detect_external_change(const std::filesystem::path& path, const FileState& known,

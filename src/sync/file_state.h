@@ -22,7 +22,8 @@ struct FileState {
 // SHA-256 of the file read in pieces of 64 KiB.
 AppResult<std::string> hash_project_file(const std::filesystem::path& path, fs::FileEnv& env = fs::system_env());
 
-// Size, last write time and digest of the file as it is now.
+// Size, last write time and digest of the file as it is now; read again
+// when the file changes while it is hashed.
 AppResult<FileState> read_file_state(const std::filesystem::path& path, fs::FileEnv& env = fs::system_env());
 
 struct ExternalChange {

@@ -72,15 +72,21 @@ std::optional<SyncMarker> parse_sync_marker(std::string_view text) {
   return marker;
 }
 
+// A linked project file is saved where the link leads (into the synchronised
+// folder, say); its marker belongs there too, where other computers see it.
+std::filesystem::path marker_file(const std::filesystem::path& project_path, fs::FileEnv& env) {
+  return sync_marker_path(env.resolve_link(project_path));
+}
+
 std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path, fs::FileEnv& env) {
-  auto text = fs::read_whole_file(env, sync_marker_path(project_path));
+  auto text = fs::read_whole_file(env, marker_file(project_path, env));
   if (!text) return std::nullopt;
   return parse_sync_marker(*text);
 }
 
 AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
                                        fs::FileEnv& env) {
-  return env.write_file(sync_marker_path(project_path), serialize_sync_marker(marker), false);
+  return env.write_file(marker_file(project_path, env), serialize_sync_marker(marker), false);
 }
 
 std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now) {
@@ -94,8 +100,11 @@ std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now
 
 bool marker_holds_project(const SyncMarker& marker, const Timestamp& now) {
   if (marker.state != MarkerState::Open) return false;
-  const std::int64_t age = marker_age_seconds(marker.heartbeat, now);
-  return age <= kFreshSeconds && age >= -kFutureToleranceSeconds;
+  // Ahead by more than the tolerance, to the nanosecond: the whole-second
+  // age would let a heartbeat 300.9 s ahead pass as 300.
+  const Timestamp latest{now.seconds + kFutureToleranceSeconds, now.nanos};
+  if (latest < marker.heartbeat) return false;
+  return marker_age_seconds(marker.heartbeat, now) <= kFreshSeconds;
 }
 
 }  // namespace wrenmoor

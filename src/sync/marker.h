@@ -35,6 +35,9 @@ std::string serialize_sync_marker(const SyncMarker& marker);
 // type, an unknown state, trailing text).
 std::optional<SyncMarker> parse_sync_marker(std::string_view text);
 
+// The marker file actually used: beside the file a linked project path leads to.
+std::filesystem::path marker_file(const std::filesystem::path& project_path, fs::FileEnv& env = fs::system_env());
+
 // None when the marker is missing or unreadable.
 std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path,
                                            fs::FileEnv& env = fs::system_env());

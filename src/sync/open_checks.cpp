@@ -87,7 +87,11 @@ AppResult<SyncPollResult> sync_poll(AppState& state) {
     result.saved_by = marker->device_name;
     if (marker_holds_project(*marker, now)) result.open_elsewhere = marker->device_name;
   }
-  const bool heartbeat_due = !last_write || marker_age_seconds(*last_write, now) >= kHeartbeatSeconds;
+  // A last write that lies ahead of the clock (the clock was put back) is
+  // due too: waiting for the clock to catch up would leave the marker stale
+  // for other devices meanwhile.
+  const std::int64_t since_write = last_write ? marker_age_seconds(*last_write, now) : 0;
+  const bool heartbeat_due = !last_write || since_write < 0 || since_write >= kHeartbeatSeconds;
   const bool may_write = !read_only && !result.open_elsewhere && heartbeat_due;
 
   if (!known) {

@@ -4,10 +4,13 @@
 
 #include <regex>
 
+#include <spdlog/sinks/ringbuffer_sink.h>
+
 #include "../commands/command_bench.h"
 #include "../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/file_env_faults.h"
+#include "lib/log.h"
 #include "sync/marker.h"
 
 namespace wrenmoor {
@@ -21,6 +24,22 @@ std::vector<std::string> file_names(const std::filesystem::path& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// The lines logged to one target while it lives: "level: message".
+class LogCapture {
+ public:
+  explicit LogCapture(std::string_view target)
+      : logger_(log::target(target)), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
+    sink_->set_pattern("%l: %v");
+    logger_.sinks().push_back(sink_);
+  }
+  ~LogCapture() { std::erase(logger_.sinks(), sink_); }
+  std::vector<std::string> lines() { return sink_->last_formatted(); }
+
+ private:
+  spdlog::logger& logger_;
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+};
 
 class ExitSave : public ::testing::Test {
  protected:
@@ -107,6 +126,7 @@ TEST_F(ExitSave, OtherFailureKeepsTheChangesInTheRecoveryFolder) {
   open_with_edit(*state);
   env.add({.op = fs::FsOp::Rename, .first_contains = "books"});
 
+  LogCapture log("wrenmoor_lib::state");
   save_on_exit(*state);
 
   EXPECT_EQ(chapter_in(novel()), "as saved");
@@ -118,6 +138,10 @@ TEST_F(ExitSave, OtherFailureKeepsTheChangesInTheRecoveryFolder) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(Novel \(Laptop \d{4}-\d\d-\d\d \d{4}\)\.wmr)"))) << kept[0];
   EXPECT_EQ(chapter_in(*folder / kept[0]), "unsaved edit");
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("error: Could not save the project on exit: IO error: ")) << lines[0];
+  EXPECT_EQ(lines[1], "warning: Unsaved changes kept in " + (*folder / kept[0]).string() + "\n");
 }
 
 TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
@@ -127,6 +151,7 @@ TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
   ASSERT_TRUE(write_project_file(testing::sample_project("Novel", "their version"), novel()));
   env.add({.op = fs::FsOp::Rename, .first_contains = (books() / ".Novel (").string()});
 
+  LogCapture log("wrenmoor_lib::state");
   save_on_exit(*state);
 
   EXPECT_EQ(chapter_in(novel()), "their version");
@@ -135,6 +160,10 @@ TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
   auto kept = file_names(*recovery_dir());
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(chapter_in(*recovery_dir() / kept[0]), "unsaved edit");
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("error: Could not keep the unsaved changes: IO error: ")) << lines[0];
+  EXPECT_EQ(lines[1], "warning: Unsaved changes kept in " + (*recovery_dir() / kept[0]).string() + "\n");
 }
 
 TEST_F(ExitSave, QuitSavesAndEndsTheProgram) {

@@ -27,6 +27,26 @@ TEST(Dialogs, DefaultExtensionIsAddedOnlyToNamesWithout) {
   EXPECT_EQ(add_dialog_filter(plain, "PNG", {"png", "PNG"}).default_extension(), "png");
 }
 
+TEST(Dialogs, SavedNamesKeepTheirDotsAndGetTheExtensionUnlessTheyEndInIt) {
+  const struct {
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"/home/a/Vol. 2", "/home/a/Vol. 2.wmr"},
+      {"/home/a/My.Novel", "/home/a/My.Novel.wmr"},
+      {"/home/a/Novel", "/home/a/Novel.wmr"},
+      {"/home/a/Novel.wmr", "/home/a/Novel.wmr"},
+      {"/home/a/Novel.WMR", "/home/a/Novel.WMR"},
+      {"/home/a/.wmr", "/home/a/.wmr.wmr"},
+      {"/home/a/Novelwmr", "/home/a/Novelwmr.wmr"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_save_extension(c.typed, project_request()), c.expected) << c.typed;
+  // Any of the filters' extensions counts.
+  DialogRequest pictures = add_dialog_filter({}, "Pictures", {"png", "jpg"});
+  EXPECT_EQ(with_save_extension("/x/cover.JPG", pictures), "/x/cover.JPG");
+  EXPECT_EQ(with_save_extension("/x/cover.v2", pictures), "/x/cover.v2.png");
+}
+
 TEST(Dialogs, QueuedAnswersComeInOrderThenCancel) {
   QueuedDialogs dialogs;
   dialogs.push("/tmp/Book");

@@ -2,6 +2,7 @@
 folders and talks to it as the tests and a browser would."""
 import json
 import os
+import signal
 import socket
 import subprocess
 import tempfile
@@ -174,7 +175,10 @@ class Serve(Isolated):
         self.assertIn(b'id="root"', body)
         self.assertTrue(headers["Content-Type"].startswith("text/html"))
         self.assertIn("default-src 'self'", headers["Content-Security-Policy"])
-        self.assertIn("object-src 'none'", headers["Content-Security-Policy"])
+        policy = headers["Content-Security-Policy"]
+        for directive in ("object-src 'none'", "frame-src 'none'", "base-uri 'none'", "form-action 'none'",
+                          "frame-ancestors 'none'"):
+            self.assertIn(directive, policy)
         self.assertEqual(self.request("/assets/index.js")[0], 200)
         self.assertEqual(self.request("/missing.js")[0], 404)
 
@@ -202,6 +206,12 @@ class Serve(Isolated):
             self.control({"dialog": "/tmp/Served"})
         self.assertEqual(answer, {"ok": "/tmp/Served"})
         self.control({"close": True})
+        self.assertEqual(self.proc.wait(timeout=10), 0)
+        self.assertIn(CLOSE_LINE, self.proc.stderr.read())
+
+    def test_a_termination_signal_runs_the_close_handler(self):
+        self.assertEqual(self.invoke({"cmd": "pick_directory"})[0], 200)
+        self.proc.send_signal(signal.SIGTERM)
         self.assertEqual(self.proc.wait(timeout=10), 0)
         self.assertIn(CLOSE_LINE, self.proc.stderr.read())
 

@@ -31,6 +31,23 @@ TEST(HashProjectFile, DigestsWholeFileAcrossChunks) {
   EXPECT_TRUE(missing.error().text().ends_with("(os error 2)")) << missing.error().text();
 }
 
+// Another computer's version arrives while the file is being hashed: the
+// state pairs one version's digest with that same version's size and time.
+TEST(ReadFileState, FileReplacedWhileHashedIsReadAgain) {
+  TempDir dir;
+  const auto file = dir / "Novel.wmr";
+  write_text(file, "ours");
+  fs::FaultyEnv env;
+  env.add({.op = fs::FsOp::OpenRead, .error = 0, .times = 1, .before = [&] {
+             write_text(file, "theirs, and longer");
+             set_mtime(file, std::filesystem::last_write_time(file) + std::chrono::seconds(7));
+           }});
+  auto state = read_file_state(file, env);
+  ASSERT_TRUE(state);
+  EXPECT_EQ(*state, *read_file_state(file));
+  EXPECT_EQ(state->digest, *hash_project_file(file));
+}
+
 TEST(DetectExternalChange, TouchAloneIsNoChange) {
   TempDir dir;
   const auto file = dir / "Novel.wmr";

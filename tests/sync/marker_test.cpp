@@ -34,6 +34,19 @@ TEST(SyncMarker, WrittenPrettyAndReadBack) {
   EXPECT_EQ(read_sync_marker(dir / "Other.wmr"), std::nullopt);
 }
 
+TEST(SyncMarker, LinkedProjectKeepsItsMarkerBesideTheRealFile) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Cloud");
+  write_text(dir / "Cloud" / "Book.wmr", "project");
+  std::filesystem::create_symlink(dir / "Cloud" / "Book.wmr", dir / "Novel.wmr");
+  const SyncMarker marker{kDevice, "", MarkerState::Open, *parse_rfc3339("2026-03-01T10:20:30Z"), ""};
+  ASSERT_TRUE(write_sync_marker_file(dir / "Novel.wmr", marker));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Cloud" / ".Book.wmr.sync"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".Novel.wmr.sync"));
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
+  EXPECT_EQ(read_sync_marker(dir / "Cloud" / "Book.wmr"), marker);
+}
+
 TEST(SyncMarker, MalformedMarkersCountAsAbsent) {
   const std::string id = "\"device_id\": \"6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f\"";
   const std::string beat = "\"heartbeat\": \"2026-03-01T10:20:30Z\"";
@@ -68,6 +81,9 @@ TEST(SyncMarker, HoldsTheProjectWhileFresh) {
   // A clock a little ahead still counts; one far ahead does not lock anyone out.
   EXPECT_TRUE(marker_holds_project(marker_at(-300, MarkerState::Open), now));
   EXPECT_FALSE(marker_holds_project(marker_at(-301, MarkerState::Open), now));
+  SyncMarker just_beyond = marker_at(-300, MarkerState::Open);
+  just_beyond.heartbeat.nanos = 500'000'000;  // 300.5 s ahead
+  EXPECT_FALSE(marker_holds_project(just_beyond, now));
   // Fractions are dropped: 179.9 s is still 179.
   EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds - 180, 100}, now), 179);
   EXPECT_EQ(marker_age_seconds(Timestamp{now.seconds + 1, 5}, now), -1);

@@ -113,6 +113,12 @@ TEST(SyncPoll, HeartbeatOnlyWhenDueAndNobodyElseHoldsTheProject) {
   state->session->write()->last_marker_write = Timestamp{Timestamp::now().seconds - 60, 0};
   ASSERT_TRUE(sync_poll(*state));
   EXPECT_NE(read_sync_marker(path)->heartbeat, first->heartbeat);
+  // And when the last write lies ahead of a clock that was put back.
+  const Timestamp ahead{Timestamp::now().seconds + 3600, 0};
+  state->session->write()->last_marker_write = ahead;
+  ASSERT_TRUE(sync_poll(*state));
+  EXPECT_LT(read_sync_marker(path)->heartbeat, ahead);
+  EXPECT_LT(*state->session->read()->last_marker_write, ahead);
 
   // Another device holds it open: reported, and its marker left alone.
   state->session->write()->last_marker_write.reset();

@@ -1,9 +1,10 @@
 // Starts build/wrenmoor-headless --serve with a private HOME and drives the
 // page in Debian's chromium through playwright-core. Nothing is downloaded.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, mkdirSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { basename, delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -30,27 +31,46 @@ export function unavailableReason() {
   return null;
 }
 
-/** Starts the driver; resolves with {url, token, origin, home, stop} or a reason string. */
-export async function startServer() {
+/** A private HOME with the XDG folders and an empty Documents folder. */
+export function makeHome() {
   const home = mkdtempSync(join(tmpdir(), 'wrenmoor-page-'));
-  const env = { ...process.env, HOME: home };
-  for (const [name, sub] of [
-    ['XDG_CONFIG_HOME', '.config'],
-    ['XDG_DATA_HOME', '.local/share'],
-    ['XDG_CACHE_HOME', '.cache'],
-    ['XDG_STATE_HOME', '.local/state'],
-  ]) {
-    env[name] = join(home, sub);
-    mkdirSync(env[name], { recursive: true });
+  for (const sub of ['.config', '.local/share', '.cache', '.local/state', 'Documents']) {
+    mkdirSync(join(home, sub), { recursive: true });
   }
-  mkdirSync(join(home, 'Documents'), { recursive: true });
-  const child = spawn(HEADLESS, ['--serve'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  return home;
+}
+
+function homeEnv(home) {
+  return {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_DATA_HOME: join(home, '.local/share'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_STATE_HOME: join(home, '.local/state'),
+    WRENMOOR_LOG_STYLE: 'never',
+  };
+}
+
+function exited(child, ms) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(true);
+  return new Promise((done) => {
+    const timer = setTimeout(() => done(false), ms);
+    child.once('exit', () => {
+      clearTimeout(timer);
+      done(true);
+    });
+  });
+}
+
+/** Spawns one driver on home; resolves with {child, url} or a reason string. */
+async function spawnDriver(home) {
+  const child = spawn(HEADLESS, ['--serve'], { env: homeEnv(home), stdio: ['pipe', 'pipe', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => {
-    stderr += chunk;
+    stderr = (stderr + chunk).slice(-20000);
   });
-  const cleanup = () => rmSync(home, { recursive: true, force: true });
-
+  child.stdin.on('error', () => {});
   const url = await new Promise((resolveUrl) => {
     let stdout = '';
     const timer = setTimeout(() => resolveUrl(null), START_TIMEOUT_MS);
@@ -62,44 +82,77 @@ export async function startServer() {
         resolveUrl(match[0]);
       }
     });
-    child.on('exit', () => {
-      clearTimeout(timer);
-      resolveUrl(null);
-    });
-    child.on('error', () => {
-      clearTimeout(timer);
-      resolveUrl(null);
-    });
+    for (const event of ['exit', 'error']) {
+      child.on(event, () => {
+        clearTimeout(timer);
+        resolveUrl(null);
+      });
+    }
   });
   if (!url) {
     child.kill('SIGKILL');
-    cleanup();
     const detail = stderr.trim().split('\n').slice(-2).join(' / ');
     return `${HEADLESS} --serve printed no address${detail ? ` (${detail})` : ''}`;
   }
-  const parsed = new URL(url);
-  return {
-    url,
+  return { child, url, log: () => stderr };
+}
+
+/**
+ * Starts the driver on a private HOME (a new one unless given). Resolves
+ * with the server or a reason string. The server's url, token and origin
+ * change when it is restarted; its HOME stays.
+ */
+export async function startServer(home = makeHome()) {
+  const server = {
     home,
-    token: parsed.searchParams.get('token'),
-    origin: parsed.origin,
+    url: '',
+    token: '',
+    origin: '',
+    driver: null,
+    adopt(driver) {
+      const parsed = new URL(driver.url);
+      Object.assign(this, { driver, url: driver.url, token: parsed.searchParams.get('token'), origin: parsed.origin });
+    },
+    /** The driver's log so far, for failure messages. */
+    log() {
+      return this.driver?.log() ?? '';
+    },
+    /**
+     * Queues the answer of the next file dialog (a path, or null for a
+     * cancelled one). The round trip after it makes sure the driver has
+     * read the line before the page opens the dialog.
+     */
+    async answerDialog(path) {
+      this.driver.child.stdin.write(`${JSON.stringify({ dialog: path })}\n`);
+      await callCore(this, 'get_current_project');
+    },
+    /** Closes as the window would, then forcibly if the driver hangs. */
     async stop() {
-      if (child.exitCode === null) {
-        child.kill('SIGTERM');
-        await new Promise((done) => {
-          const timer = setTimeout(() => {
-            child.kill('SIGKILL');
-            done();
-          }, 3000);
-          child.on('exit', () => {
-            clearTimeout(timer);
-            done();
-          });
-        });
-      }
-      cleanup();
+      const child = this.driver?.child;
+      this.driver = null;
+      if (!child) return;
+      child.stdin.write('{"close":true}\n');
+      if (await exited(child, 8000)) return;
+      child.kill('SIGTERM');
+      if (await exited(child, 3000)) return;
+      child.kill('SIGKILL');
+      await exited(child, 3000);
+    },
+    /** Stops the driver and starts a new one on the same HOME. */
+    async restart() {
+      await this.stop();
+      const driver = await spawnDriver(this.home);
+      if (typeof driver === 'string') throw new Error(driver);
+      this.adopt(driver);
     },
   };
+  const driver = await spawnDriver(home);
+  if (typeof driver === 'string') {
+    rmSync(home, { recursive: true, force: true });
+    return driver;
+  }
+  server.adopt(driver);
+  return server;
 }
 
 /** Calls a command of the running core directly, as the page would. */
@@ -149,19 +202,67 @@ export async function routeCommands(page, handlers = {}) {
   return calls;
 }
 
-/** Runs body(page, server) with a fresh server, browser page and private HOME. */
+/** Records every command the page sends, answering none of them. */
+export function recordCommands(page) {
+  return routeCommands(page, {});
+}
+
+/** The recorded calls of one command. */
+export const callsOf = (calls, cmd) => calls.filter((c) => c.cmd === cmd);
+
+const SHOTS = join(REPO, 'build', 'browser-shots');
+
+/** Keeps a picture of the page under build/browser-shots/. */
+export async function screenshot(page, name) {
+  mkdirSync(SHOTS, { recursive: true });
+  await page.screenshot({ path: join(SHOTS, `${name}.png`), animations: 'disabled' });
+}
+
+/** SHA-256 of a file in lowercase hex, as the core writes it into the sync marker. */
+export function fileDigest(path) {
+  return createHash('sha256').update(readFileSync(path)).digest('hex');
+}
+
+export const OTHER_DEVICE = '5f0c2a1e-7b3d-4c8e-9a61-2d4b8e0f1c37';
+
+/**
+ * Writes the sync marker beside a project as another computer would:
+ * {name, state ("open" or "closed"), heartbeat (a Date), savedHash}.
+ */
+export function writeMarker(projectPath, { name = 'Desk', state = 'open', heartbeat = new Date(), savedHash = '' } = {}) {
+  const marker = {
+    device_id: OTHER_DEVICE,
+    device_name: name,
+    state,
+    heartbeat: heartbeat.toISOString(),
+    saved_hash: savedHash,
+  };
+  writeFileSync(join(dirname(projectPath), `.${basename(projectPath)}.sync`), JSON.stringify(marker, null, 2));
+}
+
+/**
+ * Runs body(page, server) with a fresh driver on a private HOME and a
+ * fresh browser page. A driver that does not start fails the test; only a
+ * missing program or browser skips it.
+ */
 export async function withPage(t, body) {
   const reason = unavailableReason();
   if (reason) return t.skip(reason);
   const server = await startServer();
-  if (typeof server === 'string') return t.skip(server);
+  if (typeof server === 'string') throw new Error(server);
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
-    await body(page, server);
+    try {
+      await body(page, server);
+    } catch (error) {
+      const log = server.log().trim().split('\n').slice(-15).join('\n');
+      if (log && error instanceof Error) error.message += `\n--- driver log (last lines) ---\n${log}`;
+      throw error;
+    }
   } finally {
     await browser.close();
     await server.stop();
+    rmSync(server.home, { recursive: true, force: true });
   }
 }
-

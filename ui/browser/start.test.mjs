@@ -1,321 +1,376 @@
-// Start-screen scenarios. The first group answers the commands it needs in
-// the core's place, so the page's own logic is checked whatever the core
-// offers; the last group uses the real core and skips while its commands
-// are not there yet.
+// Start-screen scenarios against the real core, as a new user meets them:
+// a fresh HOME, the catalogue the core ships, projects written to disk, and
+// file dialogs answered through the driver's control lines.
 import assert from 'node:assert/strict';
-import { join } from 'node:path';
+import { existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join } from 'node:path';
 import { test } from 'node:test';
-import { callCore, missingCommands, routeCommands, withPage } from './harness.mjs';
+import {
+  callCore,
+  callsOf,
+  fileDigest,
+  OTHER_DEVICE,
+  recordCommands,
+  screenshot,
+  withPage,
+  writeMarker,
+} from './harness.mjs';
 
-const CATEGORIES = [
-  { id: 'getting-started', label: 'Getting Started', description: 'Templates and sample projects that introduce Wrenmoor.' },
-  { id: 'blank', label: 'Blank', description: 'A single empty project with no preset structure.' },
-];
-const TEMPLATE = {
-  id: 'blank/blank',
-  name: 'Blank',
-  category: 'blank',
-  description: 'A completely empty project.',
-  preview: 'Starts with an empty Manuscript.',
-  has_starter_content: false,
-};
-const opened = (name, path = '/books/p.wmr') => ({ ok: { path, project_id: 'p1', manifest: { name } } });
-
-const catalogue = {
-  list_categories: () => ({ ok: CATEGORIES }),
-  list_templates: () => ({ ok: [TEMPLATE] }),
-  get_default_project_dir: () => ({ ok: '/books' }),
+const ok = (answer) => {
+  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
+  return answer.ok;
 };
 
-const since = (calls, cmd) => calls.filter((c) => c.cmd === cmd);
-
-async function until(check, timeout = 6000) {
-  const end = Date.now() + timeout;
-  while (Date.now() < end) {
-    if (check()) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.fail('condition not reached');
+/** Writes a Blank project into the Documents folder and closes it again. */
+async function projectOnDisk(server, name) {
+  const opened = ok(
+    await callCore(server, 'create_project', {
+      args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null },
+    }),
+  );
+  ok(await callCore(server, 'close_project'));
+  return opened.path;
 }
 
-test('Spanish preferences apply before the first screen', async (t) => {
+async function openNewProjectDialog(page) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.waitFor();
+  return dialog;
+}
+
+async function openExistingFile(page, server, path) {
+  await server.answerDialog(path);
+  await page.getByRole('button', { name: 'Open Existing File' }).click();
+}
+
+/**
+ * Selects the category at index (the first is selected at entry) and waits
+ * until its own templates are drawn: as many cards as the core lists, each
+ * carrying the selected category's label (under All, their own ones).
+ */
+async function showCategory(page, index, category, templates) {
+  if (index > 0) await page.locator('.category-item').nth(index).click();
+  await page.waitForFunction(
+    ([at, count, mixed]) => {
+      const active = document.querySelectorAll('.category-item')[at];
+      if (!active?.classList.contains('active')) return false;
+      const label = active.querySelector('.category-label')?.textContent;
+      const cards = [...document.querySelectorAll('.template-card')];
+      return (
+        cards.length === count &&
+        (mixed || cards.every((card) => card.querySelector('.template-card-category')?.textContent === label))
+      );
+    },
+    [index, templates.length, category.id === 'all'],
+  );
+}
+
+const workspaceShows = (page, name) => page.locator('.workspace-name').filter({ hasText: name }).waitFor();
+
+test('the start screen shows every category and template of the catalogue', async (t) => {
   await withPage(t, async (page, server) => {
-    await routeCommands(page, {
-      ...catalogue,
-      get_preferences: () => ({ ok: { general: { language: 'es', theme: 'dark' }, appearance: { wallpaper: { file: '' } }, editor: { text_width_px: 700 } } }),
-      list_format_profiles: () => ({ ok: [] }),
-    });
+    const categories = ok(await callCore(server, 'list_categories'));
     await page.goto(server.url);
-    await page.locator('.templates-root').waitFor();
-    assert.equal(await page.locator('.templates-sidebar-title').innerText(), 'Nuevo proyecto');
-    assert.equal(await page.locator('.category-item.active .category-label').innerText(), 'Primeros pasos');
-    assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
-    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'dark');
-    assert.equal(await page.locator('.titlebar-btn.close').getAttribute('title'), 'Cerrar');
+    const items = page.locator('.category-item');
+    await items.nth(categories.length - 1).waitFor();
+    assert.deepEqual(await items.locator('.category-label').allInnerTexts(), categories.map((c) => c.label));
+    for (const [index, category] of categories.entries()) {
+      const templates = ok(await callCore(server, 'list_templates', { category: category.id }));
+      await showCategory(page, index, category, templates);
+      await page.locator('.templates-heading').filter({ hasText: category.label }).waitFor();
+      const word = templates.length === 1 ? 'template' : 'templates';
+      await page.locator('.status-message').filter({ hasText: `${templates.length} ${word} available` }).waitFor();
+      assert.deepEqual(
+        await page.locator('.template-card .template-card-name').allInnerTexts(),
+        templates.map((x) => x.name),
+        category.id,
+      );
+      if (category.id === 'getting-started') {
+        const first = templates[0];
+        await page.locator('.template-card').first().click();
+        assert.equal(await page.locator('.preview-text').innerText(), first.preview);
+        await screenshot(page, 'start-catalogue');
+      }
+    }
   });
 });
 
-test('a project open elsewhere offers read-only first and shows the device name as text', async (t) => {
+test('New Project refuses bad names and creates the project file, which opens', async (t) => {
   await withPage(t, async (page, server) => {
-    const device = '<b>Laptop</b>';
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      pick_project_file: () => ({ ok: '/books/p.wmr' }),
-      check_project_open: () => ({ ok: { status: 'open_elsewhere', device_name: device, last_seen: new Date().toISOString() } }),
-      open_project_at_path: () => opened('Saga <i>one</i>'),
-    });
+    const calls = await recordCommands(page);
+    const taken = await projectOnDisk(server, 'Taken');
     await page.goto(server.url);
-    await page.getByRole('button', { name: 'Open Existing File' }).click();
-    const dialog = page.getByRole('dialog');
-    await dialog.waitFor();
-    assert.equal(await dialog.locator('h2').innerText(), `This project is open on ${device}`);
-    assert.equal(await dialog.locator('b').count(), 0);
-    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Open read-only');
-    await page.getByRole('button', { name: 'Open read-only' }).click();
-    await page.locator('.workspace-name').waitFor();
-    assert.equal(await page.locator('.workspace-name').innerText(), 'Saga <i>one</i>');
-    assert.deepEqual(since(calls, 'open_project_at_path')[0].args, { path: '/books/p.wmr', readOnly: true });
-  });
-});
-
-test('Wait on a syncing project opens it at the first clear re-check', async (t) => {
-  await withPage(t, async (page, server) => {
-    let checks = 0;
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      pick_project_file: () => ({ ok: '/books/p.wmr' }),
-      check_project_open: () =>
-        ++checks === 1
-          ? { ok: { status: 'syncing', device_name: '', saved_at: new Date().toISOString() } }
-          : { ok: { status: 'ok' } },
-      open_project_at_path: () => opened('Saga'),
-    });
-    await page.goto(server.url);
-    await page.getByRole('button', { name: 'Open Existing File' }).click();
-    await page.getByRole('dialog').filter({ hasText: 'The latest version is still syncing' }).waitFor();
-    assert.match(await page.getByRole('dialog').innerText(), /You saved this project on another computer/);
-    await page.getByRole('button', { name: 'Wait' }).click();
-    await page.getByText('Waiting for the new version…').waitFor();
-    await page.locator('.workspace-name').waitFor({ timeout: 8000 });
-    assert.equal(checks, 2);
-    assert.deepEqual(since(calls, 'open_project_at_path')[0].args, { path: '/books/p.wmr', readOnly: false });
-  });
-});
-
-test('waiting stops when the project is opened elsewhere meanwhile', async (t) => {
-  await withPage(t, async (page, server) => {
-    let checks = 0;
-    await routeCommands(page, {
-      ...catalogue,
-      pick_project_file: () => ({ ok: '/books/p.wmr' }),
-      check_project_open: () =>
-        ++checks === 1
-          ? { ok: { status: 'syncing', device_name: 'Desk', saved_at: null } }
-          : { ok: { status: 'open_elsewhere', device_name: 'Desk', last_seen: null } },
-    });
-    await page.goto(server.url);
-    await page.getByRole('button', { name: 'Open Existing File' }).click();
-    await page.getByRole('button', { name: 'Wait' }).click();
-    await page.getByRole('dialog').filter({ hasText: 'This project is open on Desk' }).waitFor({ timeout: 8000 });
-    await page.waitForTimeout(3500);
-    assert.equal(checks, 2);
-    await page.getByRole('button', { name: 'Cancel' }).last().click();
-    assert.equal(await page.getByRole('dialog').count(), 0);
-  });
-});
-
-test('New Project checks the name and folder and creates with the trimmed values', async (t) => {
-  await withPage(t, async (page, server) => {
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      project_path_exists: ({ name }) => ({ ok: name === 'Taken' }),
-      create_project: ({ args }) => opened(args.name),
-    });
-    await page.goto(server.url);
-    await page.getByText('Blank', { exact: true }).first().click();
-    await page.locator('.template-card').first().click();
-    await page.locator('.templates-actions').getByRole('button', { name: 'Open', exact: true }).click();
-    const dialog = page.locator('.new-project-dialog');
-    await dialog.waitFor();
+    const dialog = await openNewProjectDialog(page);
     const create = dialog.getByRole('button', { name: 'Create Project' });
     const name = dialog.locator('#project-name');
-    assert.equal(await name.inputValue(), 'Untitled Project');
-    assert.equal(await dialog.locator('#project-folder').inputValue(), '/books');
+    const folder = dialog.locator('#project-folder');
+    const defaultFolder = ok(await callCore(server, 'get_default_project_dir'));
+    assert.equal(await folder.inputValue(), defaultFolder);
 
     for (const [value, message] of [
       ['a'.repeat(121), 'Name is too long (max 120 characters).'],
       ['   ', 'Name cannot be empty.'],
       ['Part: One', 'Name contains illegal characters (\\ / : * ? " < > |).'],
+      ['Why?', 'Name contains illegal characters (\\ / : * ? " < > |).'],
     ]) {
       await name.fill(value);
-      assert.equal(await dialog.locator('.name-message').innerText(), message);
+      assert.equal(await dialog.locator('.name-message').innerText(), message, JSON.stringify(value));
       assert.equal(await create.isDisabled(), true);
     }
+    await screenshot(page, 'new-project-refused-name');
+
+    // A file already in the folder blocks the name; a free one clears it.
+    await folder.fill(join(server.home, 'Documents'));
     await name.fill('Taken');
     await dialog.locator('.exists-message').waitFor();
     assert.equal(await create.isDisabled(), true);
     await name.fill('  ' + 'a'.repeat(120) + ' ');
     await dialog.locator('.exists-message').waitFor({ state: 'detached' });
     assert.equal(await dialog.locator('.name-message').count(), 0);
+    assert.equal(await create.isDisabled(), false);
+
+    await folder.fill(defaultFolder);
     await name.fill('  Saga  ');
     assert.match(await dialog.locator('.hint').last().innerText(), /“Saga\.wmr”/);
     await dialog.getByRole('checkbox').check();
     await dialog.getByPlaceholder('Your name (optional)').fill('   ');
     await create.click();
-    await page.locator('.workspace-name').waitFor();
-    assert.deepEqual(since(calls, 'create_project')[0].args, {
-      args: { name: 'Saga', template_id: 'blank/blank', directory: '/books', author: null },
+    await workspaceShows(page, 'Saga');
+    await screenshot(page, 'new-project-created');
+
+    assert.deepEqual(callsOf(calls, 'create_project').at(-1).args, {
+      args: { name: 'Saga', template_id: 'blank/blank', directory: defaultFolder, author: null },
     });
+    const file = join(defaultFolder, 'Saga.wmr');
+    assert.ok(existsSync(file), `${file} was written`);
+    assert.ok(existsSync(taken));
+    const current = ok(await callCore(server, 'get_current_project'));
+    assert.equal(current.path, file);
+    assert.equal(current.name, 'Saga');
+    assert.equal(current.author, null);
   });
 });
 
-test('a late exists reply for an old name does not bring the warning back', async (t) => {
+test('a creation the core refuses keeps the dialog with its text', async (t) => {
   await withPage(t, async (page, server) => {
-    await routeCommands(page, {
-      ...catalogue,
-      project_path_exists: async ({ name }) => {
-        if (name === 'Taken') await new Promise((r) => setTimeout(r, 800));
-        return { ok: name === 'Taken' };
-      },
-    });
+    const notAFolder = join(server.home, 'Documents', 'notes.txt');
+    writeFileSync(notAFolder, 'not a folder');
     await page.goto(server.url);
-    await page.locator('.template-card').first().dblclick();
-    const dialog = page.locator('.new-project-dialog');
-    await dialog.locator('#project-name').fill('Taken');
-    await dialog.locator('#project-name').fill('Free');
-    await page.waitForTimeout(1200);
-    assert.equal(await dialog.locator('.exists-message').count(), 0);
-    assert.equal(await dialog.getByRole('button', { name: 'Create Project' }).isDisabled(), false);
+    const dialog = await openNewProjectDialog(page);
+    await dialog.locator('#project-folder').fill(notAFolder);
+    const create = dialog.getByRole('button', { name: 'Create Project' });
+    await create.click();
+    await dialog.locator('.dialog-error').filter({ hasText: `path not allowed: not a directory: ${notAFolder}` }).waitFor();
+    assert.equal(await create.isDisabled(), false);
+    assert.equal(await page.locator('.workspace-name').count(), 0);
   });
 });
 
-test('a refused creation keeps the dialog with the core text', async (t) => {
+test('Open Recent lists a created project after a restart and opens it', async (t) => {
   await withPage(t, async (page, server) => {
-    await routeCommands(page, {
-      ...catalogue,
-      project_path_exists: () => ({ ok: false }),
-      create_project: () => ({ err: 'path not allowed: not a directory: /books' }),
-    });
     await page.goto(server.url);
-    await page.locator('.template-card').first().dblclick();
-    const dialog = page.locator('.new-project-dialog');
+    const dialog = await openNewProjectDialog(page);
+    await dialog.locator('#project-name').fill('First Book');
     await dialog.getByRole('button', { name: 'Create Project' }).click();
-    await dialog.locator('.dialog-error').filter({ hasText: 'path not allowed: not a directory: /books' }).waitFor();
-    assert.equal(await dialog.getByRole('button', { name: 'Create Project' }).isDisabled(), false);
-  });
-});
+    await workspaceShows(page, 'First Book');
 
-test('Open Recent: missing rows cannot be selected and Locate replaces the entry', async (t) => {
-  await withPage(t, async (page, server) => {
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      list_recent_projects: () => ({
-        ok: [
-          { path: '/books/here.wmr', name: 'Here', last_opened: new Date().toISOString(), available: true },
-          { path: '/gone/lost.wmr', name: '<script>Lost</script>', last_opened: 'not a time', available: false },
-        ],
-      }),
-      pick_project_file: () => ({ ok: '/found/lost.wmr' }),
-      remove_recent_project: () => ({ ok: null }),
-      check_project_open: () => ({ ok: { status: 'ok' } }),
-      open_project_at_path: () => opened('Lost'),
-    });
+    await server.restart();
     await page.goto(server.url);
     await page.getByRole('button', { name: 'Open Recent' }).click();
-    const rows = page.locator('.recent-item');
-    await rows.first().waitFor();
-    const missing = rows.nth(1);
-    assert.equal(await missing.locator('.recent-name').innerText(), '<script>Lost</script>');
-    assert.equal(await missing.locator('.recent-time').innerText(), '—');
-    assert.equal(await missing.locator('.recent-state').innerText(), 'Missing');
-    await missing.click();
+    const row = page.locator('.recent-item').filter({ hasText: 'First Book' });
+    await row.waitFor();
+    assert.equal(await row.locator('.recent-state').innerText(), 'Available');
+    assert.equal(await row.locator('.recent-path').innerText(), join(ok(await callCore(server, 'get_default_project_dir')), 'First Book.wmr'));
+    await screenshot(page, 'open-recent-after-restart');
+    await row.click();
+    await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
+    await workspaceShows(page, 'First Book');
+  });
+});
+
+test('a recent project whose file moved is Missing and Locate opens it from its new place', async (t) => {
+  await withPage(t, async (page, server) => {
+    const calls = await recordCommands(page);
+    const old = await projectOnDisk(server, 'Lost');
+    mkdirSync(join(server.home, 'Moved'));
+    const moved = join(server.home, 'Moved', 'Lost.wmr');
+    renameSync(old, moved);
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Open Recent' }).click();
+    const row = page.locator('.recent-item').filter({ hasText: 'Lost' });
+    await row.waitFor();
+    assert.equal(await row.locator('.recent-state').innerText(), 'Missing');
+    await row.click();
     assert.equal(await page.locator('.recent-item.selected').count(), 0);
     assert.equal(await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).isDisabled(), true);
-    await missing.getByRole('button', { name: 'Locate…' }).click();
-    await page.locator('.workspace-name').waitFor();
-    assert.deepEqual(since(calls, 'remove_recent_project')[0].args, { path: '/gone/lost.wmr' });
-    assert.deepEqual(since(calls, 'open_project_at_path')[0].args, { path: '/found/lost.wmr', readOnly: false });
+
+    await server.answerDialog(moved);
+    await row.getByRole('button', { name: 'Locate…' }).click();
+    await workspaceShows(page, 'Lost');
+    assert.deepEqual(callsOf(calls, 'open_project_at_path').at(-1).args, { path: moved, readOnly: false });
+    const recent = ok(await callCore(server, 'list_recent_projects')).map((r) => r.path);
+    assert.deepEqual(recent, [moved]);
   });
 });
 
-test('the import dialog reports a refused import in its error line', async (t) => {
-  await withPage(t, async (page, server) => {
-    await routeCommands(page, {
-      ...catalogue,
-      pick_scrivener_project: () => ({ ok: { path: '/in/Old.scriv', name: 'Old' } }),
-      project_path_exists: () => ({ ok: false }),
+test('a project open on another computer offers read-only first', async (t) => {
+  // The device name holds markup: it must come out as text.
+  const device = '<b>Laptop</b>';
+  for (const [button, readOnly] of [
+    ['Open read-only', true],
+    ['Open anyway', false],
+  ]) {
+    await t.test(button, async (st) => {
+      await withPage(st, async (page, server) => {
+        const calls = await recordCommands(page);
+        const path = await projectOnDisk(server, 'Shared');
+        writeMarker(path, { name: device, state: 'open', heartbeat: new Date() });
+        await page.goto(server.url);
+        await page.locator('.template-card').first().waitFor();
+        await openExistingFile(page, server, path);
+        const dialog = page.getByRole('dialog');
+        await dialog.locator('h2').filter({ hasText: `This project is open on ${device}` }).waitFor();
+        assert.equal(await dialog.locator('b').count(), 0);
+        assert.match(await dialog.innerText(), /Last activity: .+\./);
+        assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Open read-only');
+        if (readOnly) await screenshot(page, 'open-elsewhere');
+        await dialog.getByRole('button', { name: button }).click();
+        await workspaceShows(page, 'Shared');
+        assert.deepEqual(callsOf(calls, 'open_project_at_path').at(-1).args, { path, readOnly });
+        assert.equal(ok(await callCore(server, 'get_sync_status')).read_only, readOnly);
+        if (readOnly) {
+          // A read-only session leaves the other computer's claim alone.
+          const marker = JSON.parse(readFileSync(join(dirname(path), `.${basename(path)}.sync`), 'utf8'));
+          assert.equal(marker.device_id, OTHER_DEVICE);
+        }
+      });
     });
-    await page.goto(server.url);
-    await page.getByRole('button', { name: 'Import from Scrivener' }).click();
-    const dialog = page.locator('.import-dialog');
-    const importButton = dialog.getByRole('button', { name: 'Import', exact: true });
-    assert.equal(await importButton.isDisabled(), true);
-    await dialog.getByRole('button', { name: 'Choose…' }).click();
-    assert.equal(await dialog.locator('#project-name').inputValue(), 'Old');
-    await importButton.click();
-    const error = dialog.locator('.dialog-error');
-    await error.waitFor();
-    const [notThere] = await missingCommands(server, ['import_scrivener']);
-    if (notThere) assert.equal(await error.innerText(), 'Command import_scrivener not found');
-    assert.equal(await page.locator('.import-dialog').count(), 1);
+  }
+});
+
+/** A project whose marker says another computer saved a version not here yet. */
+async function syncingProject(server) {
+  const path = await projectOnDisk(server, 'Cloud');
+  writeMarker(path, { name: 'Desk', state: 'closed', heartbeat: new Date(Date.now() - 600_000), savedHash: 'f'.repeat(64) });
+  return path;
+}
+
+async function startWaiting(page, server, path) {
+  await page.goto(server.url);
+  await page.locator('.template-card').first().waitFor();
+  await openExistingFile(page, server, path);
+  const dialog = page.getByRole('dialog');
+  await dialog.filter({ hasText: 'The latest version is still syncing' }).waitFor();
+  assert.match(await dialog.innerText(), /You saved this project on Desk .+, but your cloud app has not brought that version/);
+  await dialog.getByRole('button', { name: 'Wait' }).click();
+  await page.getByText('Waiting for the new version…').waitFor();
+  return dialog;
+}
+
+test('Wait on a syncing project opens it once the version has arrived', async (t) => {
+  await withPage(t, async (page, server) => {
+    const calls = await recordCommands(page);
+    const path = await syncingProject(server);
+    await startWaiting(page, server, path);
+    await screenshot(page, 'syncing-wait');
+    // The cloud app delivers: the local file is now the one the marker names.
+    writeMarker(path, { name: 'Desk', state: 'closed', heartbeat: new Date(), savedHash: fileDigest(path) });
+    await workspaceShows(page, 'Cloud');
+    assert.ok(callsOf(calls, 'check_project_open').length >= 2);
+    assert.deepEqual(callsOf(calls, 'open_project_at_path').at(-1).args, { path, readOnly: false });
   });
 });
 
-test('a finished import shows its summary and leads to the workspace', async (t) => {
+test('waiting stops when the other computer opens the project meanwhile', async (t) => {
   await withPage(t, async (page, server) => {
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      pick_scrivener_project: () => ({ ok: { path: '/in/Old.scriv', name: 'Old' } }),
-      project_path_exists: () => ({ ok: false }),
-      import_scrivener: () => ({
-        ok: { opened: opened('Old').ok, summary: { documents: 12, images: 1, not_copied: ['<i>map.pdf</i>'] } },
-      }),
-    });
+    const calls = await recordCommands(page);
+    const path = await syncingProject(server);
+    const dialog = await startWaiting(page, server, path);
+    writeMarker(path, { name: 'Desk', state: 'open', heartbeat: new Date(), savedHash: 'f'.repeat(64) });
+    await dialog.locator('h2').filter({ hasText: 'This project is open on Desk' }).waitFor();
+    // Waiting has ended: no re-check follows within more than one 3 s period.
+    const checks = callsOf(calls, 'check_project_open').length;
+    await page.waitForTimeout(4000);
+    assert.equal(callsOf(calls, 'check_project_open').length, checks);
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    assert.equal(callsOf(calls, 'open_project_at_path').length, 0);
+  });
+});
+
+test('a refused open shows the core text in the status line, markup as text', async (t) => {
+  await withPage(t, async (page, server) => {
+    const missing = join(server.home, '<b>gone</b>', '<img src=x onerror=window.__injected=1>.wmr');
     await page.goto(server.url);
-    await page.getByRole('button', { name: 'Import from Scrivener' }).click();
-    const dialog = page.locator('.import-dialog');
-    await dialog.getByRole('button', { name: 'Choose…' }).click();
-    await dialog.locator('#project-name').fill('  Old Book ');
-    await dialog.getByRole('button', { name: 'Import', exact: true }).click();
-    const summary = page.locator('.import-summary');
-    await summary.waitFor();
-    assert.equal(await summary.locator('.import-counts').innerText(), '12 documents imported · 1 image');
-    assert.equal(await summary.locator('.not-copied-list li').innerText(), '<i>map.pdf</i>');
-    assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Start writing');
-    await page.mouse.click(5, 300);
-    assert.equal(await summary.count(), 1);
-    await summary.getByRole('button', { name: 'Start writing' }).click();
-    await page.locator('.workspace-name').waitFor();
-    assert.deepEqual(since(calls, 'import_scrivener')[0].args, {
-      args: { source: '/in/Old.scriv', name: 'Old Book', directory: '/books' },
-    });
+    await page.locator('.template-card').first().waitFor();
+    await openExistingFile(page, server, missing);
+    const status = page.locator('.templates-status .status-message');
+    await status.filter({ hasText: 'Failed to open project:' }).waitFor();
+    assert.equal(await status.innerText(), `Failed to open project: invalid project file: file does not exist: ${missing}`);
+    assert.equal(await page.locator('.templates-status img, .templates-status b').count(), 0);
+    assert.equal(await page.evaluate(() => window.__injected), undefined);
+  });
+});
+
+test('with Spanish and a dark theme in the preferences the start screen is in Spanish', async (t) => {
+  await withPage(t, async (page, server) => {
+    const prefs = ok(await callCore(server, 'get_preferences'));
+    ok(await callCore(server, 'update_preferences', { prefs: { ...prefs, general: { ...prefs.general, language: 'es', theme: 'dark' } } }));
+    const categories = ok(await callCore(server, 'list_categories'));
+    await page.goto(server.url);
+    await page.locator('.templates-sidebar-title').filter({ hasText: 'Nuevo proyecto' }).waitFor();
+    assert.equal(await page.locator('.category-item.active .category-label').innerText(), 'Primeros pasos');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'es');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'dark');
+    assert.equal(await page.locator('.titlebar-btn.close').getAttribute('title'), 'Cerrar');
+    await page.locator('.template-card').first().click();
+    await screenshot(page, 'start-spanish');
+
+    // Every category and template text the core sends comes out translated.
+    const untranslated = [];
+    for (const [index, category] of categories.entries()) {
+      const item = page.locator('.category-item').nth(index);
+      const templates = ok(await callCore(server, 'list_templates', { category: category.id }));
+      await showCategory(page, index, category, templates);
+      if ((await item.locator('.category-label').innerText()) === category.label) untranslated.push(category.label);
+      if ((await item.getAttribute('title')) === category.description) untranslated.push(category.description);
+      for (const [n, template] of templates.entries()) {
+        const card = page.locator('.template-card').nth(n);
+        await card.click();
+        for (const [selector, english] of [
+          ['.template-card-name', template.name],
+          ['.template-card-description', template.description],
+        ]) {
+          if ((await card.locator(selector).innerText()) === english) untranslated.push(english);
+        }
+        if ((await page.locator('.preview-text').innerText()) === template.preview) untranslated.push(template.preview);
+      }
+    }
+    assert.deepEqual([...new Set(untranslated)], []);
   });
 });
 
 test('the sync tip stores the chosen projects folder as the default', async (t) => {
   await withPage(t, async (page, server) => {
-    const prefs = { general: { language: 'en', theme: 'light' }, appearance: { wallpaper: { file: '' } }, editor: {}, default_project_dir: '' };
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      get_preferences: () => ({ ok: prefs }),
-      list_format_profiles: () => ({ ok: [] }),
-      pick_directory: () => ({ ok: '/cloud/Novels' }),
-      update_preferences: ({ prefs: sent }) => ({ ok: sent }),
-      project_path_exists: () => ({ ok: false }),
-    });
+    const calls = await recordCommands(page);
+    const cloud = join(server.home, 'Dropbox', 'Novels');
+    mkdirSync(cloud, { recursive: true });
     await page.goto(server.url);
+    await page.locator('.sync-tip').waitFor();
+    await server.answerDialog(cloud);
     await page.getByRole('button', { name: 'Choose projects folder' }).click();
     await page.locator('.sync-tip').waitFor({ state: 'detached' });
-    assert.deepEqual(since(calls, 'pick_directory')[0].args, { title: 'Default folder for new projects' });
-    assert.equal(since(calls, 'update_preferences')[0].args.prefs.default_project_dir, '/cloud/Novels');
+    assert.deepEqual(callsOf(calls, 'pick_directory')[0].args, { title: 'Default folder for new projects' });
+    assert.equal(ok(await callCore(server, 'get_preferences')).default_project_dir, cloud);
     await page.locator('.template-card').first().dblclick();
-    assert.equal(await page.locator('#project-folder').inputValue(), '/cloud/Novels');
+    assert.equal(await page.locator('#project-folder').inputValue(), cloud);
   });
 });
 
 test('the sync tip stays dismissed after a reload', async (t) => {
   await withPage(t, async (page, server) => {
-    await routeCommands(page, catalogue);
     await page.goto(server.url);
     await page.locator('.sync-tip').waitFor();
     await page.getByRole('button', { name: 'How do I set it up?' }).click();
@@ -327,44 +382,8 @@ test('the sync tip stays dismissed after a reload', async (t) => {
     await guide.waitFor({ state: 'detached' });
     await page.getByRole('button', { name: 'Not now' }).click();
     await page.reload();
-    await page.locator('.templates-root').waitFor();
     await page.locator('.template-card').first().waitFor();
     assert.equal(await page.locator('.sync-tip').count(), 0);
-  });
-});
-
-const CORE_FOR_CREATE = [
-  'list_categories', 'list_templates', 'get_default_project_dir', 'project_path_exists',
-  'create_project', 'get_current_project', 'close_project', 'list_recent_projects',
-  'check_project_open', 'open_project_at_path',
-];
-
-test('with the real core: create a project, close it and open it again from Open Recent', async (t) => {
-  await withPage(t, async (page, server) => {
-    const missing = await missingCommands(server, CORE_FOR_CREATE);
-    if (missing.length) return t.skip(`the core does not offer ${missing.join(', ')} yet`);
-    await page.goto(server.url);
-    await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-    await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-    const dialog = page.locator('.new-project-dialog');
-    await dialog.locator('#project-name').fill('First Book');
-    await dialog.locator('#project-folder').fill(join(server.home, 'Documents'));
-    await dialog.getByRole('button', { name: 'Create Project' }).click();
-    await page.locator('.workspace-name').filter({ hasText: 'First Book' }).waitFor();
-
-    await page.getByRole('button', { name: 'Close Project' }).click();
-    await page.locator('.templates-root').waitFor();
-    await page.getByRole('button', { name: 'Open Recent' }).click();
-    const row = page.locator('.recent-item').filter({ hasText: 'First Book' });
-    await row.dblclick();
-    await page.locator('.workspace-name').filter({ hasText: 'First Book' }).waitFor();
-
-    await page.getByRole('button', { name: 'Close Project' }).click();
-    await page.locator('.template-card').first().dblclick();
-    const again = page.locator('.new-project-dialog');
-    await again.locator('#project-name').fill('First Book');
-    await again.locator('#project-folder').fill(join(server.home, 'Documents'));
-    await again.locator('.exists-message').waitFor();
   });
 });
 
@@ -383,81 +402,38 @@ test('an auto theme takes its palette from the wallpaper picture', async (t) => 
       context.fillRect(0, 0, 160, 24);
       return canvas.toDataURL('image/png');
     });
-    const calls = await routeCommands(page, {
-      ...catalogue,
-      get_preferences: () => ({
-        ok: {
-          general: { language: 'en', theme: 'auto' },
-          appearance: { wallpaper: { file: 'wallpaper-1.png', visibility: 0.8, panel_opacity: 0.5, blur_px: 10 } },
-          editor: {},
+    const file = ok(await callCore(server, 'set_wallpaper', { dataUrl: picture }));
+    const prefs = ok(await callCore(server, 'get_preferences'));
+    ok(
+      await callCore(server, 'update_preferences', {
+        prefs: {
+          ...prefs,
+          general: { ...prefs.general, theme: 'auto' },
+          appearance: { ...prefs.appearance, wallpaper: { file, visibility: 0.8, panel_opacity: 0.5, blur_px: 10 } },
         },
       }),
-      list_format_profiles: () => ({ ok: [] }),
-      get_wallpaper: () => ({ ok: picture }),
-    });
+    );
     await page.goto(server.url);
-    await page.locator('.templates-root').waitFor();
+    await page.locator('html[data-wallpaper="on"]').waitFor({ state: 'attached' });
+    await page.locator('.template-card').first().waitFor();
     const look = await page.evaluate(() => {
       const root = document.documentElement;
       const image = document.querySelector('#wm-wallpaper .wm-wallpaper-image');
       return {
         theme: root.dataset.theme,
-        wallpaper: root.dataset.wallpaper,
         accent: root.style.getPropertyValue('--accent'),
         panel: root.style.getPropertyValue('--bg-panel'),
         firstChild: document.body.firstElementChild?.id,
         filter: image?.style.filter,
       };
     });
-    assert.deepEqual(since(calls, 'get_wallpaper')[0].args, { file: 'wallpaper-1.png' });
     assert.equal(look.theme, 'dark');
-    assert.equal(look.wallpaper, 'on');
     assert.equal(look.firstChild, 'wm-wallpaper');
     assert.equal(look.filter, 'blur(10px)');
     assert.match(look.panel, /^rgba\(\d+, \d+, \d+, 0\.5\)$/);
     // The accent comes from the orange band: a warm hue.
     const [r, , b] = look.accent.match(/[0-9a-f]{2}/g).map((h) => parseInt(h, 16));
     assert.ok(r > b, `accent ${look.accent} is warm`);
-  });
-});
-
-test('with the real core: every category and template text is shown in Spanish', async (t) => {
-  await withPage(t, async (page, server) => {
-    const missing = await missingCommands(server, ['list_categories', 'list_templates']);
-    if (missing.length) return t.skip(`the core does not offer ${missing.join(', ')} yet`);
-    const categories = (await callCore(server, 'list_categories')).ok;
-    await routeCommands(page, {
-      get_preferences: () => ({ ok: { general: { language: 'es', theme: 'light' }, appearance: { wallpaper: { file: '' } }, editor: {} } }),
-      list_format_profiles: () => ({ ok: [] }),
-    });
-    await page.goto(server.url);
-    const untranslated = [];
-    for (const [index, category] of categories.entries()) {
-      const item = page.locator('.category-item').nth(index);
-      await item.waitFor();
-      if (index > 0) {
-        const loaded = page.waitForResponse(
-          (r) => r.url().endsWith('/invoke') && (r.request().postData() ?? '').includes('"list_templates"'),
-        );
-        await item.click();
-        await loaded;
-      }
-      if ((await item.locator('.category-label').innerText()) === category.label) untranslated.push(category.label);
-      if ((await item.getAttribute('title')) === category.description) untranslated.push(category.description);
-      const templates = (await callCore(server, 'list_templates', { category: category.id })).ok;
-      await page.locator('.category-item.active .category-count').filter({ hasText: new RegExp(`^${templates.length}$`) }).waitFor();
-      for (const [n, template] of templates.entries()) {
-        const card = page.locator('.template-card').nth(n);
-        await card.click();
-        for (const [selector, english] of [
-          ['.template-card-name', template.name],
-          ['.template-card-description', template.description],
-        ]) {
-          if ((await card.locator(selector).innerText()) === english) untranslated.push(english);
-        }
-        if ((await page.locator('.preview-text').innerText()) === template.preview) untranslated.push(template.preview);
-      }
-    }
-    assert.deepEqual([...new Set(untranslated)], []);
+    await screenshot(page, 'start-wallpaper-auto');
   });
 });

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/fs_names.h"
+#include "sync/conflict_copies.h"
 
 namespace wrenmoor {
 
@@ -203,6 +204,12 @@ AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs
 
   const std::optional<std::string> chosen = dialogs.save_file(request);
   if (!chosen) return std::optional<std::string>{};
+  // The dialog may point at the open project itself (or a link to it):
+  // writing a picture there would destroy the writer's project file.
+  const std::optional<std::filesystem::path> project_path = state.session->read()->path;
+  if (project_path && same_file(*chosen, *project_path)) {
+    return std::unexpected(AppError::path_not_allowed("the open project file cannot be replaced: " + *chosen));
+  }
   if (auto written = write_replacing(*state.files, *chosen, picture->bytes); !written) {
     return std::unexpected(std::move(written.error()));
   }

@@ -5,15 +5,12 @@
 #include <string_view>
 
 #include "lib/error.h"
+#include "storage/archive/fs_names.h"
 
 namespace wrenmoor {
 
-inline constexpr std::string_view kProjectExtension = "wmr";
-
-// The path with its file name's extension replaced by "wmr" (added when it has
-// none); unchanged when the extension already is exactly "wmr" or the path has
-// no file name (empty, a root, ending in "..").
-std::filesystem::path ensure_project_extension(const std::filesystem::path& path);
+using fs::ensure_project_extension;
+using fs::kProjectExtension;
 
 // The project file for a project called `name` in `directory`: ".wmr" is
 // appended to the whole name, so that a dot inside it ("Vol. 2") is kept; a

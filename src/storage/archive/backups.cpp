@@ -35,11 +35,24 @@ AppResult<void> create_local_backup_in(const std::filesystem::path& folder, cons
                                        std::size_t keep, const Timestamp& now, fs::FileEnv& env) {
   const std::string stem = fs::file_stem_or_project(saved);
   if (auto made = env.create_directories(folder); !made) return made;
-  if (auto copied = env.copy_file(saved, folder / backup_file_name(stem, now)); !copied) return copied;
-  return prune_backup_folder(folder, std::max<std::size_t>(keep, 1), env);
+  // Copied under a hidden name and then renamed, so that a copy cut short
+  // (the program killed, the disk full) is never listed as a backup nor
+  // pushes a good one out of the kept places.
+  const std::string name = backup_file_name(stem, now);
+  const std::filesystem::path partial = folder / ("." + name + ".tmp");
+  if (auto copied = env.copy_file(saved, partial); !copied) {
+    (void)env.remove_file(partial);
+    return copied;
+  }
+  if (auto moved = env.rename(partial, folder / name); !moved) {
+    (void)env.remove_file(partial);
+    return moved;
+  }
+  return prune_backup_folder(folder, std::max<std::size_t>(keep, 1), env, folder / name);
 }
 
-AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::size_t keep, fs::FileEnv& env) {
+AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::size_t keep, fs::FileEnv& env,
+                                    const std::filesystem::path& newest) {
   auto listing = env.list_directory(folder);
   if (!listing) return std::unexpected(std::move(listing.error()));
   std::vector<fs::DirEntry> entries;
@@ -49,6 +62,14 @@ AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::si
   std::stable_sort(entries.begin(), entries.end(), [](const fs::DirEntry& a, const fs::DirEntry& b) {
     return a.info->modified > b.info->modified;
   });
+  // The copy just made always keeps its place: entries dated ahead of the
+  // clock (made while it ran fast) would otherwise push every new backup out
+  // at once, until the clock caught up with them.
+  if (!newest.empty()) {
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [&](const fs::DirEntry& entry) { return entry.path == newest; });
+    if (it != entries.end()) std::rotate(entries.begin(), it, it + 1);
+  }
   for (std::size_t i = keep; i < entries.size(); ++i) {
     (void)env.remove_file(entries[i].path);
   }

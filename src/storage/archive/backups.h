@@ -21,8 +21,9 @@ AppResult<std::filesystem::path> backups_dir(const Uuid& project_id);
 // "{stem}-YYYYMMDD-HHMMSS.wmr" with the UTC time.
 std::string backup_file_name(const std::string& stem, const Timestamp& at);
 
-// Copies the saved file into the project's backup folder and prunes it to
-// the newest `keep` entries (at least one).
+// Copies the saved file into the project's backup folder (under a hidden
+// name first, renamed once complete) and prunes it to the newest `keep`
+// entries (at least one).
 AppResult<void> create_local_backup(const std::filesystem::path& saved, const Uuid& project_id, std::size_t keep,
                                     fs::FileEnv& env = fs::system_env());
 // The same with the folder and the time given.
@@ -31,7 +32,9 @@ AppResult<void> create_local_backup_in(const std::filesystem::path& folder, cons
 
 // Deletes all but the newest `keep` entries of the folder, whatever their
 // names; an entry that cannot be deleted (a sub-folder) keeps its place.
-AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::size_t keep, fs::FileEnv& env);
+// `newest`, when given, counts as the newest entry whatever its time.
+AppResult<void> prune_backup_folder(const std::filesystem::path& folder, std::size_t keep, fs::FileEnv& env,
+                                    const std::filesystem::path& newest = {});
 
 struct BackupEntry {
   std::filesystem::path path;

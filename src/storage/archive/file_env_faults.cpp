@@ -116,7 +116,19 @@ AppResult<void> FaultyEnv::remove_file(const Path& path) {
 }
 
 AppResult<void> FaultyEnv::copy_file(const Path& from, const Path& to) {
-  WRENMOOR_FAULT(FsOp::Copy, from, &to);
+  if (const Fault* fault = fire(FsOp::Copy, from, &to)) {
+    if (fault->before) fault->before();
+    if (fault->error != 0) {
+      // A copy cut short leaves the first bytes at the destination.
+      if (fault->bytes_before_failure > 0) {
+        if (auto source = read_whole_file(inner_, from)) {
+          const std::size_t keep = std::min(fault->bytes_before_failure, source->size());
+          (void)inner_.write_file(to, std::string_view(*source).substr(0, keep), false);
+        }
+      }
+      return std::unexpected(AppError::io_errno(fault->error));
+    }
+  }
   return inner_.copy_file(from, to);
 }
 

@@ -19,7 +19,7 @@ struct Fault {
   std::string first_contains = {};   // matched against the (first) path; empty: any
   std::string second_contains = {};  // matched against the second path of rename and copy
   int error = 5;  // EIO; 0: the call goes on as usual after `before`
-  // For Write: this many bytes really reach the file before the failure.
+  // For Write and Copy: this many bytes really reach the file before the failure.
   std::size_t bytes_before_failure = 0;
   // For Write: the bytes are written with one of them changed and the call
   // succeeds, as a disk that silently damages data would.

@@ -116,13 +116,34 @@ std::string path_text(const std::filesystem::path& path) {
 namespace wrenmoor::fs {
 
 std::filesystem::path ensure_project_extension(const std::filesystem::path& path) {
-  const std::string name = path.filename().native();
-  const auto extension = extension_of_name(name);
-  if (extension == "wmr") return path;
-  std::filesystem::path out = path;
-  const std::string base = extension ? name.substr(0, name.size() - extension->size() - 1) : name;
-  out.replace_filename(base + ".wmr");
-  return out;
+  const std::string& text = path.native();
+  // The last component, ignoring trailing separators and "." components.
+  std::size_t end = text.size();
+  while (end > 0) {
+    if (text[end - 1] == '/') {
+      --end;
+    } else if (text[end - 1] == '.' && (end == 1 || text[end - 2] == '/')) {
+      --end;
+    } else {
+      break;
+    }
+  }
+  if (end == 0) return path;
+  std::size_t slash = text.rfind('/', end - 1);
+  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  if (end <= start) return path;
+  std::string_view name(text.data() + start, end - start);
+  if (name == "..") return path;
+
+  std::size_t dot = name.rfind('.');
+  bool has_extension = dot != std::string_view::npos && !(dot == 0 && name.find('.', 1) == std::string_view::npos);
+  if (has_extension && name.substr(dot + 1) == kProjectExtension) return path;
+
+  std::string out = text.substr(0, start);
+  out += has_extension ? name.substr(0, dot) : name;
+  out += '.';
+  out += kProjectExtension;
+  return std::filesystem::path(std::move(out));
 }
 
 }  // namespace wrenmoor::fs

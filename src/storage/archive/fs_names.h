@@ -39,8 +39,11 @@ std::string path_text(const std::filesystem::path& path);
 
 namespace wrenmoor::fs {
 
-// The path with the extension of its last component made exactly "wmr": an
-// existing extension is replaced, a name without one gets ".wmr".
+inline constexpr std::string_view kProjectExtension = "wmr";
+
+// The rule for paths picked in dialogs: the file name's extension replaced by
+// "wmr" (added when it has none); unchanged when the extension already is
+// exactly "wmr" or the path has no file name (empty, a root, ending in "..").
 std::filesystem::path ensure_project_extension(const std::filesystem::path& path);
 
 }  // namespace wrenmoor::fs

@@ -1,6 +1,9 @@
 #include "storage/archive/save.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
 
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/archive_writer.h"
@@ -11,16 +14,40 @@
 namespace wrenmoor {
 namespace {
 
+constexpr std::size_t kReadBackChunk = 65536;
+
+AppError read_back_differs() { return AppError::io("the file read back differs from the one written"); }
+
+// The file on disk holds exactly `written`, compared piece by piece so that
+// no second copy of a large project is held in memory.
+AppResult<void> same_bytes_on_disk(const std::filesystem::path& path, std::string_view written, fs::FileEnv& env) {
+  auto reader = env.open_read(path);
+  if (!reader) return std::unexpected(std::move(reader.error()));
+  auto buffer = std::make_unique<char[]>(kReadBackChunk);
+  std::size_t offset = 0;
+  for (;;) {
+    auto n = (*reader)->read(std::span<char>(buffer.get(), kReadBackChunk));
+    if (!n) return std::unexpected(std::move(n.error()));
+    if (*n == 0) break;
+    if (*n > written.size() - offset || std::memcmp(buffer.get(), written.data() + offset, *n) != 0) {
+      return std::unexpected(read_back_differs());
+    }
+    offset += *n;
+  }
+  if (offset != written.size()) return std::unexpected(read_back_differs());
+  return {};
+}
+
 // Reads the temporary file back and checks it before it may replace the
 // target: the bytes on disk must be the ones written, the directory, entry
 // names and manifest must pass the loader's checks, and the whole project
-// must load.
+// must load. Once the bytes are known to be equal, the checks run on the
+// copy in memory.
 AppResult<void> verify_written(const std::filesystem::path& temporary, const std::string& written,
                                fs::FileEnv& env) {
-  auto on_disk = fs::read_whole_file(env, temporary);
-  if (!on_disk) return std::unexpected(std::move(on_disk.error()));
+  if (auto same = same_bytes_on_disk(temporary, written, env); !same) return same;
   {
-    auto archive = zip::Reader::open_memory(std::string_view(*on_disk));
+    auto archive = zip::Reader::open_memory(std::string_view(written));
     if (!archive) return std::unexpected(std::move(archive.error()));
     if (auto valid = validate_archive_entries(*archive); !valid) return valid;
     auto manifest = read_manifest(*archive);
@@ -31,8 +58,7 @@ AppResult<void> verify_written(const std::filesystem::path& temporary, const std
           " which is newer than supported " + std::to_string(kSupportedFormatVersion)));
     }
   }
-  if (*on_disk != written) return std::unexpected(AppError::io("the file read back differs from the one written"));
-  auto loaded = load_project_bytes(*on_disk);
+  auto loaded = load_project_bytes(written);
   if (!loaded) return std::unexpected(std::move(loaded.error()));
   return {};
 }
@@ -90,6 +116,10 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   if (before_replace) {
     if (auto allowed = before_replace(); !allowed) return allowed;
   }
+  // The temporary file's name is made durable before it replaces anything,
+  // and the rename afterwards; some file systems cannot flush a folder, and
+  // the save goes on either way.
+  (void)env.sync_directory(*parent);
 
   if (env.stat(target)) {
     if (!env.rename(siblings.temporary, target)) {
@@ -98,8 +128,6 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   } else if (auto moved = env.rename(siblings.temporary, target); !moved) {
     return moved;
   }
-  // Makes the rename itself durable; some file systems cannot, and the file
-  // is in place either way.
   (void)env.sync_directory(*parent);
 
   const std::size_t keep = std::max<std::uint32_t>(project.manifest.config.backup_count, 1);

@@ -1,11 +1,9 @@
 #include "templates/catalog/catalog.h"
 
 #include <array>
-#include <cstdlib>
-
-#include <spdlog/spdlog.h>
 
 #include "json/write.h"
+#include "lib/log.h"
 #include "project/model/project.h"
 
 namespace wrenmoor {
@@ -31,8 +29,7 @@ Uuid root_of_kind(const Project& project, DocumentKind kind, const char* missing
     if (doc.kind == kind) return id;
   }
   // Builders only ever see projects fresh from new_project.
-  spdlog::critical(missing);
-  std::abort();
+  log::fatal(missing);
 }
 
 template <auto& starters>

@@ -238,6 +238,25 @@ TEST_F(ExportAttachment, AFailedWriteOrMoveKeepsTheFileItWouldReplace) {
   }
 }
 
+TEST_F(ExportAttachment, NeverWritesOverTheOpenProjectFile) {
+  const std::string id = add(a)["id"];
+  const std::filesystem::path project = dir / "Novel.wmr";
+  // The dialog gives a picture name its extension, so the project itself can
+  // only be reached through a link that carries one.
+  const std::filesystem::path link = dir / "link.png";
+  const std::filesystem::path hard = dir / "hard.png";
+  write_text(project, "the writer's project");
+  std::filesystem::create_symlink(project, link);
+  std::filesystem::create_hard_link(project, hard);
+  state->session->write()->path = project;
+  for (const std::filesystem::path& chosen : {link, hard}) {
+    app.dialogs_.answers.push_back(chosen.string());
+    const Value answer = export_call(id);
+    EXPECT_EQ(answer, (Value{{"err", "path not allowed: the open project file cannot be replaced: " + chosen.string()}}));
+    EXPECT_EQ(read_text(project), "the writer's project");
+  }
+}
+
 // Attachments and placed text pictures survive a save and a reopen; a
 // picture that nothing refers to does not.
 TEST(ImagesRoundTrip, ThroughSaveAndReopen) {

@@ -83,7 +83,7 @@ TEST_F(LifecycleCommands, CreateKeepsTheNameWholeAndRefusesBadInput) {
   const std::pair<json::Value, std::string> refusals[] = {
       {create_args("   "), "invalid name: project name cannot be empty"},
       {create_args(std::string(121, 'n')), "invalid name: project name is too long"},
-      {create_args("a:b"), "invalid name: project name contains an illegal character: :"},
+      {create_args("a:b"), "invalid name: project name contains an illegal character: ':'"},
       {create_args("Vol. 1"), "invalid name: a file already exists at " + (books() / "Vol. 1.wmr").string()},
       {create_args("Novel", "fiction/Novel"), "template not found: fiction/Novel"},
       {{{"args", {{"name", "N"}, {"template_id", "blank/blank"}, {"directory", (books() / "plain-file").string()}}}},

@@ -42,9 +42,14 @@ TEST(ValidateProjectName, RefusesEmptyLongAndIllegalNames) {
   for (int i = 0; i < 60; ++i) accented += "\xc3\xa9";
   EXPECT_TRUE(validate_project_name(accented));
   EXPECT_FALSE(validate_project_name(accented + "e"));
-  for (char c : std::string_view("\"*/:<>?\\|")) {
-    EXPECT_EQ(validate_project_name(std::string("a") + c + "b").error().text(),
-              std::string("invalid name: project name contains an illegal character: ") + c);
+  const std::pair<const char*, const char*> illegal[] = {
+      {"a\"b", "'\"'"}, {"a*b", "'*'"}, {"a/b", "'/'"}, {"a:b", "':'"},   {"a<b", "'<'"},
+      {"a>b", "'>'"},   {"a?b", "'?'"}, {"a\\b", "'\\\\'"}, {"a|b", "'|'"}, {"a?b:c", "'?'"},
+  };
+  for (const auto& [name, shown] : illegal) {
+    EXPECT_EQ(validate_project_name(name).error().text(),
+              std::string("invalid name: project name contains an illegal character: ") + shown)
+        << name;
   }
   EXPECT_TRUE(validate_project_name("Tab\tand\x01 control"));
 }

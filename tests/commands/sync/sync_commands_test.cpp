@@ -109,6 +109,7 @@ TEST_F(SyncCommands, ListsOnlyCopiesOfThisProjectNewestFirst) {
   write_copy(*laptop, "Draft of Novel.wmr");  // does not begin with the stem
   ASSERT_TRUE(write_project_file(testing::sample_project("Novel"), books() / "Novel (foreign).wmr"));
   testing::write_text(books() / "Novel (junk).wmr", "not an archive");
+  std::filesystem::create_hard_link(novel(), books() / "Novel (link).wmr");  // the project file itself
   const auto now = std::filesystem::file_time_type::clock::now();
   std::filesystem::last_write_time(older, now - std::chrono::hours(2));
   std::filesystem::last_write_time(newer, now - std::chrono::hours(1));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "storage/archive/file_env_faults.h"
 #include "temp_dir.h"
 
 namespace wrenmoor {
@@ -54,6 +55,51 @@ TEST(LocalBackups, KeepsTheNewestEntriesWhateverTheirNames) {
   ASSERT_TRUE(create_local_backup_in(folder, saved, 0, at("2026-03-01T09:05:07Z"), fs::system_env()));
   EXPECT_EQ(names_in(folder), (std::vector<std::string>{"Novel-20260301-090507.wmr", "sub"}));
   EXPECT_EQ(testing::read_text(folder / "Novel-20260301-090507.wmr"), "newest version");
+}
+
+// A full disk cuts the copy short: what was copied is neither listed as a
+// backup nor counted against the good ones, which all stay.
+TEST(LocalBackups, CopyCutShortLeavesNoBackupBehind) {
+  TempDir dir;
+  const auto saved = dir / "Novel.wmr";
+  write_text(saved, std::string(4096, 'n'));
+  const auto folder = dir / "backups";
+  std::filesystem::create_directories(folder);
+  write_text(folder / "Novel-20200101-000000.wmr", "good 1");
+  write_text(folder / "Novel-20200102-000000.wmr", "good 2");
+  age(folder / "Novel-20200101-000000.wmr", 20);
+  age(folder / "Novel-20200102-000000.wmr", 10);
+
+  fs::FaultyEnv env;
+  env.add({.op = fs::FsOp::Copy, .error = ENOSPC, .bytes_before_failure = 100});
+  auto result = create_local_backup_in(folder, saved, 2, at("2026-03-01T09:05:07Z"), env);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"Novel-20200101-000000.wmr", "Novel-20200102-000000.wmr"}));
+
+  // The next backup prunes as usual and leaves only complete copies.
+  env.clear();
+  ASSERT_TRUE(create_local_backup_in(folder, saved, 2, at("2026-03-01T09:05:08Z"), env));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"Novel-20200102-000000.wmr", "Novel-20260301-090508.wmr"}));
+  EXPECT_EQ(testing::read_text(folder / "Novel-20260301-090508.wmr"), std::string(4096, 'n'));
+}
+
+// Backups made while the clock ran an hour fast do not push out the copy
+// of a save made after it was put right.
+TEST(LocalBackups, NewCopyIsKeptWhenOthersAreDatedAhead) {
+  TempDir dir;
+  const auto saved = dir / "Novel.wmr";
+  write_text(saved, "now");
+  const auto folder = dir / "backups";
+  std::filesystem::create_directories(folder);
+  for (const char* name : {"Novel-20300101-000000.wmr", "Novel-20300101-000100.wmr"}) {
+    write_text(folder / name, "from the fast clock");
+    age(folder / name, -60);
+  }
+  age(folder / "Novel-20300101-000000.wmr", -50);
+
+  ASSERT_TRUE(create_local_backup_in(folder, saved, 2, at("2026-03-01T09:05:07Z"), fs::system_env()));
+  EXPECT_EQ(names_in(folder), (std::vector<std::string>{"Novel-20260301-090507.wmr", "Novel-20300101-000100.wmr"}));
 }
 
 TEST(LocalBackups, ListingShowsProjectFilesNewestFirst) {

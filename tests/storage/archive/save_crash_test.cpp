@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <string>
 
 #include "../../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
+#include "storage/archive/backups.h"
 #include "storage/archive/save.h"
 
 namespace wrenmoor {
@@ -43,9 +46,16 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
   const auto target = box / "Novel.wmr";
   Project project = sample_project("Novel", version_text(0));
   ASSERT_TRUE(write_project_file(project, target));
+  const auto backups = box.backups_of(project.manifest.project_id);
 
+  // The kills are spread over at least 25 ms and over a few saves' time on a
+  // disk slow to flush, so that saves complete between them.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(write_project_file(project, target));
+  const auto save_us = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::steady_clock::now() - started).count();
   std::mt19937 random(20261219);
-  std::uniform_int_distribution<int> delay_us(0, 25000);
+  std::uniform_int_distribution<long> delay_us(0, std::max<long>(25000, 3 * static_cast<long>(save_us)));
   int on_disk = 0;
   for (int round = 0; round < 200; ++round) {
     int pipe_fds[2];
@@ -80,9 +90,15 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
       if (name == "Novel.wmr" || entry.is_directory()) continue;
       EXPECT_EQ(name, ".Novel.wmr.wmr.tmp") << "round " << round;
     }
+    // Every backup that is listed is a complete project: a copy cut short
+    // must not stand among them.
+    for (const auto& backup : list_backup_folder(backups, fs::system_env())) {
+      auto copy = load_project_file(backup.path);
+      ASSERT_TRUE(copy) << "round " << round << ": backup " << backup.file_name << ": " << copy.error().text();
+    }
   }
   // The kills fell during saves, not only before the first one.
-  EXPECT_GT(on_disk, 100);
+  EXPECT_GT(on_disk, 100) << "one save takes " << save_us << " us";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "../../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
@@ -25,6 +26,15 @@ bool has_call(const FaultyEnv& env, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+// Positions of each call in the order the save made them.
+std::vector<std::size_t> positions(const FaultyEnv& env, const std::string& call) {
+  const auto calls = env.calls();
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    if (calls[i] == call) at.push_back(i);
+  return at;
+}
+
 // Saves the version "previous" at the target and answers its bytes.
 std::string save_previous(const std::filesystem::path& target) {
   if (!write_project_file(sample_project("Novel", "previous"), target)) std::abort();
@@ -42,11 +52,18 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   ASSERT_TRUE(loaded) << loaded.error().text();
   EXPECT_EQ(loaded->documents, project.documents);
   EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
-  // Written durably to the temporary sibling, then moved and the folder flushed.
+  // Written durably to the temporary sibling and its folder flushed before
+  // the move, and the folder flushed again after it.
   const std::string folder = (box / "a" / "b").string();
-  EXPECT_TRUE(has_call(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)"));
-  EXPECT_TRUE(has_call(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr"));
-  EXPECT_TRUE(has_call(env, "fsync-dir " + folder));
+  const auto write = positions(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)");
+  const auto move = positions(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr");
+  const auto flush = positions(env, "fsync-dir " + folder);
+  ASSERT_EQ(write.size(), 1u);
+  ASSERT_EQ(move.size(), 1u);
+  ASSERT_EQ(flush.size(), 2u);
+  EXPECT_LT(write[0], flush[0]);
+  EXPECT_LT(flush[0], move[0]);
+  EXPECT_LT(move[0], flush[1]);
   EXPECT_FALSE(has_call(env, "unlink " + folder + "/Novel.wmr.bak"));  // there was no target
   const auto backups = box.backups_of(project.manifest.project_id);
   ASSERT_TRUE(std::filesystem::exists(backups));
@@ -128,7 +145,26 @@ TEST(WriteProjectFile, VerificationStopsADamagedWriteBeforeTheMove) {
   const std::string previous = save_previous(target);
   FaultyEnv env;
   env.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .corrupt = true});
-  EXPECT_FALSE(write_project_file(sample_project("Novel", "next"), target, env));
+  auto result = write_project_file(sample_project("Novel", "next"), target, env);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().text(), "IO error: the file read back differs from the one written");
+  EXPECT_EQ(read_text(target), previous);
+}
+
+// Bytes intact, directory and manifest fine, but a document the loader
+// refuses (a card position that is not a number is written as null): only
+// the full load notices, and the file that could not be opened again never
+// replaces the one that can.
+TEST(WriteProjectFile, ProjectThatWouldNotLoadAgainNeverReplacesTheTarget) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  const std::string previous = save_previous(target);
+  Project unreadable = sample_project("Novel", "next");
+  for (auto& [id, document] : unreadable.documents)
+    if (document.title == "Chapter 1") document.card_pos = CardPos{std::numeric_limits<float>::quiet_NaN(), 0.0f};
+  auto result = write_project_file(unreadable, target);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text().starts_with("Serialization error: ")) << result.error().text();
   EXPECT_EQ(read_text(target), previous);
 }
 

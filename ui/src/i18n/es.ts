@@ -5,6 +5,15 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
   '{n} word': '{n} palabra',
   '{n} words': '{n} palabras',
+  '{n}w': '{n} p',
+  '{n} of {goal} ({pct}%)': '{n} de {goal} ({pct} %)',
+  '{n} words a day to reach the goal by {deadline} ({days} days left)':
+    '{n} palabras al día para alcanzar el objetivo el {deadline} (quedan {days} días)',
+  'Ctrl+Alt+Enter now inserts “{name}”.': 'Ctrl+Alt+Enter inserta ahora «{name}».',
+  'Replace the text of “{title}” with the snapshot “{snapshot}”?\n\nThe current text is kept as a new snapshot.':
+    '¿Reemplazar el texto de «{title}» por la instantánea «{snapshot}»?\n\nEl texto actual se guarda como una instantánea nueva.',
+  '2026-05-14 or Day 3': '2026-05-14 o Día 3',
+  Pomodoro: 'Pomodoro',
 
   // Window and shell
   Minimize: 'Minimizar',

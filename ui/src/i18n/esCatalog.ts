@@ -160,4 +160,16 @@ export const SPANISH_CATALOG: Readonly<Record<string, string>> = {
     'Para una edición impresa compacta en A5. Garamond pequeña, con márgenes que puedes ajustar para la encuadernación.',
   'For action, suspense and science fiction. Left-aligned, brisk paragraphs with a little space between them.':
     'Para acción, suspense y ciencia ficción. Párrafos ágiles alineados a la izquierda con un poco de espacio entre ellos.',
+
+  // Compile presets (the Screenplay label is shared with the template of that name).
+  'Standard Manuscript': 'Manuscrito estándar',
+  'Courier 12 pt, double spaced, 1-inch margins, indented paragraphs and chapters on new pages. The format agents and publishers expect.':
+    'Courier de 12 pt, doble espacio, márgenes de 1 pulgada, párrafos con sangría y capítulos en página nueva. El formato que esperan agentes y editoriales.',
+  Ebook: 'Libro electrónico',
+  'Serif type, comfortable spacing and one chapter per file. Best with EPUB.':
+    'Letra con serifa, espaciado cómodo y un capítulo por archivo. Ideal para EPUB.',
+  'Courier 12 pt, single spaced, 1.5-inch left margin, scene titles in capitals and no paragraph indents.':
+    'Courier de 12 pt, interlineado sencillo, margen izquierdo de 1,5 pulgadas, títulos de escena en mayúsculas y sin sangría de párrafo.',
+  'Uses the active profile from Preferences › Format: font, line spacing, indents, page, margins, chapter start, scene separator and header.':
+    'Usa el perfil activo de Preferencias › Formato: fuente, interlineado, sangrías, página, márgenes, inicio de capítulo, separador de escena y encabezado.',
 };

@@ -27,6 +27,51 @@ describe('translate', () => {
   });
 });
 
+describe('Spanish table', () => {
+  it.each([
+    ['{n}w', '{n} p'],
+    ['{n} of {goal} ({pct}%)', '{n} de {goal} ({pct} %)'],
+    [
+      '{n} words a day to reach the goal by {deadline} ({days} days left)',
+      '{n} palabras al día para alcanzar el objetivo el {deadline} (quedan {days} días)',
+    ],
+    ['Ctrl+Alt+Enter now inserts “{name}”.', 'Ctrl+Alt+Enter inserta ahora «{name}».'],
+    [
+      'Replace the text of “{title}” with the snapshot “{snapshot}”?\n\nThe current text is kept as a new snapshot.',
+      '¿Reemplazar el texto de «{title}» por la instantánea «{snapshot}»?\n\nEl texto actual se guarda como una instantánea nueva.',
+    ],
+    ['Classic Novel', 'Novela clásica'],
+    ['2026-05-14 or Day 3', '2026-05-14 o Día 3'],
+    ['Pomodoro', 'Pomodoro'],
+  ])('%j', (english, spanish) => {
+    setLanguage('es');
+    expect(translate(english)).toBe(spanish);
+  });
+});
+
+describe('catalogue texts the core sends in English', () => {
+  it.each([
+    'Classic Novel',
+    'Modern Novel',
+    'Japanese Light Novel',
+    'Web Novel',
+    'Professional Manuscript',
+    'Epic Fantasy',
+    'Pocket Novel',
+    'Cinematic Novel',
+    'Standard Manuscript',
+    'Courier 12 pt, double spaced, 1-inch margins, indented paragraphs and chapters on new pages. The format agents and publishers expect.',
+    'Ebook',
+    'Serif type, comfortable spacing and one chapter per file. Best with EPUB.',
+    'Screenplay',
+    'Courier 12 pt, single spaced, 1.5-inch left margin, scene titles in capitals and no paragraph indents.',
+    'Uses the active profile from Preferences › Format: font, line spacing, indents, page, margins, chapter start, scene separator and header.',
+  ])('%s', (english) => {
+    setLanguage('es');
+    expect(translate(english)).not.toBe(english);
+  });
+});
+
 describe('translatePlural', () => {
   it.each([
     ['es', 1, '1 palabra'],

@@ -117,6 +117,7 @@ export function ImportScrivenerDialog({
       className="import-dialog"
       style={{ width: 520, maxWidth: '92vw' }}
       onOutside={busy ? null : onCancel}
+      onEscape={busy ? null : onCancel}
       footer={
         <FormFooter
           busy={busy}

@@ -17,6 +17,8 @@ export function OpenRecentDialog({ onOpen, onClose }: { onOpen: (path: string) =
       (list) => {
         setRows(list);
         setLoadFailed(false);
+        // A removed row is no longer there to be opened.
+        setSelected((path) => (list.some((row) => row.path === path && row.available) ? path : null));
       },
       (reason) => {
         setLoadFailed(true);

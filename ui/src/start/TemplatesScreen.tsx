@@ -8,6 +8,7 @@ import { UiIcon } from '../ui/UiIcon';
 import { ImportScrivenerDialog } from './ImportScrivenerDialog';
 import { NewProjectDialog } from './NewProjectDialog';
 import { OpenRecentDialog } from './OpenRecentDialog';
+import { chooseDefaultFolder } from './defaultFolder';
 import { useProjectOpener } from './ProjectOpener';
 import { SyncTip } from './SyncTip';
 
@@ -96,12 +97,10 @@ export function TemplatesScreen({
     );
   };
 
-  const chooseDefaultFolder = async () => {
+  const chooseFolder = async () => {
     try {
-      const folder = await startApi.pickDirectory(translate('Default folder for new projects'));
-      if (!folder || !prefs) return;
-      const stored = await save({ ...prefs, default_project_dir: folder });
-      setDefaultFolder(stored.default_project_dir || folder);
+      const folder = await chooseDefaultFolder(prefs, save);
+      if (folder) setDefaultFolder(folder);
     } catch (reason) {
       setStatus({ kind: 'error', message: String(reason) });
     }
@@ -130,7 +129,7 @@ export function TemplatesScreen({
         <main className="templates-main">
           <h1 className="templates-heading">{current ? translate(current.label) : translate('Templates')}</h1>
           {current && <p className="templates-description">{translate(current.description)}</p>}
-          <SyncTip chooseFolder={chooseDefaultFolder} />
+          <SyncTip chooseFolder={chooseFolder} />
           <div className="template-grid">
             {templates.length === 0 && <p className="hint">{translate('No templates in this category.')}</p>}
             {templates.map((template) => (

@@ -2,7 +2,7 @@
 import type { PreferencesDto } from '../api/types';
 import { hexToRgba } from './color';
 import { cssStringLiteral } from './cssString';
-import { paletteToCssVars, THEME_VARIABLES } from './themeVars';
+import { paletteToCssVars, THEME_VARIABLES, WALLPAPER_PANEL_VARIABLES } from './themeVars';
 import { loadWallpaper, type LoadedWallpaper } from './wallpaper';
 
 export function systemPrefersDark(): boolean {
@@ -52,10 +52,11 @@ export function applyTheme(prefs: PreferencesDto | null, wallpaper: LoadedWallpa
   const read = (name: string) => computed.getPropertyValue(name).trim();
   const windowColor = read('--bg-window');
   const elevated = read('--bg-elevated');
-  for (const name of ['--bg-panel', '--bg-sidebar', '--bg-toolbar']) {
-    root.style.setProperty(name, hexToRgba(read(name), opacity));
+  // The editor surface takes the colour of the raised surfaces.
+  for (const name of WALLPAPER_PANEL_VARIABLES) {
+    const source = name === '--bg-editor' ? elevated : read(name);
+    root.style.setProperty(name, hexToRgba(source, opacity));
   }
-  root.style.setProperty('--bg-editor', hexToRgba(elevated, opacity));
   root.style.setProperty('--bg-window', 'transparent');
   root.setAttribute('data-wallpaper', 'on');
 

@@ -2,7 +2,7 @@ import { useEffect, useRef, type CSSProperties, type ReactNode } from 'react';
 import { UiIcon, type IconName } from './UiIcon';
 
 /** While mounted, Escape anywhere in the window runs the action. */
-export function useCloseOnEscape(action: (() => void) | null): void {
+export function closeOnEscape(action: (() => void) | null): void {
   const latest = useRef(action);
   latest.current = action;
   useEffect(() => {
@@ -39,7 +39,7 @@ export function Dialog({
   style?: CSSProperties;
   label?: string;
 }) {
-  useCloseOnEscape(onEscape ?? null);
+  closeOnEscape(onEscape ?? null);
   return (
     <div
       className="overlay-root"
