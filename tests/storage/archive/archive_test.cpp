@@ -428,14 +428,17 @@ TEST(ProjectArchiveLoader, IndexAndScanModes) {
     ASSERT_EQ(p.documents.size(), 1u) << index;
     EXPECT_TRUE(p.documents.contains(fixed_id(0x11)));
   }
-  // Scan mode: no index, an empty one, one without ids, or one that is not JSON.
+  // Scan mode: no index, an empty one, one without ids, or one that is not
+  // JSON. Of two records with one id the later is kept.
+  Document later = second;
+  later.title = "Tres";
   for (const std::string& index : {std::string("{\"ids\":[]}"), std::string("{}"), std::string("[]"),
                                    std::string("not json")}) {
     const Project p = load_ok(crafted({{"documents/index.json", index},
                                        {"documents/deeper/" + fixed_id(0x12).to_string() + ".json", document_text(second)},
-                                       {"documents.json", document_text(second)}}));
+                                       {"documents.json", document_text(later)}}));
     EXPECT_EQ(p.documents.size(), 2u) << index;
-    EXPECT_EQ(p.documents.at(fixed_id(0x12)).title, "Dos");
+    EXPECT_EQ(p.documents.at(fixed_id(0x12)).title, "Tres");
   }
   // A directory entry is enough for "documents"; the project then has none.
   const Project empty = load_ok(archive_of({{"manifest.json", manifest_text()}, {"documents/", ""}}));
