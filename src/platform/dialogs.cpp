@@ -66,10 +66,27 @@ std::optional<std::string> Dialogs::open_file(const DialogRequest& request) {
   return with_default_extension(std::move(*chosen), request);
 }
 
+bool needs_overwrite_confirmation(const std::string& typed, const std::string& final_path) {
+  if (typed == final_path) return false;
+  std::error_code error;
+  // A dangling link counts: writing would create its target.
+  return std::filesystem::exists(std::filesystem::symlink_status(final_path, error));
+}
+
+bool Dialogs::confirm_overwrite(const std::string&) { return true; }
+
 std::optional<std::string> Dialogs::save_file(const DialogRequest& request) {
-  auto chosen = show(Kind::SaveFile, request);
-  if (!chosen) return chosen;
-  return with_save_extension(std::move(*chosen), request);
+  DialogRequest current = request;
+  for (;;) {
+    auto chosen = show(Kind::SaveFile, current);
+    if (!chosen) return chosen;
+    std::string final_path = with_save_extension(*chosen, request);
+    if (!needs_overwrite_confirmation(*chosen, final_path) || confirm_overwrite(final_path)) return final_path;
+    // Declined: ask again, where the user was and with the name as typed.
+    const std::filesystem::path typed(*chosen);
+    current.file_name = typed.filename().string();
+    current.folder = typed.parent_path().string();
+  }
 }
 
 std::optional<std::string> Dialogs::pick_folder(const DialogRequest& request) {

@@ -19,6 +19,8 @@ struct DialogRequest {
   std::optional<std::string> title;
   std::vector<DialogFilter> filters;
   std::optional<std::string> file_name;  // save dialog only
+  // Save dialog reopened after a declined replacement: where the user was.
+  std::optional<std::string> folder;
 
   // The first extension of the first filter that has one.
   std::optional<std::string> default_extension() const;
@@ -35,6 +37,11 @@ std::string with_default_extension(std::string path, const DialogRequest& reques
 // case), so that a dot inside the name ("Vol. 2") is not taken for one.
 std::string with_save_extension(std::string path, const DialogRequest& request);
 
+// True when the save rule changed the typed path (appended the extension) and
+// the resulting path exists: the dialog only confirmed replacing the typed
+// one, so the user has not been asked about this file.
+bool needs_overwrite_confirmation(const std::string& typed, const std::string& final_path);
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -47,6 +54,9 @@ class Dialogs {
  protected:
   enum class Kind { OpenFile, SaveFile, PickFolder };
   virtual std::optional<std::string> show(Kind kind, const DialogRequest& request) = 0;
+  // Asks whether the existing `path` may be replaced; the default answers
+  // yes (the headless driver's scripted answers stand as given).
+  virtual bool confirm_overwrite(const std::string& path);
 };
 
 // Answers each dialog with the next queued answer; none queued: cancelled.

@@ -1,6 +1,10 @@
 #include "platform/dialogs.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace wrenmoor {
 namespace {
@@ -56,6 +60,92 @@ TEST(Dialogs, QueuedAnswersComeInOrderThenCancel) {
   EXPECT_EQ(dialogs.open_file(project_request()), std::nullopt);
   EXPECT_EQ(dialogs.pick_folder(project_request()), "/tmp/folder");  // folders get no extension
   EXPECT_EQ(dialogs.pick_folder({}), std::nullopt);
+}
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+  fs::path path = fs::temp_directory_path() / ("wm-dialogs-" + std::to_string(::getpid()));
+  TempFolder() { fs::create_directories(path); }
+  ~TempFolder() { fs::remove_all(path); }
+  std::string operator/(const char* name) const { return (path / name).string(); }
+};
+
+TEST(Dialogs, ReplacingIsAskedOnlyWhenTheAppendedExtensionHitsAnExistingPath) {
+  TempFolder dir;
+  std::ofstream(dir / "photo.png") << "x";
+  fs::create_directory(dir / "album.png");
+  fs::create_symlink(dir / "gone", dir / "link.png");
+  const struct {
+    const char* typed;
+    const char* final_path;
+    bool ask;
+  } cases[] = {
+      {"photo", "photo.png", true},
+      {"album", "album.png", true},      // a folder is there
+      {"link", "link.png", true},        // a link to nothing: writing would follow it
+      {"new", "new.png", false},         // nothing there
+      {"photo.png", "photo.png", false}, // as typed: the dialog has asked already
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(needs_overwrite_confirmation(dir / c.typed, dir / c.final_path), c.ask) << c.typed;
+  }
+}
+
+// Answers from a script (then: cancel, decline) and records each request and question.
+class ScriptedDialogs : public Dialogs {
+ public:
+  std::deque<std::optional<std::string>> answers;
+  std::deque<bool> replies;
+  std::vector<DialogRequest> shown;
+  std::vector<std::string> asked;
+
+ protected:
+  std::optional<std::string> show(Kind, const DialogRequest& request) override {
+    shown.push_back(request);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  bool confirm_overwrite(const std::string& path) override {
+    asked.push_back(path);
+    if (replies.empty()) return false;
+    bool reply = replies.front();
+    replies.pop_front();
+    return reply;
+  }
+};
+
+TEST(Dialogs, DecliningToReplaceTheAppendedNameReopensTheSaveDialogThere) {
+  TempFolder dir;
+  std::ofstream(dir / "Novel.wmr") << "kept";
+  DialogRequest request = project_request();
+  request.file_name = "Draft";
+
+  ScriptedDialogs dialogs;
+  dialogs.answers = {dir / "Novel", dir / "Novel"};
+  dialogs.replies = {false, true};
+  EXPECT_EQ(dialogs.save_file(request), dir / "Novel.wmr");  // replaced once the user agreed
+  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{dir / "Novel.wmr", dir / "Novel.wmr"}));
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[0].file_name, "Draft");
+  EXPECT_EQ(dialogs.shown[0].folder, std::nullopt);
+  EXPECT_EQ(dialogs.shown[1].file_name, "Novel");
+  EXPECT_EQ(dialogs.shown[1].folder, dir.path.string());
+
+  // Declined, then cancelled: nothing is chosen. A new name is not asked about.
+  dialogs.answers = {dir / "Novel", std::nullopt, dir / "Fresh"};
+  dialogs.replies = {false};
+  dialogs.asked.clear();
+  EXPECT_EQ(dialogs.save_file(request), std::nullopt);
+  EXPECT_EQ(dialogs.save_file(request), dir / "Fresh.wmr");
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+
+  // The headless queue keeps its scripted answer: replacing stands.
+  QueuedDialogs queued;
+  queued.push(dir / "Novel");
+  EXPECT_EQ(queued.save_file(request), dir / "Novel.wmr");
 }
 
 }  // namespace

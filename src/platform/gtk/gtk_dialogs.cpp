@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_dialogs.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace wrenmoor {
 
@@ -45,6 +46,7 @@ std::optional<std::string> GtkDialogs::show(Kind kind, const DialogRequest& requ
   }
   if (kind == Kind::SaveFile) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    if (request.folder) gtk_file_chooser_set_current_folder(chooser, request.folder->c_str());
     if (request.file_name) gtk_file_chooser_set_current_name(chooser, request.file_name->c_str());
   }
 
@@ -59,6 +61,22 @@ std::optional<std::string> GtkDialogs::show(Kind kind, const DialogRequest& requ
   }
   g_object_unref(dialog);
   return chosen;
+}
+
+bool GtkDialogs::confirm_overwrite(const std::string& path) {
+  const bool spanish = spanish_ && spanish_();
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::string question = spanish ? "Ya existe un archivo llamado “" + name + "”. ¿Quieres reemplazarlo?"
+                                       : "A file named “" + name + "” already exists. Do you want to replace it?";
+  GtkWidget* dialog = gtk_message_dialog_new(parent_, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                             GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
+  gtk_dialog_add_buttons(GTK_DIALOG(dialog), spanish ? "Cancelar" : "Cancel", GTK_RESPONSE_CANCEL,
+                         spanish ? "Reemplazar" : "Replace", GTK_RESPONSE_ACCEPT, nullptr);
+  // Enter must not replace a file by accident.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  return response == GTK_RESPONSE_ACCEPT;
 }
 
 }  // namespace wrenmoor

@@ -11,6 +11,7 @@
 #include "lib/log.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
+#include "state/app_state.h"
 
 namespace wrenmoor {
 namespace {
@@ -360,6 +361,7 @@ struct WindowShell::Impl {
     g_unix_signal_add(SIGINT, on_signal, this);
 
     shell.dialogs_.set_parent(window);
+    shell.dialogs_.set_spanish([state = core.state()] { return state->settings->read()->general.language == "es"; });
     webkit_web_view_load_uri(view, kPageUrl);
     gtk_widget_show_all(GTK_WIDGET(window));
     gtk_window_present(window);
