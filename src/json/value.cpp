@@ -16,20 +16,7 @@ namespace {
 constexpr std::size_t kMaxDepth = 256;
 
 std::string at_position(std::string message, std::string_view text, std::size_t index) {
-  if (index > text.size()) index = text.size();
-  std::size_t line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i < index; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  message += " at line ";
-  message += std::to_string(line);
-  message += " column ";
-  message += std::to_string(index - line_start + 1);
-  return message;
+  return message + position_text(text, index);
 }
 
 bool is_number_char(char c) {
@@ -272,6 +259,19 @@ std::expected<ParsedText, std::string> parse_noting_duplicates(std::string_view 
   if (!value) return std::unexpected(std::move(value.error()));
   parsed.value = std::move(*value);
   return parsed;
+}
+
+std::string position_text(std::string_view text, std::size_t index) {
+  if (index > text.size()) index = text.size();
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < index; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return " at line " + std::to_string(line) + " column " + std::to_string(index - line_start + 1);
 }
 
 }  // namespace wrenmoor::json

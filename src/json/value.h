@@ -32,4 +32,8 @@ struct ParsedText {
 // refuse them, such as command arguments).
 std::expected<ParsedText, std::string> parse_noting_duplicates(std::string_view text);
 
+// " at line L column C" for the byte at `index` of `text` (1-based; an index
+// past the end counts as the end).
+std::string position_text(std::string_view text, std::size_t index);
+
 }  // namespace wrenmoor::json

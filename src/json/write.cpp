@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "json/utf8.h"
+
 namespace wrenmoor::json {
 namespace {
 
@@ -74,29 +76,6 @@ void append_integer(std::string& out, I n) {
 
 bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
-// The length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80),
-// or 0 with `bad` set to the bytes of its longest valid beginning.
-std::size_t utf8_sequence(std::string_view s, std::size_t i, std::size_t& bad) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-  if (lead == 0xE0) low = 0xA0;
-  if (lead == 0xED) high = 0x9F;  // no surrogates
-  if (lead == 0xF0) low = 0x90;
-  if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  bad = 1;
-  if (length == 0) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    if (i + k >= s.size()) return 0;
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
-    bad = k + 1;
-  }
-  return length;
-}
 
 }  // namespace
 
@@ -114,7 +93,7 @@ void append_escaped(std::string& out, std::string_view s) {
       // Broken UTF-8 (an imported text in another encoding, say) would make
       // the written JSON unreadable: each broken piece becomes U+FFFD.
       std::size_t bad = 0;
-      if (const std::size_t length = utf8_sequence(s, i, bad); length > 0) {
+      if (const std::size_t length = utf8_sequence_length(s, i, &bad); length > 0) {
         i += length - 1;
         continue;
       }

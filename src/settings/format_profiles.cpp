@@ -5,7 +5,7 @@
 #include <span>
 
 #include "project/model/word_count.h"
-#include "settings/utf8.h"
+#include "json/utf8.h"
 
 namespace wrenmoor {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/settings_json.h"
 
 #include "settings/format_profile_json.h"
-#include "settings/utf8.h"
+#include "json/utf8.h"
 
 namespace wrenmoor {
 namespace {

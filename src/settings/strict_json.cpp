@@ -226,16 +226,7 @@ std::string position_of(std::string_view text, const std::string& pointer) {
   const auto end = Locator(text, pointer).run();
   if (!end) return {};
   // The position of the value's last character.
-  const std::size_t at = *end == 0 ? 0 : *end - 1;
-  std::size_t line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i < at; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  return " at line " + std::to_string(line) + " column " + std::to_string(at - line_start + 1);
+  return json::position_text(text, *end == 0 ? 0 : *end - 1);
 }
 
 }  // namespace wrenmoor::settings_json

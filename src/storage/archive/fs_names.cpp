@@ -2,41 +2,10 @@
 
 #include <vector>
 
+#include "json/utf8.h"
+
 namespace wrenmoor::fs {
 namespace {
-
-// Length of the well-formed UTF-8 sequence at `i`, or 0.
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  if (c < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) length = 2;
-  else if (c == 0xE0) { length = 3; low = 0xA0; }
-  else if (c >= 0xE1 && c <= 0xEC) length = 3;
-  else if (c == 0xED) { length = 3; high = 0x9F; }
-  else if (c >= 0xEE && c <= 0xEF) length = 3;
-  else if (c == 0xF0) { length = 4; low = 0x90; }
-  else if (c >= 0xF1 && c <= 0xF3) length = 4;
-  else if (c == 0xF4) { length = 4; high = 0x8F; }
-  else return 0;
-  if (i + length > s.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-
-bool is_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = utf8_sequence(s, i);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
 
 // The components that count: no empty ones (trailing separators) and no ".".
 std::vector<std::string> significant_components(const std::filesystem::path& path) {
@@ -55,7 +24,7 @@ std::optional<std::string> plain_file_name(const std::filesystem::path& path) {
   const auto parts = significant_components(path);
   if (parts.empty()) return std::nullopt;
   const std::string& last = parts.back();
-  if (last == ".." || last == "/" || !is_utf8(last)) return std::nullopt;
+  if (last == ".." || last == "/" || !is_valid_utf8(last)) return std::nullopt;
   return last;
 }
 
@@ -99,7 +68,7 @@ std::string path_text(const std::filesystem::path& path) {
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
-    const std::size_t n = utf8_sequence(raw, i);
+    const std::size_t n = utf8_sequence_length(raw, i);
     if (n == 0) {
       out += "\xEF\xBF\xBD";
       ++i;

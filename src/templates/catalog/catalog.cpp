@@ -4,6 +4,7 @@
 
 #include "json/write.h"
 #include "lib/log.h"
+#include "project/model/binder.h"
 #include "project/model/project.h"
 
 namespace wrenmoor {
@@ -25,9 +26,7 @@ struct Starter {
 };
 
 Uuid root_of_kind(const Project& project, DocumentKind kind, const char* missing) {
-  for (const auto& [id, doc] : project.documents) {
-    if (doc.kind == kind) return id;
-  }
+  if (auto root = find_root(project, kind)) return *root;
   // Builders only ever see projects fresh from new_project.
   log::fatal(missing);
 }
@@ -39,7 +38,7 @@ std::vector<Document> build_from(const Project& project) {
   const Uuid manuscript = root_of_kind(project, DocumentKind::DraftRoot, "draft root must exist");
   std::optional<Uuid> research;
   for (const Starter& s : starters) {
-    if (s.parent == kResearch && s.kind != StarterKind::Folder) {
+    if (s.parent == kResearch) {
       research = root_of_kind(project, DocumentKind::ResearchRoot, "research root must exist");
       break;
     }

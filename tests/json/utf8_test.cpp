@@ -1,4 +1,4 @@
-#include "settings/utf8.h"
+#include "json/utf8.h"
 
 #include <gtest/gtest.h>
 
