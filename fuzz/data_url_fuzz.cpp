@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "commands/images/data_url.h"
-#include "lib/base64.h"
+#include "base/base64.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

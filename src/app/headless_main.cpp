@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "embedded_page.h"
-#include "lib/log.h"
+#include "base/log.h"
 #include "lib/startup.h"
 #include "platform/headless/driver.h"
 #include "serve.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands/message.h"
-#include "lib/app_info.h"
-#include "lib/log.h"
+#include "base/app_info.h"
+#include "base/log.h"
 #include "platform/main_thread.h"
 
 namespace wrenmoor {

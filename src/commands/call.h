@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "json/value.h"
-#include "lib/error.h"
+#include "base/error.h"
 
 namespace wrenmoor {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "commands/call.h"
-#include "lib/error.h"
+#include "base/error.h"
 
 namespace wrenmoor {
 

@@ -1,6 +1,6 @@
 #include "commands/message.h"
 
-#include "lib/base64.h"
+#include "base/base64.h"
 
 
 namespace wrenmoor {

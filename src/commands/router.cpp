@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "commands/worker_pool.h"
-#include "lib/log.h"
+#include "base/log.h"
 
 namespace wrenmoor {
 

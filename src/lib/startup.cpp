@@ -1,8 +1,8 @@
 #include "lib/startup.h"
 
 #include "commands/all_commands.h"
-#include "lib/exit_save.h"
-#include "lib/log.h"
+#include "state/exit_save.h"
+#include "base/log.h"
 #include "settings/settings_file.h"
 
 namespace wrenmoor {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "lib/log.h"
+#include "base/log.h"
 #include "platform/folders.h"
 #include "settings/settings_json.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "settings/settings.h"
 #include "storage/archive/file_env.h"
 

@@ -7,7 +7,7 @@
 
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "settings/format_profile_json.h"
 #include "settings/settings.h"
 #include "settings/strict_json.h"

@@ -1,6 +1,6 @@
 #include "state/open_project.h"
 
-#include "lib/log.h"
+#include "base/log.h"
 
 #include "json/write.h"
 #include "project/model/manifest_json.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "json/value.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "state/app_state.h"
 
 namespace wrenmoor {

@@ -1,6 +1,6 @@
 #pragma once
 // What happens to the open project before it is closed or replaced.
-#include "lib/error.h"
+#include "base/error.h"
 #include "state/app_state.h"
 
 namespace wrenmoor {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "json/time.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "storage/archive/file_env.h"
 
 namespace wrenmoor {

@@ -9,7 +9,7 @@
 
 #include "json/time.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "storage/archive/file_env.h"
 
 namespace wrenmoor {

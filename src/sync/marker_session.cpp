@@ -1,6 +1,6 @@
 #include "sync/marker_session.h"
 
-#include "lib/log.h"
+#include "base/log.h"
 
 namespace wrenmoor {
 

@@ -9,7 +9,7 @@
 
 #include "json/time.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "state/app_state.h"
 
 namespace wrenmoor {

@@ -3,7 +3,7 @@
 // and putting a project into the session with a fresh merge base.
 #include <filesystem>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 #include "state/app_state.h"
 #include "sync/file_state.h"

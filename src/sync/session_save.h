@@ -1,7 +1,7 @@
 #pragma once
 // The one road by which the open project is saved (autosave, save, close,
 // exit, backup restore, the end of a merge).
-#include "lib/error.h"
+#include "base/error.h"
 #include "state/app_state.h"
 
 namespace wrenmoor {

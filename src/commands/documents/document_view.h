@@ -9,7 +9,7 @@
 #include "commands/call.h"
 #include "json/time.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/document.h"
 
 namespace wrenmoor {

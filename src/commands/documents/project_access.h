@@ -14,7 +14,7 @@
 #include "commands/args.h"
 #include "commands/call.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/binder.h"
 #include "project/model/project.h"
 #include "project/model/rows.h"

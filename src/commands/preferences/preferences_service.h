@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "commands/preferences/preferences_dto.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 

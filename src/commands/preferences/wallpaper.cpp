@@ -6,7 +6,7 @@
 
 #include "commands/images/data_url.h"
 #include "json/uuid.h"
-#include "lib/log.h"
+#include "base/log.h"
 
 namespace wrenmoor {
 namespace {

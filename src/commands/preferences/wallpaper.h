@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "storage/archive/file_env.h"
 
 namespace wrenmoor {

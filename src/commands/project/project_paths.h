@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "storage/archive/fs_names.h"
 
 namespace wrenmoor {

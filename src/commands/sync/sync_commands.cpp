@@ -5,7 +5,7 @@
 #include "commands/router.h"
 #include "platform/trash.h"
 #include "state/app_state.h"
-#include "storage/archive/backup_restore.h"
+#include "sync/local_backups.h"
 #include "sync/conflict_copies.h"
 #include "sync/open_checks.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "commands/message.h"
-#include "lib/app_info.h"
-#include "lib/log.h"
+#include "base/app_info.h"
+#include "base/log.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "state/app_state.h"

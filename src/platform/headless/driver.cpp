@@ -2,7 +2,7 @@
 
 #include "commands/message.h"
 #include "json/write.h"
-#include "lib/app_info.h"
+#include "base/app_info.h"
 
 namespace wrenmoor {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 
 namespace wrenmoor {

@@ -9,7 +9,7 @@
 
 #include "json/time.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/document.h"
 #include "project/model/manifest.h"
 #include "project/model/records.h"

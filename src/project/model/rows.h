@@ -9,7 +9,7 @@
 #include "json/time.h"
 #include "json/uuid.h"
 #include "json/write.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 
 namespace wrenmoor {

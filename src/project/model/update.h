@@ -8,7 +8,7 @@
 
 #include "json/read.h"
 #include "json/value.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/document.h"
 
 namespace wrenmoor {

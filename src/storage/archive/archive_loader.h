@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "json/value.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 #include "storage/zip/reader.h"
 

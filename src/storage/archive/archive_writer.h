@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 
 namespace wrenmoor {

@@ -5,6 +5,7 @@
 
 #include "json/write.h"
 #include "platform/folders.h"
+#include "storage/archive/archive_loader.h"
 #include "storage/archive/fs_names.h"
 
 namespace wrenmoor {
@@ -109,6 +110,21 @@ std::string write_backup_entries(const std::vector<BackupEntry>& entries) {
   }
   w.end_array();
   return out;
+}
+
+AppResult<Project> load_backup(const std::filesystem::path& folder, const std::filesystem::path& path,
+                               const Uuid& project_id) {
+  const auto parent = fs::parent_folder(path);
+  const auto name = fs::plain_file_name(path);
+  if (!parent || !name || !fs::same_path(*parent, folder) || fs::extension_of_name(*name) != "wmr") {
+    return std::unexpected(AppError::path_not_allowed(fs::path_text(path)));
+  }
+  auto loaded = load_project_file(path);
+  if (!loaded) return std::unexpected(std::move(loaded.error()));
+  if (loaded->manifest.project_id != project_id) {
+    return std::unexpected(AppError::invalid_project_file("the backup holds a different project"));
+  }
+  return loaded;
 }
 
 }  // namespace wrenmoor

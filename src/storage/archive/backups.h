@@ -10,7 +10,8 @@
 
 #include "json/time.h"
 #include "json/uuid.h"
-#include "lib/error.h"
+#include "base/error.h"
+#include "project/model/project.h"
 #include "storage/archive/file_env.h"
 
 namespace wrenmoor {
@@ -46,6 +47,11 @@ struct BackupEntry {
 // The ".wmr" entries of the folder, newest first; empty when the folder
 // cannot be listed.
 std::vector<BackupEntry> list_backup_folder(const std::filesystem::path& folder, fs::FileEnv& env);
+
+// Loads the backup at `path`, which must be a ".wmr" file directly inside
+// `folder` and hold the project `project_id`.
+AppResult<Project> load_backup(const std::filesystem::path& folder, const std::filesystem::path& path,
+                               const Uuid& project_id);
 
 // [{"path", "file_name", "created_at", "size"}, ...] as compact JSON.
 std::string write_backup_entries(const std::vector<BackupEntry>& entries);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "json/time.h"
-#include "lib/error.h"
+#include "base/error.h"
 
 namespace wrenmoor::fs {
 

@@ -9,7 +9,7 @@
 #include "json/read.h"
 #include "json/value.h"
 #include "json/write.h"
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/records.h"
 
 namespace wrenmoor {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 #include "storage/archive/file_env.h"
 

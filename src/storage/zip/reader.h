@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lib/error.h"
+#include "base/error.h"
 
 struct zip;
 struct zip_source;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "lib/error.h"
+#include "base/error.h"
 
 struct libdeflate_compressor;
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "json/write.h"
-#include "lib/log.h"
+#include "base/log.h"
 #include "project/model/binder.h"
 #include "project/model/project.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/template_entry.h"
 
 namespace wrenmoor::templates {

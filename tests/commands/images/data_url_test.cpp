@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lib/base64.h"
+#include "base/base64.h"
 
 namespace wrenmoor {
 namespace {

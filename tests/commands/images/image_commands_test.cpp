@@ -8,7 +8,7 @@
 #include "../documents/binder_fixture.h"
 #include "commands/router.h"
 #include "json/write.h"
-#include "lib/base64.h"
+#include "base/base64.h"
 #include "project/model/rich_text_json.h"
 #include "storage/archive/file_env_faults.h"
 #include "sync/session_install.h"

@@ -1,7 +1,5 @@
-#include "storage/archive/backup_restore.h"
+#include "sync/local_backups.h"
 
-#include "storage/archive/archive_loader.h"
-#include "storage/archive/fs_names.h"
 #include "sync/session_save.h"
 
 namespace wrenmoor {
@@ -29,16 +27,8 @@ AppResult<void> restore_local_backup(AppState& state, const std::filesystem::pat
   auto folder = backups_dir(*id);
   if (!folder) return std::unexpected(std::move(folder.error()));
 
-  const auto parent = fs::parent_folder(path);
-  const auto name = fs::plain_file_name(path);
-  if (!parent || !name || !fs::same_path(*parent, *folder) || fs::extension_of_name(*name) != "wmr") {
-    return std::unexpected(AppError::path_not_allowed(fs::path_text(path)));
-  }
-  auto loaded = load_project_file(path);
+  auto loaded = load_backup(*folder, path, *id);
   if (!loaded) return std::unexpected(std::move(loaded.error()));
-  if (loaded->manifest.project_id != *id) {
-    return std::unexpected(AppError::invalid_project_file("the backup holds a different project"));
-  }
   if (auto replaced = replace_project_content(state, std::move(*loaded)); !replaced) return replaced;
   return save_open_project(state);
 }

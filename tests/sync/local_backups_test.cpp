@@ -1,8 +1,8 @@
-#include "storage/archive/backup_restore.h"
+#include "sync/local_backups.h"
 
 #include <gtest/gtest.h>
 
-#include "../../state/session_fixture.h"
+#include "../state/session_fixture.h"
 #include "state/open_project.h"
 #include "storage/archive/archive_loader.h"
 #include "sync/session_save.h"

@@ -4,7 +4,7 @@
 // unsaved changes that cannot go into the project file go into a copy.
 #include <filesystem>
 
-#include "lib/error.h"
+#include "base/error.h"
 
 namespace wrenmoor {
 

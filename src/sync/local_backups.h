@@ -1,10 +1,10 @@
 #pragma once
-// Listing the open project's local backups and putting one back in place of
-// the open project.
+// The open project's local backups: listing them and putting one back in
+// place of the open project. The file work is storage's.
 #include <filesystem>
 #include <vector>
 
-#include "lib/error.h"
+#include "base/error.h"
 #include "project/model/project.h"
 #include "state/app_state.h"
 #include "storage/archive/backups.h"

@@ -1,9 +1,9 @@
-#include "lib/exit_save.h"
+#include "state/exit_save.h"
 
 #include <optional>
 #include <string>
 
-#include "lib/log.h"
+#include "base/log.h"
 #include "platform/folders.h"
 #include "project/model/project.h"
 #include "state/app_state.h"

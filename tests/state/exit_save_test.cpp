@@ -1,4 +1,4 @@
-#include "lib/exit_save.h"
+#include "state/exit_save.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/file_env_faults.h"
-#include "lib/log.h"
+#include "base/log.h"
 #include "sync/marker.h"
 
 namespace wrenmoor {
