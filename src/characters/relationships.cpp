@@ -9,6 +9,7 @@
 #include "characters/sheets.h"
 #include "project/model/binder.h"
 #include "project/model/json_support.h"
+#include "project/model/parts_json.h"
 #include "project/model/word_count.h"
 
 namespace wrenmoor {
@@ -75,8 +76,9 @@ Gathered gather(const std::vector<const Document*>& characters, const std::unord
       if (r.target == character->id || !live.contains(r.target)) continue;
       if (!ids.insert(effective[i]).second) continue;
       listed[i] = true;
-      out.list.push_back(Relationship{effective[i], character->id, r.target, r.label, r.back, r.mutual, r.kind,
-                                      r.color, r.line, r.note});
+      SheetRelation shown = r;
+      shown.id = effective[i];
+      out.list.push_back(Relationship{character->id, std::move(shown)});
     }
   }
   return out;
@@ -130,16 +132,10 @@ json::Result<Relationship> read_relationship(const Value& v) {
   model_json::MemberReader in(*r, v);
   Relationship rel;
   bool has_id = false, has_from = false, has_to = false;
-  in.read("id", json::read_uuid, rel.id, &has_id);
+  in.read("id", json::read_uuid, rel.relation.id, &has_id);
   in.read("from", json::read_uuid, rel.from, &has_from);
-  in.read("to", json::read_uuid, rel.to, &has_to);
-  in.read("label", json::read_string, rel.label);
-  in.read("back", json::read_string, rel.back);
-  in.read("mutual", json::read_bool, rel.mutual);
-  in.read("kind", json::read_string, rel.kind);
-  in.read("color", json::read_string, rel.color);
-  in.read("line", json::read_string, rel.line);
-  in.read("note", json::read_string, rel.note);
+  in.read("to", json::read_uuid, rel.relation.target, &has_to);
+  read_relation_details(in, rel.relation);
   WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {0, 1, 2}, "struct Relationship with 10 elements"));
@@ -156,9 +152,9 @@ json::Result<std::vector<Relationship>> read_relationships(const Value& v) {
 
 void write_relationships(json::Writer& w, const std::vector<Relationship>& relationships) {
   w.begin_array();
-  for (const Relationship& r : relationships) {
+  for (const auto& [from, r] : relationships) {
     w.begin_object();
-    w.key("id").uuid(r.id).key("from").uuid(r.from).key("to").uuid(r.to);
+    w.key("id").uuid(r.id).key("from").uuid(from).key("to").uuid(r.target);
     w.key("label").string(r.label).key("back").string(r.back).key("mutual").boolean(r.mutual);
     w.key("kind").string(r.kind).key("color").string(r.color).key("line").string(r.line);
     w.key("note").string(r.note);
@@ -186,11 +182,12 @@ std::vector<Relationship> gather_relationships(const Project& project) {
 std::vector<SheetRelation> relations_for_character(const std::vector<Relationship>& relationships,
                                                    const Uuid& character, const std::unordered_set<Uuid>& live) {
   std::vector<SheetRelation> out;
-  for (const Relationship& r : relationships) {
-    if (r.from != character || r.to == character || !live.contains(r.to)) continue;
-    out.push_back(SheetRelation{r.id, r.to, std::string(trim_white_space(r.label)),
-                                std::string(trim_white_space(r.back)), r.mutual, r.kind,
-                                is_valid_colour(r.color) ? r.color : std::string(), r.line, r.note});
+  for (const auto& [from, r] : relationships) {
+    if (from != character || r.target == character || !live.contains(r.target)) continue;
+    SheetRelation& kept = out.emplace_back(r);
+    kept.label = std::string(trim_white_space(r.label));
+    kept.back = std::string(trim_white_space(r.back));
+    if (!is_valid_colour(kept.color)) kept.color.clear();
   }
   return out;
 }

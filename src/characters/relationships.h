@@ -15,17 +15,12 @@
 
 namespace wrenmoor {
 
+// One relation as the page sees it: the sheet's relation under its
+// effective id, with the character whose sheet keeps it. In JSON the
+// relation's target is "to".
 struct Relationship {
-  Uuid id;    // the relation's effective id
-  Uuid from;  // the character whose sheet keeps it
-  Uuid to;
-  std::string label;
-  std::string back;
-  bool mutual = false;
-  std::string kind;
-  std::string color;
-  std::string line;
-  std::string note;
+  Uuid from;
+  SheetRelation relation;
   bool operator==(const Relationship&) const = default;
 };
 

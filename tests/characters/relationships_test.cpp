@@ -52,12 +52,7 @@ class Relationships : public ::testing::Test {
   Document doc(const Uuid& id) { return *project.find(id); }
 
   Relationship listed(const Uuid& id, const Uuid& from, const Uuid& to, std::string label = "friend") {
-    Relationship r;
-    r.id = id;
-    r.from = from;
-    r.to = to;
-    r.label = std::move(label);
-    return r;
+    return Relationship{from, relation(id, to, std::move(label))};
   }
 
   Project project;
@@ -83,9 +78,9 @@ TEST_F(Relationships, GatheredBetweenLiveCharactersFirstIdWins) {
   const std::vector<Relationship> gathered = gather_relationships(project);
   ASSERT_EQ(gathered.size(), 3u);
   EXPECT_EQ(gathered[0], listed(r1, ana, ben));
-  EXPECT_EQ(gathered[1].to, cai);
-  EXPECT_EQ(gathered[1].label, "  spaced  ");  // as stored
-  EXPECT_EQ(gathered[1].id, effective_relation_ids(ana, relations(ana))[4]);
+  EXPECT_EQ(gathered[1].relation.target, cai);
+  EXPECT_EQ(gathered[1].relation.label, "  spaced  ");  // as stored
+  EXPECT_EQ(gathered[1].relation.id, effective_relation_ids(ana, relations(ana))[4]);
   EXPECT_EQ(gathered[2], listed(raw_id(0x33, 0), ben, ana));
 
   std::string text;
@@ -117,10 +112,10 @@ TEST_F(Relationships, RewrittenRelationsAreNormalisedAndKeepTheirPlaces) {
   relations(ana) = {relation(r2, gone), relation(Uuid::nil(), ben), relation(r1, cai)};
   const Uuid derived = effective_relation_ids(ana, relations(ana))[1];
   Relationship changed = listed(derived, ana, ben, "  rival ");
-  changed.color = "#A0b1C2";
+  changed.relation.color = "#A0b1C2";
   std::vector<Relationship> sent = {listed(r3, ana, cai, "new"), changed, listed(r1, ana, cai, "x")};
   for (const char* colour : {"red", "#abc", "#12345G", "#1234567"}) {
-    sent[0].color = colour;
+    sent[0].relation.color = colour;
     distribute_relationships(project, sent);
     ASSERT_EQ(relations(ana).size(), 4u);
     EXPECT_EQ(relations(ana)[3].color, "") << colour;
@@ -186,8 +181,8 @@ TEST(RelationshipJson, RefusalTexts) {
   auto both = json::parse("[[" + id + "," + id + "," + id + ",\"l\",\"b\",true]]");
   auto read = read_relationships(*both);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->at(0).back, "b");
-  EXPECT_TRUE(read->at(0).mutual);
+  EXPECT_EQ(read->at(0).relation.back, "b");
+  EXPECT_TRUE(read->at(0).relation.mutual);
 }
 
 }  // namespace

@@ -12,18 +12,13 @@
 #include "commands/images/data_url.h"
 #include "commands/images/image_commands.h"
 #include "commands/router.h"
-#include "json/write.h"
 
 namespace wrenmoor {
 
 namespace {
 
 Answer reply_rows(const AppResult<std::vector<CharacterSummary>>& rows) {
-  if (!rows) return reject(rows.error());
-  std::string out;
-  json::Writer w(out);
-  write_character_summaries(w, *rows);
-  return out;
+  return reply_written(rows, write_character_summaries);
 }
 
 Answer list_characters(CommandContext& ctx) {

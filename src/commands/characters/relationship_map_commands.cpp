@@ -34,18 +34,17 @@ struct MapAndRelationships {
 Answer get_relationship_map(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
+  // Copied under the lock, written after it.
   auto copied = read_open_project(**state, [](const Project& project) -> AppResult<MapAndRelationships> {
     return MapAndRelationships{project.relationship_map, gather_relationships(project)};
   });
-  if (!copied) return reject(copied.error());
-  std::string out;
-  json::Writer w(out);
-  w.begin_object().key("map");
-  write_relationship_map(w, copied->map);
-  w.key("relationships");
-  write_relationships(w, copied->relationships);
-  w.end_object();
-  return out;
+  return reply_written(copied, [](json::Writer& w, const MapAndRelationships& reply) {
+    w.begin_object().key("map");
+    write_relationship_map(w, reply.map);
+    w.key("relationships");
+    write_relationships(w, reply.relationships);
+    w.end_object();
+  });
 }
 
 Answer list_relationships(CommandContext& ctx) {
@@ -54,11 +53,7 @@ Answer list_relationships(CommandContext& ctx) {
   auto gathered = read_open_project(**state, [](const Project& project) -> AppResult<std::vector<Relationship>> {
     return gather_relationships(project);
   });
-  if (!gathered) return reject(gathered.error());
-  std::string out;
-  json::Writer w(out);
-  write_relationships(w, *gathered);
-  return out;
+  return reply_written(gathered, write_relationships);
 }
 
 Answer save_relationship_map(CommandContext& ctx) {

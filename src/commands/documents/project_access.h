@@ -14,6 +14,7 @@
 #include "commands/args.h"
 #include "commands/call.h"
 #include "json/uuid.h"
+#include "json/write.h"
 #include "base/error.h"
 #include "project/model/binder.h"
 #include "project/model/project.h"
@@ -68,6 +69,17 @@ bool interface_is_spanish(AppState& state);
 // The answers of commands that reply null or a binder row.
 Answer reply_null(const AppResult<void>& done);
 Answer reply_summary(const AppResult<DocumentSummary>& row);
+
+// The compact JSON that `write(json::Writer&, const T&)` gives for the
+// value, or the rejection.
+template <class T, class F>
+Answer reply_written(const AppResult<T>& value, F&& write) {
+  if (!value) return reject(value.error());
+  std::string out;
+  json::Writer w(out);
+  std::forward<F>(write)(w, *value);
+  return out;
+}
 
 inline AppError binder_failure(const BinderError& error) { return error.to_app_error(); }
 // "the {} root cannot be modified", the root named by its kind.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../documents/binder_fixture.h"
-#include "base/base64.h"
+#include "../test_pictures.h"
 #include "project/model/plain_text.h"
 
 namespace wrenmoor::testing {
@@ -14,10 +14,6 @@ namespace {
 
 using json::Value;
 
-const std::vector<std::uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00, 0x07};
-const std::string kPngUrl = "data:image/png;base64," + base64_encode(kPng);
-const std::vector<std::uint8_t> kGif = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
-const std::string kGifUrl = "data:image/gif;base64," + base64_encode(kGif);
 
 // The binder fixture with two characters in Research, Ana and then Ben, a
 // place, and a character in the Trash. The text B names Ana twice.

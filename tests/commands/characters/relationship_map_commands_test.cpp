@@ -8,6 +8,7 @@
 
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
+#include "../test_pictures.h"
 #include "base/base64.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/metadata_json.h"
@@ -17,9 +18,7 @@ namespace {
 
 using json::Value;
 
-const std::vector<std::uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00, 0x07};
-const std::string kPngPayload = base64_encode(kPng);
-const std::string kPngUrl = "data:image/png;base64," + kPngPayload;
+const std::string kPngPayload = base64_encode(kPngBytes);
 
 std::string fixed_id(int n) { return "00000000-0000-4000-8000-0000000000" + std::to_string(10 + n); }
 
@@ -164,7 +163,7 @@ class ExportMap : public MapCommands {
 
 TEST_F(ExportMap, RefusesWhatIsNoPngBeforeAnyDialog) {
   const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
-  const std::vector<std::uint8_t> signature(kPng.begin(), kPng.begin() + 8);
+  const std::vector<std::uint8_t> signature(kPngBytes.begin(), kPngBytes.begin() + 8);
   const std::string type_error = "image data does not match the declared type (image/png)";
   const struct {
     std::string data_url;
@@ -210,7 +209,7 @@ TEST_F(ExportMap, OffersTheCleanedNameAndWritesThePicture) {
   EXPECT_EQ(request().title, "Guardar imagen");
   EXPECT_EQ(request().filters[0].name, "Imágenes");
   const std::string written = read_text(target);
-  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), kPng);
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), kPngBytes);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
