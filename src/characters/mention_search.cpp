@@ -245,17 +245,25 @@ AppResult<void> MentionSearch::compile_range(std::size_t first, std::size_t last
 }
 
 AppResult<bool> MentionSearch::split_expressions() {
-  std::vector<Expression> split;
+  // All halves are compiled before anything is replaced, so that a failure
+  // leaves the search as it was.
+  std::vector<std::vector<Expression>> halves(expressions_.size());
   bool changed = false;
-  for (Expression& expression : expressions_) {
-    if (expression.last - expression.first < 2) {
-      split.push_back(std::move(expression));
-      continue;
-    }
+  for (std::size_t i = 0; i < expressions_.size(); ++i) {
+    const Expression& expression = expressions_[i];
+    if (expression.last - expression.first < 2) continue;
     const std::size_t middle = expression.first + (expression.last - expression.first) / 2;
-    if (auto done = compile_range(expression.first, middle, split); !done) return std::unexpected(done.error());
-    if (auto done = compile_range(middle, expression.last, split); !done) return std::unexpected(done.error());
+    if (auto done = compile_range(expression.first, middle, halves[i]); !done) return std::unexpected(done.error());
+    if (auto done = compile_range(middle, expression.last, halves[i]); !done) return std::unexpected(done.error());
     changed = true;
+  }
+  std::vector<Expression> split;
+  for (std::size_t i = 0; i < expressions_.size(); ++i) {
+    if (halves[i].empty()) {
+      split.push_back(std::move(expressions_[i]));
+    } else {
+      for (Expression& half : halves[i]) split.push_back(std::move(half));
+    }
   }
   expressions_ = std::move(split);
   return changed;

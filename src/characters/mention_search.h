@@ -27,6 +27,7 @@ struct MentionSearchLimits {
 struct MentionMatch {
   std::size_t start = 0;
   std::size_t end = 0;
+  bool operator==(const MentionMatch&) const = default;
 };
 
 class MentionSearch {

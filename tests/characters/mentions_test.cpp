@@ -184,6 +184,21 @@ TEST(CharacterMentions, SplitSearchCountsTheSameAndLimitsRefuse) {
   ASSERT_TRUE(search);
   EXPECT_GT(search->expression_count(), 1u);
 
+  // A match limit that one expression of every form runs into: smaller
+  // expressions, the same matches.
+  std::vector<std::string> forms;
+  for (const CharacterSummary& row : whole) forms.insert(forms.end(), row.names.begin(), row.names.end());
+  sort_names_longest_first(forms);
+  auto unlimited = MentionSearch::build(forms);
+  auto limited = MentionSearch::build(forms, MentionSearchLimits{.match_limit = 20, .compile_to_machine_code = false});
+  ASSERT_TRUE(unlimited && limited);
+  std::vector<MentionMatch> expected, found;
+  ASSERT_TRUE(unlimited->find_all(text, expected));
+  ASSERT_TRUE(limited->find_all(text, found));
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(expected.size(), 83u);
+  EXPECT_GT(limited->expression_count(), 1u);
+
   for (const MentionSearchLimits& limits :
        {MentionSearchLimits{.max_pattern_length = 20}, MentionSearchLimits{.match_limit = 1, .compile_to_machine_code = false}}) {
     auto refused = count_character_mentions(m.project, limits);
