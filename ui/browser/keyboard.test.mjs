@@ -4,22 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { callCore, callsOf, recordCommands, screenshot, withPage, writeMarker } from './harness.mjs';
-
-const ok = (answer) => {
-  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
-  return answer.ok;
-};
-
-async function projectOnDisk(server, name) {
-  const opened = ok(
-    await callCore(server, 'create_project', {
-      args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null },
-    }),
-  );
-  ok(await callCore(server, 'close_project'));
-  return opened.path;
-}
+import { callCore, callsOf, ok, projectOnDisk, recordCommands, screenshot, withPage, writeMarker } from './harness.mjs';
 
 /** What has the focus: its text (or its id) and whether it lies inside a dialog. */
 const focused = (page) =>
