@@ -189,7 +189,9 @@ TEST_F(ImageCommands, PicturesStopAtTheLoadersLimits) {
 
     const std::string refused = "the project would be too large to save: " + t.error;
     EXPECT_EQ(bench.err("add_image_attachment", {{"documentId", str(a)}, {"dataUrl", png_url(kPicture)}}), refused);
-    if (t.text_pictures_refused) EXPECT_EQ(bench.err("add_text_image", {{"dataUrl", png_url(kPicture)}}), refused);
+    if (t.text_pictures_refused) {
+      EXPECT_EQ(bench.err("add_text_image", {{"dataUrl", png_url(kPicture)}}), refused);
+    }
     EXPECT_TRUE(same_project(project(), full));
     EXPECT_FALSE(dirty());
 
