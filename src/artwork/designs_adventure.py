@@ -92,9 +92,10 @@ def lighthouse():
 @design("mountains")
 def mountains():
     ridge = polygon([(40, 400), (420, 120), (600, 260), (900, 40), (1180, 300), (1380, 170), (1700, 400)])
-    snow = polygon([(900, 40), (980, 120), (930, 100), (890, 140), (850, 110), (820, 100)]) + \
-        polygon([(420, 120), (480, 165), (440, 160), (410, 185), (380, 150)])
-    return 1740, 420, [fill(clockwise(ridge) + reverse(clockwise(snow)), even_odd=True)]
+    # snow lines below the two high peaks
+    snow = polyline([(830, 92), (870, 120), (900, 100), (930, 124), (968, 92)]) + \
+        polyline([(372, 156), (400, 172), (425, 158), (452, 176), (470, 158)])
+    return 1740, 420, [fill(clockwise(ridge)), stroke(snow, 11)]
 
 
 def pine(cx, base, h):
@@ -151,12 +152,21 @@ def arrow():
 
 @design("feather")
 def feather():
-    vane = [[("M", 300, 200), ("C", 500, 60, 1200, 30, 1740, 140), ("C", 1760, 170, 1740, 190, 1700, 200),
-             ("C", 1600, 240, 1400, 250, 1350, 250), ("L", 1320, 220), ("L", 1280, 255),
-             ("C", 900, 300, 500, 280, 300, 200), ("Z",)]]
-    notches = polygon([(900, 90), (960, 200), (930, 200)])
-    quill = [[("M", 60, 230), ("C", 600, 210, 1200, 170, 1720, 160)]]
-    return 1800, 320, [fill(clockwise(vane) + reverse(clockwise(notches)), even_odd=True), stroke(quill, 14)]
+    # barbs swept back along a curved shaft, longest in the middle
+    shaft = [(60, 250), (600, 200), (1200, 150), (1740, 120)]
+    barbs = []
+    n = 26
+    for k in range(n):
+        t = 0.25 + 0.75 * k / (n - 1)
+        x = 60 + 1680 * t
+        y = 250 - 130 * t
+        size = math.sin(math.pi * min(1.0, (t - 0.2) / 0.82)) * 110 + 30
+        for side in (1, -1):
+            a = math.radians(180 + 35) if side > 0 else math.radians(180 - 35)
+            ex = x + size * 1.2 * math.cos(a) * -1
+            ey = y - side * size
+            barbs += lens(x, y, x - size * 0.55, y - side * size, 34)
+    return 1800, 320, [fill(clockwise(barbs)), stroke(smooth(shaft), 14)]
 
 
 @design("horseshoe")

@@ -129,17 +129,16 @@ def daisy(cx, cy, r, n=12):
     petals = []
     for k in range(n):
         a = 360 * k / n
-        petals += ellipse(cx + r * 0.58 * math.cos(math.radians(a)), cy + r * 0.58 * math.sin(math.radians(a)),
-                          r * 0.42, r * 0.13, a)
+        petals += ellipse(cx + r * 0.66 * math.cos(math.radians(a)), cy + r * 0.66 * math.sin(math.radians(a)),
+                          r * 0.34, r * 0.12, a)
     return petals
 
 
 @design("daisies")
 def daisies():
     flowers = daisy(300, 180, 150) + daisy(700, 160, 130) + daisy(1100, 180, 150)
-    centres = circle(300, 180, 40) + circle(700, 160, 34) + circle(1100, 180, 40)
-    return 1400, 360, [fill(clockwise(flowers + centres)), fill(centres + circle(300, 180, 55) + circle(700, 160, 48)
-                                                                + circle(1100, 180, 55), even_odd=True)]
+    centres = circle(300, 180, 36) + circle(700, 160, 31) + circle(1100, 180, 36)
+    return 1400, 360, [fill(clockwise(flowers)), fill(centres)]
 
 
 def mushroom(cx, base, w, h):
@@ -165,22 +164,18 @@ def mushrooms():
 
 
 def oak_leaf(x0, y0, x1, y1, width):
-    """A lobed oak leaf from its stalk at (x0, y0) to its tip at (x1, y1)."""
+    """A lobed oak leaf from its stalk at (x0, y0) to its tip at (x1, y1):
+    a narrow blade with round lobes along both sides."""
     dx, dy = x1 - x0, y1 - y0
     length = math.hypot(dx, dy)
     ux, uy = dx / length, dy / length
     nx, ny = -uy, ux
-    pts = []
-    lobes = 4
-    for side in (1, -1):
-        seq = []
-        for i in range(lobes * 2 + 1):
-            t = 0.1 + 0.9 * i / (lobes * 2)
-            w = width / 2 * (0.95 if i % 2 else 0.5) * math.sin(math.pi * min(1, t * 1.1))
-            seq.append((x0 + ux * length * t + nx * w * side, y0 + uy * length * t + ny * w * side))
-        pts.append(seq)
-    outline = [(x0, y0)] + pts[0] + [(x1, y1)] + pts[1][::-1]
-    return clockwise(smooth(outline, closed=True))
+    shape = lens(x0, y0, x1, y1, width * 0.55, bias=0.55)
+    for t, r in ((0.3, 0.2), (0.5, 0.24), (0.7, 0.2), (0.86, 0.14)):
+        for side in (1, -1):
+            off = width * (0.32 if t < 0.8 else 0.2)
+            shape += circle(x0 + ux * length * t + nx * off * side, y0 + uy * length * t + ny * off * side, width * r)
+    return clockwise(shape)
 
 
 @design("acorn")
@@ -223,7 +218,7 @@ def ivy_vine():
     for k in range(8):
         x = 60 + (k + 0.5) * 2280 / 8
         up = k % 2 == 0
-        leaves += ivy(x, 150 + (-130 if up else 130) * 0.75, 110, 180 if up else 0)
+        leaves += ivy(x, 150 + (-1 if up else 1) * 72, 140, 180 if up else 0)
     return 2400, 300, [stroke(vine, 14), fill(clockwise(leaves))]
 
 
@@ -231,8 +226,7 @@ def blossom_flower(cx, cy, r):
     petals = []
     for k in range(5):
         a = -90 + 72 * k
-        p = heart(0, 0, r * 0.9)
-        p = move(rotate(p, 180), 0, -r * 0.55)
+        p = move(heart(0, 0, r * 0.72), 0, -r * 0.46)
         petals += move(rotate(p, a + 90), cx, cy)
     return petals
 
@@ -250,7 +244,7 @@ def clover():
     c = (230, 220)
     leaves = []
     for k in range(4):
-        h = move(rotate(heart(0, 0, 190), 180), 0, -92)
+        h = move(rotate(heart(0, 0, 150), 0), 0, -88)
         leaves += move(rotate(h, 45 + 90 * k), c[0], c[1])
     stem = [[("M", 230, 240), ("C", 250, 360, 300, 440, 360, 500)]]
     return 460, 520, [fill(clockwise(leaves)), stroke(stem, 18)]

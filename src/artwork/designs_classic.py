@@ -15,13 +15,13 @@ def line():
 def dinkus():
     shape = []
     for cx in (220, 620, 1020):
-        shape += asterisk(cx, 132, 105, n=6, width=0.3)
+        shape += asterisk(cx, 132, 105, n=6, width=0.2)
     return 1240, 264, [fill(clockwise(shape))]
 
 
 @design("asterism")
 def asterism():
-    shape = asterisk(300, 130, 110, width=0.3) + asterisk(165, 370, 110, width=0.3) + asterisk(435, 370, 110, width=0.3)
+    shape = asterisk(300, 130, 110, width=0.2) + asterisk(165, 370, 110, width=0.2) + asterisk(435, 370, 110, width=0.2)
     return 600, 500, [fill(clockwise(shape))]
 
 
@@ -86,8 +86,7 @@ def printers_flower():
     c = 270
     shape = []
     for k in range(4):
-        petal = heart(0, 0, 150)
-        petal = move(rotate(petal, 180), 0, -118)  # point towards the centre
+        petal = move(heart(0, 0, 190), 0, -98)  # point towards the centre
         shape += move(rotate(petal, 90 * k), c, c)
         shape += lens(c, c, c + 230 * math.cos(math.radians(45 + 90 * k)), c + 230 * math.sin(math.radians(45 + 90 * k)),
                       62)

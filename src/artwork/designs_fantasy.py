@@ -114,18 +114,15 @@ def runes():
 
 @design("triquetra")
 def triquetra():
-    c = (250, 260)
+    # three pointed loops (vesicas) meeting round a circle
+    c = (250, 265)
     shape = []
     for k in range(3):
         a = math.radians(-90 + 120 * k)
-        b = math.radians(-90 + 120 * (k + 1))
-        p = (c[0] + 190 * math.cos(a), c[1] + 190 * math.sin(a))
-        q = (c[0] + 190 * math.cos(b), c[1] + 190 * math.sin(b))
-        mid = math.radians(-90 + 120 * k + 60)
-        far = (c[0] + 200 * math.cos(mid), c[1] + 200 * math.sin(mid))
-        shape += smooth([p, (far[0] * 0.9 + c[0] * 0.1, far[1] * 0.9 + c[1] * 0.1), q], tension=2.2)
-        shape += [[("M",) + p, ("C", c[0], c[1], c[0], c[1], q[0], q[1])]]
-    return 500, 500, [stroke(shape, 24), stroke(circle(c[0], c[1], 120), 14)]
+        inner = (c[0] - 50 * math.cos(a), c[1] - 50 * math.sin(a))
+        tip = (c[0] + 215 * math.cos(a), c[1] + 215 * math.sin(a))
+        shape += lens(inner[0], inner[1], tip[0], tip[1], 190)
+    return 500, 500, [stroke(shape, 22), stroke(circle(c[0], c[1], 105), 14)]
 
 
 @design("celtic-band")

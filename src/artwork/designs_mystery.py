@@ -110,21 +110,23 @@ def magnifier():
     return 700, 500, [stroke(circle(270, 200, 160), 40), stroke(handle, 50)]
 
 
-def shoe(cx, cy, degrees, left):
-    sole = ellipse(0, -40, 42, 70)
-    heel = ellipse(0, 70, 34, 38)
-    s = sole + heel
+def foot(cx, cy, degrees, left):
+    """A bare footprint, toes up before turning: sole, heel and five toes."""
+    sole = [[("M", 0, -50), ("C", 40, -50, 46, -10, 36, 30), ("C", 30, 60, 34, 90, 0, 96),
+             ("C", -30, 96, -32, 60, -26, 30), ("C", -20, 0, -40, -50, 0, -50), ("Z",)]]
+    toes = circle(-22, -78, 15) + circle(4, -86, 13) + circle(26, -80, 11) + circle(40, -66, 9) + circle(48, -48, 8)
+    shape = clockwise(sole + toes)
     if left:
-        s = mirror_x(s, 0)
-    return move(rotate(clockwise(s), degrees), cx, cy)
+        shape = mirror_x(shape, 0)
+    return move(rotate(shape, degrees), cx, cy)
 
 
 @design("footprints")
 def footprints():
     shape = []
     for k in range(7):
-        x = 150 + k * 290
-        shape += shoe(x, 110 if k % 2 == 0 else 200, 90, k % 2 == 0)
+        left = k % 2 == 0
+        shape += foot(180 + k * 290, 110 if left else 190, 90, not left)
     return 2100, 300, [fill(clockwise(shape))]
 
 

@@ -126,7 +126,8 @@ def eclipse():
         r1 = 170
         r2 = 235 if k % 2 == 0 else 205
         corona += [[("M", c + r1 * math.cos(a), c + r1 * math.sin(a)), ("L", c + r2 * math.cos(a), c + r2 * math.sin(a))]]
-    return 500, 500, [fill(circle(c, c, 150) + circle(c + 20, c - 14, 140), even_odd=True), stroke(corona, 16)]
+    # the dark moon over the sun: a black disc, a thin bright ring, the corona
+    return 500, 500, [fill(circle(c, c, 132)), stroke(circle(c, c, 156), 12), stroke(corona, 16)]
 
 
 @design("constellation")

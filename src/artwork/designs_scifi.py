@@ -22,7 +22,7 @@ def rocket():
              ("C", 1060, 270, 1220, 270, 1300, 180), ("Z",)]]
     fins = polygon([(560, 100), (420, 30), (480, 100)]) + polygon([(560, 260), (420, 330), (480, 260)])
     window = circle(980, 180, 40)
-    flame = teardrop(420, 180, 50, 300, 90)
+    flame = teardrop(450, 180, 48, 250, -90)
     return 1400, 360, [fill(clockwise(body + fins) + reverse(window), even_odd=True),
                        fill(flame), stroke(polyline([(60, 130), (240, 130)]) + polyline([(40, 230), (200, 230)]), 14)]
 
@@ -180,10 +180,10 @@ def dna():
 @design("satellite")
 def satellite():
     body = rotate(rect(520, 140, 160, 140), 0)
-    panels = rect(100, 160, 360, 100) + rect(740, 160, 360, 100)
-    panel_lines = []
-    for x in (190, 280, 370, 830, 920, 1010):
-        panel_lines += polyline([(x, 160), (x, 260)])
+    panels = rect(100, 150, 360, 120) + rect(740, 150, 360, 120)
+    for x in (100, 740):
+        for k in range(4):
+            panels += rect(x + 14 + k * 87, 164, 72, 40) + rect(x + 14 + k * 87, 216, 72, 40)
     arms = polyline([(460, 210), (520, 210)]) + polyline([(680, 210), (740, 210)])
     dish = [[("M", 540, 140), ("C", 560, 60, 640, 60, 660, 140), ("Z",)]]
-    return 1200, 320, [fill(body + dish), fill(panels), stroke(arms, 16)]
+    return 1200, 320, [fill(body + dish), fill(panels, even_odd=True), stroke(arms, 16)]
