@@ -113,6 +113,7 @@ AppResult<CharacterChange> check_character_change(UpdateCharacterArgs args, cons
 }
 
 AppResult<std::vector<CharacterSummary>> update_character(Project& project, const CharacterChange& change,
+                                                          const ProjectLimits& project_limits,
                                                           const MentionSearchLimits& limits) {
   Document* document = project.find(change.id);
   if (!document || !document->sheet || document->sheet->kind != CHARACTER_SHEET_KIND) {
@@ -155,6 +156,12 @@ AppResult<std::vector<CharacterSummary>> update_character(Project& project, cons
     }
   }
   project.manifest.modified_at = Timestamp::now();
+  if (change.picture) {
+    if (auto fits = check_project_fits(project, project_limits); !fits) {
+      undo.restore(project, *document);
+      return std::unexpected(std::move(fits.error()));
+    }
+  }
 
   auto rows = count_character_mentions(project, limits);
   if (!rows) undo.restore(project, *document);

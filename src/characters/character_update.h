@@ -12,6 +12,7 @@
 #include "json/uuid.h"
 #include "json/value.h"
 #include "project/model/project.h"
+#include "storage/archive/project_limits.h"
 
 namespace wrenmoor {
 
@@ -55,8 +56,11 @@ AppResult<CharacterChange> check_character_change(UpdateCharacterArgs args, cons
                                                   std::optional<Asset> picture);
 
 // Applies the change to the character (in the Trash too) and answers the
-// rows of all characters. On any refusal the project is as it was.
+// rows of all characters. A new portrait is refused when the project could
+// then no longer be saved and opened again. On any refusal the project is as
+// it was.
 AppResult<std::vector<CharacterSummary>> update_character(Project& project, const CharacterChange& change,
+                                                          const ProjectLimits& project_limits = {},
                                                           const MentionSearchLimits& limits = {});
 
 }  // namespace wrenmoor

@@ -46,7 +46,8 @@ Answer update_character_command(CommandContext& ctx) {
   auto change = check_character_change(std::move(*args), *id, std::move(picture));
   if (!change) return reject(change.error());
 
-  return reply_rows(edit_open_project(**state, [&](Project& project) { return update_character(project, *change); }));
+  return reply_rows(edit_open_project(
+      **state, [&](Project& project) { return update_character(project, *change, (*state)->project_limits); }));
 }
 
 }  // namespace

@@ -158,6 +158,19 @@ TEST_F(CharacterCommands, PortraitsKeepOneAssetAndAClampedCrop) {
   EXPECT_FALSE(portrait(ben));
   EXPECT_EQ(project().assets.size(), assets_before);
 
+  // A picture the project could not be saved with is refused, the old one kept.
+  update({{"id", str(ana)}, {"portrait", kPngUrl}});
+  const Project with_portrait = project();
+  clear_dirty();
+  std::vector<std::uint8_t> large = kPngBytes;
+  large.resize(64);
+  state->project_limits = ProjectLimits{.max_entry_size = 32};
+  EXPECT_EQ(refused({{"id", str(ana)}, {"portrait", "data:image/png;base64," + base64_encode(large)}}),
+            "the project would be too large to save: a picture may take at most 32 bytes");
+  EXPECT_TRUE(same_project(project(), with_portrait));
+  EXPECT_FALSE(dirty());
+  state->project_limits = ProjectLimits{};
+
   EXPECT_EQ(bench.err("get_character_portrait", {{"id", "x"}}), "document not found: x");
   close();
   EXPECT_EQ(bench.err("get_character_portrait", {{"id", str(second.id)}}), "project not open");
