@@ -21,7 +21,7 @@ Answer reply_collections(const AppResult<CollectionList>& list) {
   return collections_to_json(*list);
 }
 
-// Runs `change(project)` on the open project for writing and answers the whole list.
+// `change(project)` under the session write lock, answered with the whole list.
 template <class Change>
 Answer edit_collections(AppState& state, Change change) {
   return reply_collections(edit_open_project(state, [&](Project& project) -> AppResult<CollectionList> {
@@ -50,14 +50,13 @@ Answer save_collection_command(CommandContext& ctx) {
 }
 
 Answer delete_collection_command(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(arg.error());
-  return edit_collections(**state, [&](Project& project) -> AppResult<void> {
-    delete_collection(project, arg->id);
-    return {};
-  });
+  return edit_item(
+      ctx, "id",
+      [](Project& project, const Uuid& id) -> AppResult<CollectionList> {
+        delete_collection(project, id);
+        return project.collections;
+      },
+      reply_collections);
 }
 
 Answer move_collection_command(CommandContext& ctx) {
@@ -109,16 +108,9 @@ Answer remove_from_collection_command(CommandContext& ctx) {
 }
 
 Answer collection_items_command(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(arg.error());
-  auto rows = read_open_project(**state, [&](const Project& project) { return collection_items(project, arg->id); });
-  if (!rows) return reject(rows.error());
-  std::string out;
-  json::Writer w(out);
-  write_document_summaries(w, *rows);
-  return out;
+  return read_item(
+      ctx, "id", [](const Project& project, const Uuid& id) { return collection_items(project, id); },
+      [](const AppResult<std::vector<DocumentSummary>>& rows) { return reply_json(rows, write_document_summaries); });
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "commands/organization/organization_commands.h"
 
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
-#include "json/write.h"
 #include "organization/card_positions.h"
 #include "organization/labels.h"
 #include "organization/links.h"
@@ -18,23 +16,15 @@ namespace wrenmoor {
 
 namespace {
 
-// The compact JSON that `write` makes of a value computed under the lock.
-template <class T, class Write>
-Answer reply_with(const AppResult<T>& value, Write write) {
-  if (!value) return reject(value.error());
-  std::string out;
-  out.reserve(128);
-  json::Writer w(out);
-  write(w, *value);
-  return out;
-}
+using Timeline = std::vector<TimelineEvent>;
 
-Answer reply_organization(const AppResult<OrganizationInfo>& info) { return reply_with(info, write_organization_info); }
+Answer reply_organization(const AppResult<OrganizationInfo>& info) { return reply_json(info, write_organization_info); }
 
-// The events in story order; sorted after the lock is released.
-Answer reply_timeline(AppResult<std::vector<TimelineEvent>> events) {
-  if (events) sort_timeline_events(*events);
-  return reply_with(events, write_timeline_list);
+// The events in story order, sorted after the lock is released.
+Answer reply_timeline(AppResult<Timeline> events) {
+  if (!events) return reject(events.error());
+  sort_timeline_events(*events);
+  return timeline_events_to_json(*events);
 }
 
 Answer get_organization_command(CommandContext& ctx) {
@@ -61,22 +51,16 @@ Answer set_organization_command(CommandContext& ctx) {
 }
 
 Answer get_links_command(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(arg.error());
-  return reply_with(read_open_project(**state, [&](const Project& project) -> AppResult<LinksInfo> {
-                      return get_links(project, arg->id);
-                    }),
-                    write_links_info);
+  return read_item(
+      ctx, "id", [](const Project& project, const Uuid& id) -> AppResult<LinksInfo> { return get_links(project, id); },
+      [](const AppResult<LinksInfo>& info) { return reply_json(info, write_links_info); });
 }
 
 Answer get_timeline_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  return reply_timeline(read_open_project(**state, [](const Project& project) -> AppResult<std::vector<TimelineEvent>> {
-    return project.timeline;
-  }));
+  return reply_timeline(
+      read_open_project(**state, [](const Project& project) -> AppResult<Timeline> { return project.timeline; }));
 }
 
 Answer save_timeline_event_command(CommandContext& ctx) {
@@ -84,32 +68,30 @@ Answer save_timeline_event_command(CommandContext& ctx) {
   if (!state) return std::unexpected(state.error());
   auto event = ctx.args.required("event", read_timeline_event);
   if (!event) return std::unexpected(event.error());
-  return reply_timeline(edit_open_project(**state, [&](Project& project) -> AppResult<std::vector<TimelineEvent>> {
+  return reply_timeline(edit_open_project(**state, [&](Project& project) -> AppResult<Timeline> {
     save_timeline_event(project, std::move(*event));
     return project.timeline;
   }));
 }
 
 Answer delete_timeline_event_command(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(arg.error());
-  return reply_timeline(edit_open_project(**state, [&](Project& project) -> AppResult<std::vector<TimelineEvent>> {
-    delete_timeline_event(project, arg->id);
-    return project.timeline;
-  }));
+  return edit_item(
+      ctx, "id",
+      [](Project& project, const Uuid& id) -> AppResult<Timeline> {
+        delete_timeline_event(project, id);
+        return project.timeline;
+      },
+      reply_timeline);
 }
 
 Answer reset_card_positions_command(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "folder");
-  if (!arg) return std::unexpected(arg.error());
-  return reply_null(edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    reset_card_positions(project, arg->id);
-    return {};
-  }));
+  return edit_item(
+      ctx, "folder",
+      [](Project& project, const Uuid& folder) -> AppResult<void> {
+        reset_card_positions(project, folder);
+        return {};
+      },
+      reply_null);
 }
 
 }  // namespace
