@@ -139,10 +139,10 @@ CollectionSearch::CollectionSearch(const CollectionQuery& query, const Project& 
       words_(split_words(ascii_lowercase(trim_white_space(query.text)))) {}
 
 bool CollectionSearch::in_scope(const Uuid& id) const {
+  const bool research = query_.scope == "research";
+  if (!research && query_.scope != "manuscript") return true;
   const bool in_research = research_root_ && is_within(project_, *research_root_, id);
-  if (query_.scope == "research") return in_research;
-  if (query_.scope == "manuscript") return !in_research;
-  return true;
+  return research == in_research;
 }
 
 bool CollectionSearch::has_every_word(const Document& document) const {

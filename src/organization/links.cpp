@@ -111,6 +111,7 @@ std::unordered_map<std::string, const Document*> resolve_titles(const Project& p
                                                                 const std::unordered_set<Uuid>& trashed,
                                                                 const std::unordered_set<std::string>& wanted) {
   std::unordered_map<std::string, const Document*> found;
+  if (wanted.empty()) return found;
   for (const auto& [id, document] : project.documents) {
     if (is_root_kind(document.kind) || trashed.contains(id)) continue;
     std::string key = title_key(document.title);
