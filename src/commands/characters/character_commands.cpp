@@ -18,7 +18,7 @@ namespace wrenmoor {
 namespace {
 
 Answer reply_rows(const AppResult<std::vector<CharacterSummary>>& rows) {
-  return reply_written(rows, write_character_summaries);
+  return reply_json(rows, write_character_summaries);
 }
 
 Answer list_characters(CommandContext& ctx) {

@@ -38,7 +38,7 @@ Answer get_relationship_map(CommandContext& ctx) {
   auto copied = read_open_project(**state, [](const Project& project) -> AppResult<MapAndRelationships> {
     return MapAndRelationships{project.relationship_map, gather_relationships(project)};
   });
-  return reply_written(copied, [](json::Writer& w, const MapAndRelationships& reply) {
+  return reply_json(copied, [](json::Writer& w, const MapAndRelationships& reply) {
     w.begin_object().key("map");
     write_relationship_map(w, reply.map);
     w.key("relationships");
@@ -53,7 +53,7 @@ Answer list_relationships(CommandContext& ctx) {
   auto gathered = read_open_project(**state, [](const Project& project) -> AppResult<std::vector<Relationship>> {
     return gather_relationships(project);
   });
-  return reply_written(gathered, write_relationships);
+  return reply_json(gathered, write_relationships);
 }
 
 Answer save_relationship_map(CommandContext& ctx) {
