@@ -2,6 +2,7 @@
 
 #include "commands/dialog_commands.h"
 #include "commands/documents/binder_commands.h"
+#include "commands/goals/goal_commands.h"
 #include "commands/images/image_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
@@ -17,6 +18,7 @@ namespace wrenmoor {
 void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
   register_document_commands(router);
+  register_goal_commands(router);
   register_image_commands(router);
   register_preferences_commands(router);
   register_project_commands(router);
