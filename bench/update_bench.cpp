@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
@@ -23,12 +24,7 @@
 namespace wrenmoor {
 namespace {
 
-class BenchApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
+using bench::BenchApp;
 
 // Paragraphs of 100 words each, `words` in all.
 std::string chapter_text(int words, const char* flavour) {

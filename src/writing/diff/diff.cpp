@@ -125,10 +125,7 @@ void write_diff_result(json::Writer& w, const DiffResult& result) {
 }
 
 std::string serialize_diff_result(const DiffResult& result) {
-  std::string out;
-  json::Writer w(out, json::Style::Compact);
-  write_diff_result(w, result);
-  return out;
+  return json::compact_text([&](json::Writer& w) { write_diff_result(w, result); });
 }
 
 }  // namespace wrenmoor

@@ -129,19 +129,15 @@ void write_snapshot_meta(json::Writer& w, const SnapshotMeta& meta) {
 }
 
 std::string serialize_snapshot_meta(const SnapshotMeta& meta) {
-  std::string out;
-  json::Writer w(out, json::Style::Compact);
-  write_snapshot_meta(w, meta);
-  return out;
+  return json::compact_text([&](json::Writer& w) { write_snapshot_meta(w, meta); });
 }
 
 std::string serialize_snapshot_list(const std::vector<SnapshotMeta>& rows) {
-  std::string out;
-  json::Writer w(out, json::Style::Compact);
-  w.begin_array();
-  for (const SnapshotMeta& meta : rows) write_snapshot_meta(w, meta);
-  w.end_array();
-  return out;
+  return json::compact_text([&](json::Writer& w) {
+    w.begin_array();
+    for (const SnapshotMeta& meta : rows) write_snapshot_meta(w, meta);
+    w.end_array();
+  });
 }
 
 }  // namespace wrenmoor

@@ -155,10 +155,7 @@ void write_goals(json::Writer& w, const WritingGoals& g) {
 }
 
 std::string serialize_goals(const WritingGoals& goals) {
-  std::string out;
-  json::Writer w(out, json::Style::Compact);
-  write_goals(w, goals);
-  return out;
+  return json::compact_text([&](json::Writer& w) { write_goals(w, goals); });
 }
 
 }  // namespace wrenmoor

@@ -1,6 +1,8 @@
 #include "writing/stats/report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <limits>
 
 namespace wrenmoor {
@@ -24,6 +26,40 @@ std::uint32_t streak_ending(const WritingStats& history, const Date& start) {
     --it;
   }
   return streak;
+}
+
+// Writes `width` digits of n, zero-padded, and returns the end.
+char* put_digits(char* p, unsigned n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) p[i] = static_cast<char>('0' + n % 10);
+  return p + width;
+}
+
+char* put_text(char* p, std::string_view text) { return std::copy(text.begin(), text.end(), p); }
+
+// Ten years of history are thousands of rows of one fixed shape, all ASCII:
+// each row is formatted in place and handed to the writer whole.
+void write_history(json::Writer& w, const std::vector<std::pair<Date, DayStats>>& history) {
+  w.begin_array();
+  for (const auto& [date, day] : history) {
+    char row[128];
+    char* p = put_text(row, R"({"date":")");
+    if (date.year >= 0 && date.year <= 9999) {
+      p = put_digits(p, static_cast<unsigned>(date.year), 4);
+      *p++ = '-';
+      p = put_digits(p, date.month, 2);
+      *p++ = '-';
+      p = put_digits(p, date.day, 2);
+    } else {
+      p = put_text(p, date.to_string());
+    }
+    p = put_text(p, R"(","added":)");
+    p = std::to_chars(p, p + 10, day.added).ptr;
+    p = put_text(p, R"(,"removed":)");
+    p = std::to_chars(p, p + 10, day.removed).ptr;
+    *p++ = '}';
+    w.raw(std::string_view(row, static_cast<std::size_t>(p - row)));
+  }
+  w.end_array();
 }
 
 }  // namespace
@@ -82,11 +118,8 @@ void write_stats_report(json::Writer& w, const StatsReport& r) {
   } else {
     w.null();
   }
-  w.key("history").begin_array();
-  for (const auto& [date, day] : r.history) {
-    w.begin_object().key("date").date(date).key("added").u64(day.added).key("removed").u64(day.removed).end_object();
-  }
-  w.end_array();
+  w.key("history");
+  write_history(w, r.history);
   w.key("today_date").date(r.today_date);
   w.end_object();
 }

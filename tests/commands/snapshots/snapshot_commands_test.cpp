@@ -5,8 +5,6 @@
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
 #include "base/base64.h"
-#include "json/write.h"
-#include "project/model/rich_text_json.h"
 #include "sync/session_install.h"
 #include "sync/session_save.h"
 
@@ -159,24 +157,16 @@ TEST(SnapshotPictures, SurviveSaveAndReopen) {
   CommandBench bench(*state);
   const std::filesystem::path path = box / "Book.wmr";
   install_from_file(*state, sample_project("Book"), path);
-  Uuid chapter;
-  for (const auto& [id, d] : state->session->read()->project->documents)
-    if (d.title == "Chapter 1") chapter = id;
+  const Uuid chapter = chapter_id(*state->session->read()->project);
   const std::string gif = "data:image/gif;base64," + base64_encode(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a', 1, 2});
   const std::string picture = bench.ok("add_text_image", {{"dataUrl", gif}});
   RichDoc with_picture;
   with_picture.blocks.push_back(ImageBlock{TextImage{.id = *parse_uuid(picture)}});
-  std::string content;
-  json::Writer w(content);
-  write_content(w, with_picture);
-  bench.ok("update_document", {{"args", {{"id", str(chapter)}, {"content", *json::parse(content)}}}});
+  bench.ok("update_document", {{"args", {{"id", str(chapter)}, {"content", content_value(with_picture)}}}});
   const std::string snapshot = bench.ok("create_snapshot", {{"documentId", str(chapter)}})["id"];
   bench.ok("update_document", {{"args", {{"id", str(chapter)}, {"content", {{"blocks", Value::array()}}}}}});
   ASSERT_TRUE(save_open_project(*state));
-
-  auto loaded = reload_project_file(path);
-  ASSERT_TRUE(loaded);
-  install_session_project(*state->session->write(), std::move(loaded->project), path, loaded->file_state, false);
+  reopen_from_file(*state, path);
   EXPECT_EQ(bench.ok("get_text_image", {{"id", picture}}), gif);
   EXPECT_EQ(bench.ok("get_snapshot", {{"documentId", str(chapter)}, {"snapshotId", snapshot}})["content"]["blocks"][0]["id"], picture);
 }
