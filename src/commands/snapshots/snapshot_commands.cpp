@@ -2,8 +2,8 @@
 
 #include <array>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 #include "commands/documents/document_view.h"
 #include "commands/documents/project_access.h"
