@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "project/model/rows.h"
 #include "project/model/template_entry.h"
+#include "scene_breaks/designs.h"
 #include "state/app_state.h"
 #include "state/open_project.h"
 #include "state/session_close.h"
@@ -62,9 +63,6 @@ Answer opened_reply(const AppResult<OpenedProject>& opened) {
 AppError file_exists_at(const std::filesystem::path& target) {
   return AppError::invalid_name("a file already exists at " + fs::path_text(target));
 }
-
-// The default design is sent as "".
-std::string scene_break_for_page(const std::string& design) { return design == "line" ? std::string() : design; }
 
 Answer open_project_at_path_command(CommandContext& ctx) {
   auto state = ctx.state();
@@ -136,7 +134,7 @@ Answer get_current_project_command(CommandContext& ctx) {
       w.null();
     }
     dirty = session->dirty;
-    scene_break = scene_break_for_page(manifest.config.scene_break);
+    scene_break = normalize_scene_break_design(manifest.config.scene_break);
   }
   std::vector<DocumentSummary> rows;
   {
