@@ -5,50 +5,52 @@
 #include <limits>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "project/model/word_count.h"
 
 namespace wrenmoor {
 
+namespace {
+
+bool counts_words(const Document& document) {
+  return document.kind == DocumentKind::Document || document.kind == DocumentKind::Research;
+}
+
+// Whether the chain of parents from `id` reaches the root (or, without one,
+// a top-level item). Ends on any stored tree: a chain longer than the
+// project has documents is a cycle.
+bool chain_reaches(const Project& project, Uuid id, const Document* root) {
+  for (std::size_t steps = project.documents.size(); steps > 0; --steps) {
+    if (root && id == root->id) return true;
+    const Document* document = project.find(id);
+    if (!document) return false;
+    if (!document->parent) return !root;
+    id = *document->parent;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::uint32_t manuscript_word_count(const Project& project) {
   // Called after every text save, on projects of thousands of documents: one
-  // pass builds the sibling lists, in no particular order since only the sum
-  // matters.
-  std::unordered_map<Uuid, std::vector<const Document*>> children;
-  std::vector<const Document*> top;
+  // pass adds up the words under each parent, then only the few parents are
+  // placed in the tree.
+  std::unordered_map<Uuid, std::uint64_t> words_under;
+  std::uint64_t top_level_words = 0;
   const Document* root = nullptr;
   for (const auto& [id, document] : project.documents) {
     if (document.kind == DocumentKind::DraftRoot && !root) root = &document;
+    if (!counts_words(document)) continue;
     if (document.parent) {
-      children[*document.parent].push_back(&document);
+      words_under[*document.parent] += document.word_count;
     } else {
-      top.push_back(&document);
+      top_level_words += document.word_count;
     }
   }
-  std::vector<const Document*> pending;
-  if (root) {
-    pending.push_back(root);
-  } else {
-    pending = top;
-  }
-  // Every document has one parent, so the walk can come round again only to
-  // the root itself, when a damaged file makes it its own descendant; the
-  // step bound covers any other damage.
-  std::uint64_t total = 0;
-  bool started = false;
-  std::size_t steps = project.documents.size() + 1;
-  while (!pending.empty() && steps-- > 0) {
-    const Document* document = pending.back();
-    pending.pop_back();
-    if (document == root && std::exchange(started, true)) continue;
-    if (document->kind == DocumentKind::Document || document->kind == DocumentKind::Research) {
-      total += document->word_count;
-    }
-    if (auto it = children.find(document->id); it != children.end()) {
-      pending.insert(pending.end(), it->second.begin(), it->second.end());
-    }
+  std::uint64_t total = root ? 0 : top_level_words;
+  for (const auto& [parent, words] : words_under) {
+    if (chain_reaches(project, parent, root)) total += words;
   }
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
 }
