@@ -10,10 +10,7 @@ namespace wrenmoor {
 // Each command reads today's date once, inside the lock.
 namespace {
 
-Answer reply_goals(const AppResult<WritingGoals>& goals) {
-  if (!goals) return reject(goals.error());
-  return serialize_goals(*goals);
-}
+Answer reply_goals(const AppResult<WritingGoals>& goals) { return reply_json(goals, write_goals); }
 
 Answer get_writing_goals(CommandContext& ctx) {
   auto state = ctx.state();
@@ -55,8 +52,7 @@ Answer get_writing_stats(CommandContext& ctx) {
   auto report = read_open_project(**state, [](const Project& project) -> AppResult<StatsReport> {
     return build_stats_report(project.stats, Date::today_local());
   });
-  if (!report) return reject(report.error());
-  return serialize_stats_report(*report);
+  return reply_json(report, write_stats_report);
 }
 
 }  // namespace

@@ -58,20 +58,16 @@ Answer create_snapshot(CommandContext& ctx) {
   auto meta = edit_open_project(**state, [&](Project& project) {
     return binder_result(take_snapshot(project, *document, name->value_or("")));
   });
-  if (!meta) return reject(meta.error());
-  return serialize_snapshot_meta(*meta);
+  return reply_json(meta, write_snapshot_meta);
 }
 
 Answer list_snapshots(CommandContext& ctx) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto document = read_id_arg(ctx.args, "documentId");
-  if (!document) return std::unexpected(document.error());
-  auto rows = read_open_project(**state, [&](const Project& project) -> AppResult<std::vector<SnapshotMeta>> {
-    return list_snapshot_metas(project, document->id);
-  });
-  if (!rows) return reject(rows.error());
-  return serialize_snapshot_list(*rows);
+  return read_item(
+      ctx, "documentId",
+      [](const Project& project, const Uuid& document) -> AppResult<std::vector<SnapshotMeta>> {
+        return list_snapshot_metas(project, document);
+      },
+      [](const AppResult<std::vector<SnapshotMeta>>& rows) { return reply_json(rows, write_snapshot_list); });
 }
 
 Answer get_snapshot(CommandContext& ctx) {
@@ -84,10 +80,7 @@ Answer get_snapshot(CommandContext& ctx) {
     if (!snapshot) return std::unexpected(AppError::document_not_found(ids->snapshot.text));
     return *snapshot;
   });
-  if (!copy) return reject(copy.error());
-  auto text = serialize_snapshot(*copy);
-  if (!text) return reject(text.error());
-  return std::move(*text);
+  return reply_json(copy, write_snapshot);
 }
 
 Answer rename_snapshot(CommandContext& ctx) {
@@ -157,8 +150,7 @@ Answer diff_snapshot(CommandContext& ctx) {
     const Snapshot& after = swap ? *snapshot : *second;
     return diff_texts(blocks_to_plain_text(before.content.blocks), blocks_to_plain_text(after.content.blocks));
   });
-  if (!result) return reject(result.error());
-  return serialize_diff_result(*result);
+  return reply_json(result, write_diff_result);
 }
 
 }  // namespace

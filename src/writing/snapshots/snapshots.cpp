@@ -128,16 +128,14 @@ void write_snapshot_meta(json::Writer& w, const SnapshotMeta& meta) {
   w.end_object();
 }
 
-std::string serialize_snapshot_meta(const SnapshotMeta& meta) {
-  return json::compact_text([&](json::Writer& w) { write_snapshot_meta(w, meta); });
+void write_snapshot_list(json::Writer& w, const std::vector<SnapshotMeta>& rows) {
+  w.begin_array();
+  for (const SnapshotMeta& meta : rows) write_snapshot_meta(w, meta);
+  w.end_array();
 }
 
 std::string serialize_snapshot_list(const std::vector<SnapshotMeta>& rows) {
-  return json::compact_text([&](json::Writer& w) {
-    w.begin_array();
-    for (const SnapshotMeta& meta : rows) write_snapshot_meta(w, meta);
-    w.end_array();
-  });
+  return json::compact_text([&](json::Writer& w) { write_snapshot_list(w, rows); });
 }
 
 }  // namespace wrenmoor

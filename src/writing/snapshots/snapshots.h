@@ -68,7 +68,7 @@ BinderResult<void> restore_snapshot_content(Project& project, const Uuid& docume
 
 // Members: id, document_id, name, title, created_at, word_count.
 void write_snapshot_meta(json::Writer& w, const SnapshotMeta& meta);
-std::string serialize_snapshot_meta(const SnapshotMeta& meta);
+void write_snapshot_list(json::Writer& w, const std::vector<SnapshotMeta>& rows);  // an array
 std::string serialize_snapshot_list(const std::vector<SnapshotMeta>& rows);
 
 }  // namespace wrenmoor
