@@ -14,8 +14,7 @@
 #include "json/write.h"
 #include "platform/dialogs.h"
 #include "storage/archive/archive_writer.h"
-#include "storage/archive/fs_names.h"
-#include "sync/conflict_copies.h"
+#include "state/output_file.h"
 
 namespace wrenmoor {
 
@@ -168,19 +167,6 @@ struct ExportedPicture {
   std::string filename;
 };
 
-// Writes a temporary sibling and moves it over the target, so that a failed
-// write leaves a file being replaced as it was.
-AppResult<void> write_replacing(fs::FileEnv& files, const std::filesystem::path& target,
-                                const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temporary = target;
-  temporary.replace_filename("." + fs::file_name_or_project(target) + ".tmp");
-  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  auto written = files.write_file(temporary, data, true);
-  if (written) written = files.rename(temporary, target);
-  if (!written) (void)files.remove_file(temporary);
-  return written;
-}
-
 AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs& dialogs, const Uuid& id,
                                                         const std::string& id_text) {
   auto picture = read_open_project(state, [&](const Project& project) -> AppResult<ExportedPicture> {
@@ -207,10 +193,8 @@ AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs
   // The dialog may point at the open project itself (or a link to it):
   // writing a picture there would destroy the writer's project file.
   const std::optional<std::filesystem::path> project_path = state.session->read()->path;
-  if (project_path && same_file(*chosen, *project_path)) {
-    return std::unexpected(AppError::path_not_allowed("the open project file cannot be replaced: " + *chosen));
-  }
-  if (auto written = write_replacing(*state.files, *chosen, picture->bytes); !written) {
+  const std::string_view bytes(reinterpret_cast<const char*>(picture->bytes.data()), picture->bytes.size());
+  if (auto written = write_output_file(*chosen, bytes, project_path, *state.files); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return chosen;
