@@ -119,8 +119,9 @@ json::Result<CompileFormat> read_compile_format(const json::Value& v) {
   // A unit variant may also come as {"pdf": null}.
   if (v.is_object()) {
     if (v.size() != 1) return std::unexpected(json::invalid_value(v, "map with a single key"));
-    const auto& [name, payload] = *v.items().begin();
-    if (!payload.is_null()) return std::unexpected(json::invalid_type(payload, "unit variant"));
+    const auto member = v.begin();
+    const std::string& name = member.key();
+    if (!member.value().is_null()) return std::unexpected(json::invalid_type(member.value(), "unit variant"));
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) return std::unexpected(json::unknown_variant(name, names));
     return static_cast<CompileFormat>(found - names.begin());
