@@ -10,7 +10,9 @@
 #include "compile/text/quote_paragraphs.h"
 #include "json/write.h"
 #include "project/model/word_count.h"
-#include "quotes/quote_styles.h"
+#include "artwork/svg.h"
+#include "quotes/marks.h"
+#include "quotes/styles.h"
 #include "scene_breaks/designs.h"
 
 namespace wrenmoor {
@@ -65,7 +67,7 @@ struct HtmlBlock {
       }
       fmt::format_to(std::back_inserter(out), "<blockquote class=\"quote quote-{}\"{}>\n<span class=\"quote-mark\">",
                      style.id, align);
-      out += drawing_svg(find_quote_mark(style.mark));
+      out += drawing_svg(quote_mark(style.mark));
       out += "</span>\n";
       for (const auto& paragraph : paragraphs) {
         const std::size_t before = out.size();
@@ -102,7 +104,7 @@ struct HtmlBlock {
   void operator()(const Divider& d) const {
     if (s.scene_break_designs) {
       out += "<div class=\"scene-break\" role=\"separator\">";
-      out += drawing_svg(find_scene_break_design(d.design));
+      out += drawing_svg(scene_break_design(d.design));
       out += "</div>\n";
     } else {
       append_separator(out, s.separator, "* * *");
@@ -285,13 +287,7 @@ std::string html_style_sheet(const CompileSettings& s, bool epub) {
       ".wm-title, .wm-subtitle { text-align: center; text-indent: 0; }\n"
       ".wm-verse { text-indent: 0; margin-left: 2em; }\n"
       ".wm-caption, .wm-attribution { text-align: right; text-indent: 0; font-style: italic; }\n";
-  if (s.quote_designs) {
-    // The rules only: the leading comment is for the sheet's readers.
-    std::string_view rules = QUOTE_STYLES_CSS;
-    if (const std::size_t end = rules.find("*/"); end != std::string_view::npos) rules.remove_prefix(end + 2);
-    while (!rules.empty() && std::isspace(static_cast<unsigned char>(rules.front()))) rules.remove_prefix(1);
-    out += rules;
-  }
+  if (s.quote_designs) out += quote_styles_css_rules();
   return out;
 }
 

@@ -99,6 +99,17 @@ TEST(Epub, ChaptersWithoutATitlePage) {
   EXPECT_TRUE(has(book.read("OEBPS/chapter-1.xhtml"), "<title>Chapter 1</title>"));
 }
 
+TEST(Epub, ChaptersWithDrawingsAreMarkedSvg) {
+  CompileSettings s;
+  s.scene_break_designs = true;
+  const Book book = book_of(job_of({entry("Plain", {para("x")}), entry("Drawn", {Divider{"star"}})}, s));
+  const std::string opf = book.read("OEBPS/content.opf");
+  EXPECT_TRUE(has(opf, "<item id=\"ch1\" href=\"chapter-1.xhtml\" media-type=\"application/xhtml+xml\"/>"));
+  EXPECT_TRUE(has(opf, "<item id=\"ch2\" href=\"chapter-2.xhtml\" media-type=\"application/xhtml+xml\" "
+                       "properties=\"svg\"/>"));
+  EXPECT_TRUE(has(book.read("OEBPS/style.css"), "body { font-family:"));
+}
+
 TEST(Epub, PackageDocumentStampAndIdentity) {
   const CompileJob job = job_of({entry("One", {para("x")})});
   const std::string opf = epub_package_document(job, epub_chapters(job), "2026-03-01T09:05:00Z");

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "artwork/svg.h"
 #include "compile/html_escape.h"
 #include "compile/html_items.h"
 #include "compile_fixture.h"
+#include "quotes/marks.h"
+#include "quotes/styles.h"
+#include "scene_breaks/designs.h"
 
 namespace wrenmoor {
 namespace {
@@ -59,6 +63,29 @@ TEST(HtmlItems, TitlesBreaksAndBlocks) {
       {ImageBlock{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(block_html(c.block), c.html) << c.html;
+}
+
+TEST(HtmlItems, DesignsAndQuoteStyles) {
+  CompileSettings designs;
+  designs.scene_break_designs = true;
+  designs.quote_designs = true;
+  const std::string line = block_html(Divider{"no-such-design"}, designs);
+  EXPECT_EQ(line, "<div class=\"scene-break\" role=\"separator\">" + drawing_svg(scene_break_design("line")) + "</div>\n");
+  EXPECT_NE(line.find("viewBox=\"0 0 2810 33\""), std::string::npos);
+  EXPECT_NE(block_html(Divider{"hedera"}, designs), line);
+
+  const std::string pull = block_html(quote({text("Said.\n")}, "pull", attrs(std::nullopt, "center")), designs);
+  EXPECT_EQ(pull, "<blockquote class=\"quote quote-pull\">\n<span class=\"quote-mark\">" +
+                      drawing_svg(quote_mark("open")) + "</span>\n<p>Said.</p>\n<p><br /></p>\n</blockquote>\n");
+  const std::string modern = block_html(quote({text("x")}, "modern", attrs(std::nullopt, "right")), designs);
+  EXPECT_EQ(modern.substr(0, modern.find('\n')), "<blockquote class=\"quote quote-modern\" style=\"text-align: right\">");
+  EXPECT_NE(modern.find(drawing_svg(quote_mark("close"))), std::string::npos);
+  EXPECT_EQ(block_html(quote({text("x")}, "Pull"), designs).substr(0, 40), "<blockquote class=\"quote quote-classic\">");
+
+  const std::string sheet = html_style_sheet(sanitize_compile_settings(designs), false);
+  EXPECT_TRUE(sheet.ends_with(quote_styles_css_rules()));
+  EXPECT_EQ(sheet.find("/*"), std::string::npos);
+  EXPECT_EQ(html_style_sheet(sanitize_compile_settings({}), false).find("quote-pull"), std::string::npos);
 }
 
 TEST(HtmlItems, InlineMarksAndSafeLinks) {
