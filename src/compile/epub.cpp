@@ -44,7 +44,7 @@ std::vector<EpubChapter> epub_chapters(const CompileJob& job) {
     }
     // A chapter already starts a new file.
     if (title) title->page_break = false;
-    html_item(item, job.settings, chapters.back().body);
+    html_item(item, job.settings, chapters.back().body, Fragments::Dropped);
   }
   return chapters;
 }

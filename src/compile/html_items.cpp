@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "compile/html_escape.h"
-#include "compile/links.h"
 #include "compile/text/quote_paragraphs.h"
 #include "json/write.h"
 #include "project/model/word_count.h"
@@ -51,6 +50,7 @@ void append_separator(std::string& out, std::string_view separator, std::string_
 struct HtmlBlock {
   const CompileSettings& s;
   std::string& out;
+  Fragments fragments;
 
   void operator()(const Paragraph& p) const { element("p", p.attrs, p.spans); }
   void operator()(const Heading& h) const {
@@ -73,7 +73,7 @@ struct HtmlBlock {
         const std::size_t before = out.size();
         out += "<p>";
         const std::size_t text_at = out.size();
-        append_html_inline(out, paragraph, s.keep_formatting);
+        append_html_inline(out, paragraph, s.keep_formatting, fragments);
         if (out.size() == text_at) {
           out.resize(before);
           out += "<p><br />";
@@ -89,7 +89,7 @@ struct HtmlBlock {
       out += "<p";
       out += attributes;
       out += '>';
-      append_html_inline(out, paragraph, s.keep_formatting);
+      append_html_inline(out, paragraph, s.keep_formatting, fragments);
       out += "</p>";
     }
     out += "</blockquote>\n";
@@ -117,7 +117,7 @@ struct HtmlBlock {
     out += tag;
     out += html_paragraph_attributes(attrs);
     out += '>';
-    append_html_inline(out, spans, s.keep_formatting);
+    append_html_inline(out, spans, s.keep_formatting, fragments);
     out += "</";
     out += tag;
     out += ">\n";
@@ -126,7 +126,7 @@ struct HtmlBlock {
     fmt::format_to(std::back_inserter(out), "<{}>\n", tag);
     for (const ListItem& item : list) {
       out += "<li>";
-      append_html_inline(out, item.spans, s.keep_formatting);
+      append_html_inline(out, item.spans, s.keep_formatting, fragments);
       out += "</li>\n";
     }
     fmt::format_to(std::back_inserter(out), "</{}>\n", tag);
@@ -144,7 +144,7 @@ std::string_view fallback_stack(std::string_view cleaned) {
 
 }  // namespace
 
-void append_html_inline(std::string& out, const std::vector<Span>& spans, bool keep) {
+void append_html_inline(std::string& out, const std::vector<Span>& spans, bool keep, Fragments fragments) {
   for (const Span& span : spans) {
     if (span.text.empty()) continue;
     if (!keep || span.marks.empty()) {
@@ -166,7 +166,7 @@ void append_html_inline(std::string& out, const std::vector<Span>& spans, bool k
         break;
       }
     }
-    const auto target = link ? safe_link_target(link->text) : std::nullopt;
+    const auto target = link ? safe_link_target(link->text, fragments) : std::nullopt;
     if (target) {
       out += "<a href=\"";
       append_html_escaped(out, *target);
@@ -183,9 +183,9 @@ void append_html_inline(std::string& out, const std::vector<Span>& spans, bool k
   }
 }
 
-std::string html_inline(const std::vector<Span>& spans, bool keep) {
+std::string html_inline(const std::vector<Span>& spans, bool keep, Fragments fragments) {
   std::string out;
-  append_html_inline(out, spans, keep);
+  append_html_inline(out, spans, keep, fragments);
   return out;
 }
 
@@ -215,7 +215,7 @@ std::string html_title_page(const CompileJob& job) {
   return out;
 }
 
-void html_item(const ManuscriptItem& item, const CompileSettings& settings, std::string& out) {
+void html_item(const ManuscriptItem& item, const CompileSettings& settings, std::string& out, Fragments fragments) {
   if (const auto* title = std::get_if<EntryTitle>(&item)) {
     if (!title->show) {
       if (title->page_break) out += "<div class=\"page-break\"></div>\n";
@@ -228,7 +228,7 @@ void html_item(const ManuscriptItem& item, const CompileSettings& settings, std:
   } else if (std::holds_alternative<SceneBreak>(item)) {
     append_separator(out, settings.separator, "&#160;");
   } else {
-    std::visit(HtmlBlock{settings, out}, *std::get<ContentBlock>(item).block);
+    std::visit(HtmlBlock{settings, out, fragments}, *std::get<ContentBlock>(item).block);
   }
 }
 

@@ -8,13 +8,15 @@
 
 #include "compile/items.h"
 #include "compile/job.h"
+#include "compile/links.h"
 
 namespace wrenmoor {
 
 // Emphasis, strike-through, underline and code (when `keep`) around the
 // escaped text, and links to safe targets (when `keep`).
-std::string html_inline(const std::vector<Span>& spans, bool keep);
-void append_html_inline(std::string& out, const std::vector<Span>& spans, bool keep);
+std::string html_inline(const std::vector<Span>& spans, bool keep, Fragments fragments = Fragments::Kept);
+void append_html_inline(std::string& out, const std::vector<Span>& spans, bool keep,
+                        Fragments fragments = Fragments::Kept);
 
 // ` class="wm-{style slug}"` and the alignment as an inline style; possibly
 // empty. Goes right after the tag name.
@@ -24,7 +26,8 @@ std::string html_paragraph_attributes(const ParaAttrs& attrs);
 std::string html_title_page(const CompileJob& job);
 
 // Appends the item's HTML (each element ends in a line feed).
-void html_item(const ManuscriptItem& item, const CompileSettings& settings, std::string& out);
+void html_item(const ManuscriptItem& item, const CompileSettings& settings, std::string& out,
+               Fragments fragments = Fragments::Kept);
 
 // The style sheet of the web page, or of a book (no size, no colours).
 std::string html_style_sheet(const CompileSettings& settings, bool epub);

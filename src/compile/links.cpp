@@ -8,10 +8,13 @@
 
 namespace wrenmoor {
 
-std::optional<std::string_view> safe_link_target(std::string_view href) {
+std::optional<std::string_view> safe_link_target(std::string_view href, Fragments fragments) {
   const std::string_view target = trim_white_space(href);
   if (target.empty()) return std::nullopt;
-  if (target.front() == '#') return target;
+  if (target.front() == '#') {
+    if (fragments == Fragments::Dropped) return std::nullopt;
+    return target;
+  }
   // Browsers skip tabs and line breaks inside a scheme ("java\tscript:"),
   // so the scheme must be letters only, compared without case.
   const std::size_t colon = target.find(':');

@@ -97,6 +97,9 @@ TEST(HtmlItems, InlineMarksAndSafeLinks) {
             "<a href=\"https://e.org/?a=1&amp;b=2\"><strong><em>all</em></strong></a>"
             "<u><s><code> c</code></s></u><strong> bad</strong> data<a href=\"#n1\"> note</a>");
   EXPECT_EQ(html_inline(spans, false), "all c bad data note");
+  // A book has no anchors for in-document references.
+  EXPECT_EQ(html_inline({linked("note", "#n1"), linked(" web", "http://x")}, true, Fragments::Dropped),
+            "note<a href=\"http://x\"> web</a>");
 }
 
 TEST(HtmlStyleSheet, FontsAndNumbers) {
