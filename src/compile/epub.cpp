@@ -1,6 +1,8 @@
 #include "compile/epub.h"
 
 #include <ctime>
+#include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -8,6 +10,7 @@
 #include "compile/html_items.h"
 #include "compile/items.h"
 #include "project/model/word_count.h"
+#include "storage/archive/parallel.h"
 #include "storage/zip/writer.h"
 
 namespace wrenmoor {
@@ -168,16 +171,24 @@ AppResult<std::string> write_epub(const CompileJob& job) {
   members.emplace_back("OEBPS/toc.ncx", epub_ncx(job, chapters));
   members.emplace_back("OEBPS/content.opf", epub_package_document(job, chapters, utc_stamp_now()));
 
+  // Chapters are compressed side by side, each worker with its own
+  // compressor; the archive lists them in order.
+  std::vector<std::optional<AppResult<zip::PreparedMember>>> prepared(members.size());
+  for_each_index(members.size(), 2, [&] {
+    return [&, compressor = std::make_shared<zip::Compressor>()](std::size_t i) {
+      prepared[i] = compressor->prepare(members[i].first, std::string_view(members[i].second), zip::MemberOptions{});
+    };
+  });
+
   zip::Writer archive = zip::Writer::in_memory();
   zip::MemberOptions stored;
   stored.method = zip::Method::Stored;
   if (auto done = archive.add("mimetype", std::string_view("application/epub+zip"), stored); !done) {
     return std::unexpected(done.error());
   }
-  for (const auto& [name, content] : members) {
-    if (auto done = archive.add(name, std::string_view(content), zip::MemberOptions{}); !done) {
-      return std::unexpected(done.error());
-    }
+  for (auto& member : prepared) {
+    if (!*member) return std::unexpected(member->error());
+    if (auto done = archive.add(**member); !done) return std::unexpected(done.error());
   }
   if (auto done = archive.finish(); !done) return std::unexpected(done.error());
   return archive.take_bytes();
