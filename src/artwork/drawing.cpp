@@ -59,6 +59,13 @@ json::Result<Drawing> read_drawing(const json::Value& v) {
 
 json::Result<std::vector<Drawing>> read_drawings(const json::Value& v) { return json::read_vector(v, read_drawing); }
 
+std::vector<Drawing> compiled_catalogue(std::string_view file_name, json::Result<std::vector<Drawing>> read) {
+  const std::string broken = std::string(file_name) + " is built with the application";
+  if (!read) log::fatal(broken + ": " + read.error());
+  if (read->empty()) log::fatal(broken + ": it holds no drawing");
+  return std::move(*read);
+}
+
 const Drawing& find_drawing(std::span<const Drawing> drawings, std::string_view id) {
   if (drawings.empty()) log::fatal("a drawing catalogue is never empty");
   for (const Drawing& drawing : drawings) {

@@ -39,6 +39,11 @@ struct Drawing {
 json::Result<Drawing> read_drawing(const json::Value& v);
 json::Result<std::vector<Drawing>> read_drawings(const json::Value& v);
 
+// A catalogue compiled into the program, read by `read`: one that does not
+// read, or is empty, is a broken build and ends the program with
+// "{file_name} is built with the application".
+std::vector<Drawing> compiled_catalogue(std::string_view file_name, json::Result<std::vector<Drawing>> read);
+
 // The first drawing whose id equals `id` byte for byte, else the first of
 // the list (which must not be empty).
 const Drawing& find_drawing(std::span<const Drawing> drawings, std::string_view id);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "artwork/marks_json.h"
-#include "base/log.h"
 #include "json/value.h"
 
 namespace wrenmoor {
@@ -15,12 +14,7 @@ json::Result<std::vector<Drawing>> read_mark_catalogue(std::string_view text) {
 }
 
 std::span<const Drawing> load_quote_marks() {
-  static const std::vector<Drawing> marks = [] {
-    auto read = read_mark_catalogue(MARKS_JSON);
-    if (!read) log::fatal("marks.json is built with the application: " + read.error());
-    if (read->empty()) log::fatal("marks.json is built with the application: no marks");
-    return std::move(*read);
-  }();
+  static const std::vector<Drawing> marks = compiled_catalogue("marks.json", read_mark_catalogue(MARKS_JSON));
   return marks;
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "artwork/designs_json.h"
-#include "base/log.h"
 #include "json/value.h"
 
 namespace wrenmoor {
@@ -19,12 +18,7 @@ json::Result<std::vector<Drawing>> read_design_catalogue(std::string_view text) 
 
 std::span<const Drawing> load_scene_break_designs() {
   // Static initialisation runs once even when first callers race.
-  static const std::vector<Drawing> designs = [] {
-    auto read = read_design_catalogue(DESIGNS_JSON);
-    if (!read) log::fatal("designs.json is built with the application: " + read.error());
-    if (read->empty()) log::fatal("designs.json is built with the application: no designs");
-    return std::move(*read);
-  }();
+  static const std::vector<Drawing> designs = compiled_catalogue("designs.json", read_design_catalogue(DESIGNS_JSON));
   return designs;
 }
 
