@@ -1,6 +1,5 @@
 #include "compile/epub.h"
 
-#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -9,6 +8,7 @@
 #include "compile/html_escape.h"
 #include "compile/html_items.h"
 #include "compile/items.h"
+#include "json/time.h"
 #include "project/model/word_count.h"
 #include "storage/archive/parallel.h"
 #include "storage/zip/writer.h"
@@ -25,14 +25,8 @@ constexpr std::string_view kContainer =
     "</rootfiles>\n"
     "</container>\n";
 
-std::string utc_stamp_now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return stamp;
-}
+// "2026-03-01T09:05:00Z": whole seconds, as the package's stamp must be.
+std::string utc_stamp_now() { return Timestamp{Timestamp::now().seconds, 0}.to_rfc3339(); }
 
 }  // namespace
 

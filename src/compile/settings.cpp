@@ -9,6 +9,7 @@
 #include "json/utf8.h"
 #include "project/model/word_count.h"
 #include "settings/format_profiles.h"
+#include "settings/strict_json.h"
 
 namespace wrenmoor {
 
@@ -37,39 +38,6 @@ constexpr std::array<std::string_view, 24> kSettingsFields = {
     "margin_left",     "page_numbers",       "header_text",  "language"};
 
 constexpr std::array<std::string_view, 5> kRequestFields = {"format", "settings", "include", "title", "author"};
-
-// Reads the settings members in declaration order; the first refusal wins.
-class SettingsReader {
- public:
-  explicit SettingsReader(const json::StructReader& r) : r_(r) {}
-
-  SettingsReader& text(std::string_view field, std::string& out) { return take(field, json::read_string, out); }
-  SettingsReader& flag(std::string_view field, bool& out) { return take(field, json::read_bool, out); }
-  SettingsReader& number(std::string_view field, float& out) { return take(field, json::read_f32, out); }
-
-  json::Result<void> result() const {
-    if (error_) return std::unexpected(*error_);
-    return {};
-  }
-
- private:
-  template <class F, class T>
-  SettingsReader& take(std::string_view field, F&& read, T& out) {
-    if (error_) return *this;
-    const json::Value* v = r_.find(field);
-    if (!v) return *this;
-    auto value = read(*v);
-    if (value) {
-      out = std::move(*value);
-    } else {
-      error_ = std::move(value.error());
-    }
-    return *this;
-  }
-
-  const json::StructReader& r_;
-  std::optional<std::string> error_;
-};
 
 float bounded(float value, float lo, float hi, float when_not_finite) {
   if (!std::isfinite(value)) return when_not_finite;
@@ -132,62 +100,45 @@ json::Result<CompileFormat> read_compile_format(const json::Value& v) {
 }
 
 json::Result<CompileSettings> read_compile_settings(const json::Value& v) {
-  auto r = json::StructReader::open(v, "CompileSettings", kSettingsFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  CompileSettings s;
-  SettingsReader in(*r);
-  in.text("preset", s.preset)
-      .text("font_family", s.font_family)
-      .number("font_size", s.font_size)
-      .number("line_spacing", s.line_spacing)
-      .number("first_line_indent", s.first_line_indent)
-      .number("paragraph_spacing", s.paragraph_spacing)
-      .number("paragraph_spacing_before", s.paragraph_spacing_before)
-      .text("alignment", s.alignment)
-      .flag("folder_titles", s.folder_titles)
-      .flag("document_titles", s.document_titles)
-      .flag("uppercase_titles", s.uppercase_titles)
-      .number("chapter_title_size", s.chapter_title_size)
-      .text("separator", s.separator)
-      .flag("page_break_before_chapters", s.page_break_before_chapters)
-      .flag("title_page", s.title_page)
-      .flag("keep_formatting", s.keep_formatting)
-      .flag("scene_break_designs", s.scene_break_designs)
-      .flag("quote_designs", s.quote_designs)
-      .text("page_size", s.page_size)
-      .number("margin", s.margin)
-      .number("margin_left", s.margin_left)
-      .flag("page_numbers", s.page_numbers)
-      .text("header_text", s.header_text)
-      .text("language", s.language);
-  if (auto done = in.result(); !done) return std::unexpected(std::move(done.error()));
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
-  return s;
+  return settings_json::read_record<CompileSettings>(
+      v, "CompileSettings", kSettingsFields, {}, [](settings_json::MemberReader& m, CompileSettings& s) {
+        m.text("preset", s.preset)
+            .text("font_family", s.font_family)
+            .f32("font_size", s.font_size)
+            .f32("line_spacing", s.line_spacing)
+            .f32("first_line_indent", s.first_line_indent)
+            .f32("paragraph_spacing", s.paragraph_spacing)
+            .f32("paragraph_spacing_before", s.paragraph_spacing_before)
+            .text("alignment", s.alignment)
+            .flag("folder_titles", s.folder_titles)
+            .flag("document_titles", s.document_titles)
+            .flag("uppercase_titles", s.uppercase_titles)
+            .f32("chapter_title_size", s.chapter_title_size)
+            .text("separator", s.separator)
+            .flag("page_break_before_chapters", s.page_break_before_chapters)
+            .flag("title_page", s.title_page)
+            .flag("keep_formatting", s.keep_formatting)
+            .flag("scene_break_designs", s.scene_break_designs)
+            .flag("quote_designs", s.quote_designs)
+            .text("page_size", s.page_size)
+            .f32("margin", s.margin)
+            .f32("margin_left", s.margin_left)
+            .flag("page_numbers", s.page_numbers)
+            .text("header_text", s.header_text)
+            .text("language", s.language);
+      });
 }
 
 json::Result<CompileRequest> read_compile_request(const json::Value& v) {
-  auto r = json::StructReader::open(v, "CompileRequest", kRequestFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  CompileRequest request;
-  auto format = r->required("format", read_compile_format);
-  if (!format) return std::unexpected(std::move(format.error()));
-  request.format = *format;
-  auto settings = r->optional("settings", read_compile_settings, default_compile_settings());
-  if (!settings) return std::unexpected(std::move(settings.error()));
-  request.settings = std::move(*settings);
-  auto include = r->optional(
-      "include", [](const json::Value& x) { return json::read_vector(x, json::read_uuid); }, std::vector<Uuid>{});
-  if (!include) return std::unexpected(std::move(include.error()));
-  request.include = std::move(*include);
   const auto optional_text = [](const json::Value& x) { return json::read_optional(x, json::read_string); };
-  auto title = r->optional("title", optional_text, std::optional<std::string>{});
-  if (!title) return std::unexpected(std::move(title.error()));
-  request.title = std::move(*title);
-  auto author = r->optional("author", optional_text, std::optional<std::string>{});
-  if (!author) return std::unexpected(std::move(author.error()));
-  request.author = std::move(*author);
-  if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
-  return request;
+  return settings_json::read_record<CompileRequest>(
+      v, "CompileRequest", kRequestFields, {}, [&](settings_json::MemberReader& m, CompileRequest& r) {
+        m.required("format", r.format, read_compile_format)
+            .value("settings", r.settings, read_compile_settings)
+            .value("include", r.include, [](const json::Value& x) { return json::read_vector(x, json::read_uuid); })
+            .value("title", r.title, optional_text)
+            .value("author", r.author, optional_text);
+      });
 }
 
 void write_compile_settings(const CompileSettings& s, json::Writer& w) {
