@@ -97,11 +97,6 @@ AppResult<void> check_paths(const std::vector<std::filesystem::path>& paths,
 
 }  // namespace
 
-AppResult<void> check_output_target(const std::filesystem::path& target,
-                                    const std::optional<std::filesystem::path>& project_path, fs::FileEnv& env) {
-  return check_paths({target, env.resolve_link(target)}, project_path, env, target);
-}
-
 AppResult<void> write_output_file(const std::filesystem::path& target, std::string_view bytes,
                                   const std::optional<std::filesystem::path>& project_path, fs::FileEnv& env) {
   // Replacing a link would leave the file it leads to as it was.

@@ -11,17 +11,13 @@
 
 namespace wrenmoor {
 
-// Refuses ("path not allowed: ...") a target that is, or links to, the open
-// project's file, its save temporary, `.old` or `.bak` sibling or its sync
-// marker, or that lies among the local backups or recovery copies.
-AppResult<void> check_output_target(const std::filesystem::path& target,
-                                    const std::optional<std::filesystem::path>& project_path,
-                                    fs::FileEnv& env = fs::system_env());
-
-// Checks the target, then writes the bytes to a temporary sibling, flushes
-// it and moves it over the target (the file a link there leads to), keeping
-// an existing file's permissions. On failure the earlier file is untouched
-// and the temporary is removed.
+// Writes the bytes to a temporary sibling, flushes it and moves it over the
+// target (the file a link there leads to), keeping an existing file's
+// permissions. On failure the earlier file is untouched and the temporary
+// is removed. Refuses first ("path not allowed: ...") a target that is, or
+// links to, the open project's file, its save temporary, `.old` or `.bak`
+// sibling or its sync marker, or that lies among the local backups or
+// recovery copies.
 AppResult<void> write_output_file(const std::filesystem::path& target, std::string_view bytes,
                                   const std::optional<std::filesystem::path>& project_path,
                                   fs::FileEnv& env = fs::system_env());
