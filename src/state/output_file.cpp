@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "state/exit_save.h"
+#include "state/unsaved_copy.h"
 #include "storage/archive/backups.h"
 #include "storage/archive/fs_names.h"
 #include "storage/archive/save.h"
