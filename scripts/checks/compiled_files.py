@@ -31,7 +31,7 @@ class Headless:
 
     def __init__(self, home):
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                   XDG_DATA_HOME=os.path.join(home, "data"), WRENMOOR_LOG="warn", WRENMOOR_LOG_STYLE="never")
+                   XDG_DATA_HOME=os.path.join(home, "data"), WRENMOOR_LOG="error", WRENMOOR_LOG_STYLE="never")
         self.process = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         encoding="utf-8", env=env)
 
