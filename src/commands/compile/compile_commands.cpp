@@ -1,6 +1,6 @@
 #include "commands/compile/compile_commands.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,7 +12,6 @@
 #include "json/write.h"
 #include "platform/dialogs.h"
 #include "project/model/word_count.h"
-#include "state/output_file.h"
 
 namespace wrenmoor {
 
@@ -71,8 +70,8 @@ AppResult<std::optional<std::string>> compile_to_file(AppState& state, Dialogs& 
 
   const std::optional<std::string> chosen = dialogs.save_file(dialog);
   if (!chosen) return std::optional<std::string>{};
-  const std::optional<std::filesystem::path> project_path = state.session->read()->path;
-  if (auto written = write_output_file(*chosen, compiled->bytes, project_path, *state.files); !written) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(compiled->bytes.data());
+  if (auto written = export_to_chosen_file(state, *chosen, {bytes, compiled->bytes.size()}); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return chosen;

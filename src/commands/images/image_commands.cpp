@@ -14,7 +14,6 @@
 #include "json/write.h"
 #include "platform/dialogs.h"
 #include "storage/archive/archive_writer.h"
-#include "state/output_file.h"
 #include "storage/archive/project_limits.h"
 
 namespace wrenmoor {
@@ -210,11 +209,7 @@ AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs
 
   const std::optional<std::string> chosen = dialogs.save_file(request);
   if (!chosen) return std::optional<std::string>{};
-  // The dialog may point at the open project itself (or a link to it):
-  // writing a picture there would destroy the writer's project file.
-  const std::optional<std::filesystem::path> project_path = state.session->read()->path;
-  const std::string_view bytes(reinterpret_cast<const char*>(picture->bytes.data()), picture->bytes.size());
-  if (auto written = write_output_file(*chosen, bytes, project_path, *state.files); !written) {
+  if (auto written = export_to_chosen_file(state, *chosen, picture->bytes); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return chosen;
@@ -249,7 +244,9 @@ Answer add_text_image(CommandContext& ctx) {
   return out;
 }
 
-Answer get_text_image(CommandContext& ctx) {
+}  // namespace
+
+Answer reply_asset_data_url(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto arg = read_id_arg(ctx.args, "id");
@@ -263,8 +260,6 @@ Answer get_text_image(CommandContext& ctx) {
     return out;
   }));
 }
-
-}  // namespace
 
 std::string export_file_name(std::string_view filename, std::string_view id_text, std::string_view mime_type) {
   // A stored name may carry folders or a drive (from another system); only
@@ -283,7 +278,7 @@ void register_image_commands(CommandRouter& router) {
   router.add("remove_image_attachment", remove_image_attachment);
   router.add("export_image_attachment", export_image_attachment);
   router.add("add_text_image", add_text_image);
-  router.add("get_text_image", get_text_image);
+  router.add("get_text_image", reply_asset_data_url);
 }
 
 }  // namespace wrenmoor

@@ -10,16 +10,10 @@
 
 namespace wrenmoor {
 
-AppResult<std::filesystem::path> backups_root_dir() {
+AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
   auto base = platform::app_local_data_dir();
   if (!base) return std::unexpected(AppError::other("no local data directory available"));
-  return *base / "backups";
-}
-
-AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
-  auto root = backups_root_dir();
-  if (!root) return root;
-  return *root / project_id.to_string();
+  return *base / "backups" / project_id.to_string();
 }
 
 std::string backup_file_name(const std::string& stem, const Timestamp& at) {

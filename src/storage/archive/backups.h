@@ -16,8 +16,6 @@
 
 namespace wrenmoor {
 
-// <local data>/<app id>/backups, which holds one folder per project.
-AppResult<std::filesystem::path> backups_root_dir();
 // <local data>/<app id>/backups/<project id>; nothing is created.
 AppResult<std::filesystem::path> backups_dir(const Uuid& project_id);
 

@@ -104,18 +104,12 @@ TEST_F(CompileCommands, RefusesTheProjectsOwnFiles) {
   write_text(sync_marker_path(project_file), "{}");
   const std::filesystem::path marker_named = sandbox / "marker.txt";
   std::filesystem::create_symlink(sync_marker_path(project_file), marker_named);
-  const std::filesystem::path backups = sandbox.backups_of(project().manifest.project_id);
-  std::filesystem::create_directories(backups);
-
   const struct {
     std::filesystem::path chosen;
     std::string error;
   } cases[] = {
       {link, "path not allowed: the open project file cannot be replaced: " + link.string()},
-      {marker_named, "path not allowed: the open project's save, sync and backup files cannot be replaced: " +
-                         marker_named.string()},
-      {backups / "x.txt", "path not allowed: the open project's save, sync and backup files cannot be replaced: " +
-                              (backups / "x.txt").string()},
+      {marker_named, "path not allowed: the open project's own files cannot be replaced: " + marker_named.string()},
   };
   for (const auto& refused : cases) {
     dialogs().answer = refused.chosen.string();
@@ -123,7 +117,6 @@ TEST_F(CompileCommands, RefusesTheProjectsOwnFiles) {
   }
   EXPECT_EQ(read_text(project_file), "the project");
   EXPECT_EQ(read_text(sync_marker_path(project_file)), "{}");
-  EXPECT_FALSE(std::filesystem::exists(backups / "x.txt"));
 }
 
 TEST_F(CompileCommands, AFailedWriteLeavesTheEarlierFileWhole) {
