@@ -38,10 +38,7 @@ Answer compile_preview(CommandContext& ctx) {
     return reject(AppError::other("preview is only available for text formats"));
   }
   auto text = read_open_project(**state, [&](const Project& project) { return compile_manuscript(project, *request); });
-  if (!text) return reject(text.error());
-  std::string out;
-  json::append_escaped(out, *text);
-  return out;
+  return reply_json(text, [](json::Writer& w, const std::string& compiled) { w.string(compiled); });
 }
 
 // "{title or project name}.{extension}", trimmed.
