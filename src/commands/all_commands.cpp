@@ -1,6 +1,7 @@
 #include "commands/all_commands.h"
 
 #include "commands/characters/character_commands.h"
+#include "commands/compile/compile_commands.h"
 #include "commands/dialog_commands.h"
 #include "commands/documents/binder_commands.h"
 #include "commands/goals/goal_commands.h"
@@ -20,6 +21,7 @@ namespace wrenmoor {
 // Each area adds one line here as its commands land.
 void register_all_commands(CommandRouter& router) {
   register_character_commands(router);
+  register_compile_commands(router);
   register_dialog_commands(router);
   register_document_commands(router);
   register_goal_commands(router);
