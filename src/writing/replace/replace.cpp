@@ -83,12 +83,17 @@ AppResult<std::vector<DocumentEdit>> plan_replacements(const Project& project, c
   return plan;
 }
 
-// Splices the matches (in text order) into `text`, from the last to the first.
+// The text with each match (in text order) replaced, in one pass.
 std::string spliced(std::string_view text, const std::vector<SelectedMatch>& matches) {
-  std::string out(text);
-  for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
-    out.replace(it->start, it->end - it->start, it->replacement);
+  std::string out;
+  out.reserve(text.size());
+  std::size_t kept = 0;
+  for (const SelectedMatch& m : matches) {
+    out += text.substr(kept, m.start - kept);
+    out += m.replacement;
+    kept = m.end;
   }
+  out += text.substr(kept);
   return out;
 }
 
@@ -134,20 +139,21 @@ std::size_t apply_field(Document& document, const FieldEdit& edit) {
   }
   std::vector<Span>* spans = span_field(block, field.item);
   if (!spans) return 0;
-  for (auto it = edit.matches.rbegin(); it != edit.matches.rend(); ++it) {
-    replace_in_spans(*spans, it->start, it->end, it->replacement);
-  }
+  std::vector<SpanEdit> edits;
+  edits.reserve(edit.matches.size());
+  for (const SelectedMatch& m : edit.matches) edits.push_back(SpanEdit{m.start, m.end, m.replacement});
+  replace_ranges_in_spans(*spans, edits);
   return edit.matches.size();
 }
 
 }  // namespace
 
-void replace_in_spans(std::vector<Span>& spans, std::size_t start, std::size_t end, std::string_view replacement) {
+void replace_ranges_in_spans(std::vector<Span>& spans, std::span<const SpanEdit> edits) {
   drop_empty_spans(spans);
   std::vector<Span> out;
-  out.reserve(spans.size() + 2);
-  std::size_t offset = 0;
-  bool placed = false;
+  out.reserve(spans.size() + 2 * edits.size());
+  std::vector<bool> placed(edits.size(), false);
+  std::size_t offset = 0, next = 0;  // `next`: the first edit not yet passed
   for (Span& span : spans) {
     if (span.image) {
       out.push_back(std::move(span));
@@ -155,20 +161,41 @@ void replace_in_spans(std::vector<Span>& spans, std::size_t start, std::size_t e
     }
     const std::size_t span_start = offset, span_end = offset + span.text.size();
     offset = span_end;
-    if (span_end <= start || span_start >= end) {
+    std::size_t cursor = span_start;  // the span's text up to here is handled
+    const auto piece = [&](std::size_t from, std::size_t to) {
+      if (to > from) out.push_back(Span{span.text.substr(from - span_start, to - from), span.marks, std::nullopt});
+    };
+    while (next < edits.size() && edits[next].start < span_end) {
+      const SpanEdit& edit = edits[next];
+      if (edit.end > span_start) {
+        piece(cursor, std::max(cursor, edit.start));
+        if (!placed[next]) {
+          out.push_back(Span{std::string(edit.replacement), span.marks, std::nullopt});
+          placed[next] = true;
+        }
+        cursor = std::max(cursor, std::min(edit.end, span_end));
+      }
+      if (edit.end > span_end) break;  // it goes on into the next span
+      ++next;
+    }
+    if (cursor == span_start) {
       out.push_back(std::move(span));
-      continue;
+    } else {
+      piece(cursor, span_end);
     }
-    if (start > span_start) out.push_back(Span{span.text.substr(0, start - span_start), span.marks, std::nullopt});
-    if (!placed) {
-      out.push_back(Span{std::string(replacement), span.marks, std::nullopt});
-      placed = true;
-    }
-    if (end < span_end) out.push_back(Span{span.text.substr(end - span_start), span.marks, std::nullopt});
   }
-  if (!placed) out.push_back(Span{std::string(replacement), {}, std::nullopt});
+  // A range that overlapped no text goes at the end without marks, as if
+  // the edits had been applied one by one from the last.
+  for (std::size_t i = edits.size(); i-- > 0;) {
+    if (!placed[i]) out.push_back(Span{std::string(edits[i].replacement), {}, std::nullopt});
+  }
   drop_empty_spans(out);
   spans = std::move(out);
+}
+
+void replace_in_spans(std::vector<Span>& spans, std::size_t start, std::size_t end, std::string_view replacement) {
+  const SpanEdit edit{start, end, replacement};
+  replace_ranges_in_spans(spans, std::span<const SpanEdit>(&edit, 1));
 }
 
 std::string before_replacing_name(std::string_view query) {

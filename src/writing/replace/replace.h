@@ -6,6 +6,7 @@
 // change in place, keeping the styling around each change.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ struct ReplaceResult {
 // count for nothing and stay in place). The replacement takes the marks of
 // the first span it overlaps; empty spans are dropped.
 void replace_in_spans(std::vector<Span>& spans, std::size_t start, std::size_t end, std::string_view replacement);
+
+// Several such ranges, in text order and not overlapping, in one pass: the
+// same result as replacing them one by one from the last to the first.
+struct SpanEdit {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string_view replacement;
+};
+void replace_ranges_in_spans(std::vector<Span>& spans, std::span<const SpanEdit> edits);
 
 // "Before replacing “{first 40 characters of the query}”"
 std::string before_replacing_name(std::string_view query);
