@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory_resource>
 #include <unordered_set>
 
 #include "writing/spelling/spell_word.h"
@@ -20,17 +21,35 @@ bool has_ascii_digit(std::string_view word) {
 
 bool is_one_char(std::string_view word) { return !word.empty() && next_char_boundary(word, 0) == word.size(); }
 
-bool in_personal_dictionary(const std::string& word, const PersonalDictionary& personal) {
-  if (personal.empty()) return false;
-  if (personal.contains(word)) return true;
-  const std::string lowered = lower_case(word);
-  return lowered != word && personal.contains(lowered);
+// Whether lower-casing can change the word: ASCII capitals, or anything
+// beyond ASCII.
+bool may_lower(std::string_view word) {
+  return std::any_of(word.begin(), word.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80) != 0; });
 }
 
+// The personal dictionary as a hashed set of views, built once per batch.
+class PersonalWords {
+ public:
+  PersonalWords(const PersonalDictionary& personal, std::pmr::memory_resource* arena)
+      : words_(personal.begin(), personal.end(), personal.size(), std::hash<std::string_view>{},
+               std::equal_to<std::string_view>{}, arena) {}
+
+  // The word exactly, or its lower-case form.
+  bool hold(std::string_view word) const {
+    if (words_.empty()) return false;
+    if (words_.contains(word)) return true;
+    if (!may_lower(word)) return false;
+    const std::string lowered = lower_case(word);
+    return lowered != word && words_.contains(lowered);
+  }
+
+ private:
+  std::pmr::unordered_set<std::string_view> words_;
+};
+
 // Whether the word needs no checker: the cheap skips first.
-bool skipped(const std::string& normalized, const PersonalDictionary& personal) {
-  return normalized.empty() || has_ascii_digit(normalized) || is_one_char(normalized) ||
-         in_personal_dictionary(normalized, personal);
+bool skipped(std::string_view normalized, const PersonalWords& personal) {
+  return normalized.empty() || has_ascii_digit(normalized) || is_one_char(normalized) || personal.hold(normalized);
 }
 
 // The checkers of the languages in order, loading each on first use; an
@@ -81,12 +100,16 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
     std::vector<SpellLanguage> languages = parse_spell_languages(setting);
     if (languages.empty()) return misspelled;
     LanguageCheckers checkers(std::move(languages), dictionaries);
-    std::unordered_set<std::string_view> seen;
+    // The sets' nodes come from one arena: a batch is judged in one go.
+    std::pmr::monotonic_buffer_resource arena((words.size() + personal.size()) * 48);
+    const PersonalWords personal_words(personal, &arena);
+    std::pmr::unordered_set<std::string_view> seen(&arena);
     seen.reserve(words.size());
+    std::string buffer;
     for (const std::string& word : words) {
       if (!seen.insert(word).second) continue;
-      const std::string normalized = normalize_spell_word(word);
-      if (skipped(normalized, personal)) continue;
+      const std::string_view normalized = normalize_spell_word(word, buffer);
+      if (skipped(normalized, personal_words)) continue;
       bool consulted = false, accepted = false;
       for (std::size_t i = 0; i < checkers.size() && !accepted; ++i) {
         const SpellChecker* checker = checkers.at(i);

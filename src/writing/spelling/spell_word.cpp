@@ -24,6 +24,22 @@ bool is_spell_word_char(char32_t c) {
 }
 
 std::string normalize_spell_word(std::string_view word) {
+  std::string buffer;
+  return std::string(normalize_spell_word(word, buffer));
+}
+
+namespace {
+
+bool is_ascii_word_char(char c) { return static_cast<unsigned char>(c) < 0x80 && is_spell_word_char(static_cast<char32_t>(c)); }
+
+}  // namespace
+
+std::string_view normalize_spell_word(std::string_view word, std::string& out) {
+  // Most words need nothing: word characters at both ends, no U+2019.
+  if (!word.empty() && is_ascii_word_char(word.front()) && is_ascii_word_char(word.back()) &&
+      word.find('\xE2') == std::string_view::npos) {
+    return word;
+  }
   // Only the ends are looked at: characters inside stay whatever they are.
   std::size_t begin = 0;
   while (begin < word.size()) {
@@ -39,9 +55,9 @@ std::string normalize_spell_word(std::string_view word) {
     if (c && is_spell_word_char(*c)) break;
     end = start;
   }
-  std::string out;
-  out.reserve(end - begin);
   std::string_view kept = word.substr(begin, end - begin);
+  if (kept.find(kRightQuoteUtf8) == std::string_view::npos) return kept;
+  out.clear();
   for (std::size_t found; (found = kept.find(kRightQuoteUtf8)) != std::string_view::npos;) {
     out.append(kept.substr(0, found));
     out.push_back('\'');

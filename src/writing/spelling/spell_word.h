@@ -12,5 +12,8 @@ bool is_spell_word_char(char32_t c);
 // The word without the non-word characters at either end, U+2019 replaced
 // by U+0027. Empty when nothing is left.
 std::string normalize_spell_word(std::string_view word);
+// The same as a view: of `word` itself when nothing changes, else of
+// `buffer`, which holds the changed form.
+std::string_view normalize_spell_word(std::string_view word, std::string& buffer);
 
 }  // namespace wrenmoor
