@@ -1,6 +1,8 @@
 #include "writing/text/lower_case.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <unicode/uchar.h>
@@ -65,21 +67,36 @@ std::size_t lowered_length(char32_t c) {
   return static_cast<std::size_t>(U8_LENGTH(u_tolower(static_cast<UChar32>(c))));
 }
 
+// Eight ASCII bytes lower-cased at once: each byte in A..Z gains 0x20.
+std::uint64_t lower_ascii_word(std::uint64_t x) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  const std::uint64_t at_least_a = x + kOnes * (0x80 - 'A');
+  const std::uint64_t beyond_z = x + kOnes * (0x80 - 'Z' - 1);
+  return x | (((at_least_a ^ beyond_z) & kHigh) >> 2);
+}
+
 }  // namespace
 
 void append_lower_case(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    // Runs of ASCII go through the table.
-    const std::size_t run = i;
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-    if (i > run) {
-      const std::size_t base = out.size();
-      out.resize(base + (i - run));
-      for (std::size_t k = run; k < i; ++k) out[base + (k - run)] = kAsciiLower[static_cast<unsigned char>(text[k])];
-      continue;
+    // ASCII goes eight bytes at a time, then byte by byte.
+    std::uint64_t chunk;
+    while (i + 8 <= text.size()) {
+      std::memcpy(&chunk, text.data() + i, 8);
+      if (chunk & 0x8080808080808080ull) break;
+      chunk = lower_ascii_word(chunk);
+      out.append(reinterpret_cast<const char*>(&chunk), 8);
+      i += 8;
     }
+    // The rest up to the next non-ASCII byte, less than eight bytes.
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) {
+      out.push_back(kAsciiLower[static_cast<unsigned char>(text[i])]);
+      ++i;
+    }
+    if (i >= text.size()) break;
     const std::size_t start = i;
     auto c = next_code_point(text, i);
     if (!c) {
@@ -106,6 +123,15 @@ std::size_t offset_before_lowering(std::string_view text, std::size_t lowered, b
   std::size_t source = 0, target = 0;
   while (source < text.size()) {
     if (target == lowered) return source;
+    // ASCII keeps its length: a run is crossed in one step.
+    std::size_t run = source;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80) ++run;
+    if (run > source) {
+      if (target + (run - source) >= lowered) return source + (lowered - target);
+      target += run - source;
+      source = run;
+      continue;
+    }
     std::size_t next = source;
     auto c = next_code_point(text, next);
     const std::size_t length = c ? lowered_length(*c) : 1;

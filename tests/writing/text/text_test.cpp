@@ -42,6 +42,16 @@ TEST(LowerCase, TheCapitalSigmaTakesItsFinalFormByContext) {
     EXPECT_EQ(lower_case(text), icu_lower(text)) << text;
   }
   EXPECT_EQ(lower_case("Ab\xFF\xC3"), "ab\xFF\xC3");  // broken bytes are copied
+  // Long runs go eight bytes at a time: every ASCII byte at every offset.
+  std::string mixed;
+  for (int round = 0; round < 3; ++round) {
+    for (int c = 1; c < 128; ++c) mixed.push_back(static_cast<char>(c));
+    mixed += round == 1 ? "ÀÉİ" : "Σ";
+  }
+  for (std::size_t start = 0; start < 9; ++start) {
+    const std::string_view piece = std::string_view(mixed).substr(start);
+    EXPECT_EQ(lower_case(piece), icu_lower(piece)) << start;
+  }
 }
 
 TEST(LowerCase, OffsetsMapBackPerCharacter) {
