@@ -6,6 +6,7 @@
 #include <charconv>
 #include <vector>
 
+#include "json/utf8.h"
 #include "writing/text/chars.h"
 
 namespace wrenmoor {
@@ -181,19 +182,20 @@ AppResult<SearchPattern> SearchPattern::build(const FindOptions& options, const 
   return SearchPattern(std::move(engine));
 }
 
-AppResult<std::optional<TextMatch>> SearchPattern::next_match(std::string_view text, std::size_t& from,
-                                                              bool& utf_checked) {
+AppResult<void> SearchPattern::check_text(std::string_view text) {
+  if (is_valid_utf8(text)) return {};
+  return std::unexpected(AppError::other("the search failed: a text of the project is not valid UTF-8"));
+}
+
+AppResult<std::optional<TextMatch>> SearchPattern::next_match(std::string_view text, std::size_t& from) {
   Engine& e = *engine_;
   for (;;) {
     if (from > text.size()) return std::nullopt;
     if (std::chrono::steady_clock::now() >= e.deadline) {
       return std::unexpected(AppError::other(std::string(kPatternTooComplex)));
     }
-    // The text is checked as UTF-8 once, on its first search.
-    const std::uint32_t options = utf_checked ? PCRE2_NO_UTF_CHECK : 0;
-    const int rc = pcre2_match(e.code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from, options,
-                               e.data.get(), e.context.get());
-    utf_checked = true;
+    const int rc = pcre2_match(e.code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
+                               PCRE2_NO_UTF_CHECK, e.data.get(), e.context.get());
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
     if (rc < 0) {
       if (is_limit(rc)) return std::unexpected(AppError::other(std::string(kPatternTooComplex)));

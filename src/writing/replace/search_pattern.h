@@ -60,18 +60,20 @@ class SearchPattern {
  private:
   struct Engine;
   explicit SearchPattern(std::unique_ptr<Engine> engine);
+  // Every text is checked as UTF-8 once, before the engine sees it.
+  static AppResult<void> check_text(std::string_view text);
   // The next non-empty match at or after `from` (moved past it).
-  AppResult<std::optional<TextMatch>> next_match(std::string_view text, std::size_t& from, bool& utf_checked);
+  AppResult<std::optional<TextMatch>> next_match(std::string_view text, std::size_t& from);
 
   std::unique_ptr<Engine> engine_;
 };
 
 template <class F>
 AppResult<void> SearchPattern::each_match(std::string_view text, F&& on_match) {
+  if (auto valid = check_text(text); !valid) return valid;
   std::size_t from = 0;
-  bool utf_checked = false;
   while (from <= text.size()) {
-    auto found = next_match(text, from, utf_checked);
+    auto found = next_match(text, from);
     if (!found) return std::unexpected(std::move(found.error()));
     if (!*found || !on_match(**found)) break;
   }
