@@ -6,7 +6,6 @@
 #include <nuspell/dictionary.hxx>
 
 #include <future>
-#include <unordered_set>
 #include <memory>
 #include <spanstream>
 #include <string>
@@ -24,7 +23,6 @@
 #include "writing/spelling/builtin_dictionaries.h"
 #include "writing/spelling/dictionaries.h"
 #include "writing/spelling/spell_check.h"
-#include "writing/spelling/spell_word.h"
 
 namespace wrenmoor {
 namespace {
@@ -171,64 +169,3 @@ BENCHMARK_CAPTURE(BM_SearchProjectKeystroke, no_match, "qzxv harb")->Unit(benchm
 
 }  // namespace
 }  // namespace wrenmoor
-namespace wrenmoor {
-namespace {
-void BM_Experiment(benchmark::State& state) {
-  const DictionaryTexts texts = builtin_dictionary_texts(SpellLanguage::En);
-  std::ispanstream aff(std::span<const char>(texts.aff.data(), texts.aff.size()));
-  std::ispanstream dic(std::span<const char>(texts.dic.data(), texts.dic.size()));
-  nuspell::Dictionary dictionary;
-  dictionary.load_aff_dic(aff, dic);
-  const SpellChecker* checker = builtin_dictionaries().load_dictionary(SpellLanguage::En);
-  std::size_t rejected = 0;
-  for (auto _ : state) {
-    rejected = 0;
-    for (const std::string& word : batch()) {
-      if (state.range(0) == 2) {
-        const std::string n = normalize_spell_word(word);
-        rejected += n.size();
-      } else if (state.range(0) == 4) {
-        static std::unordered_set<std::string_view> seen;
-        if (&word == &batch().front()) { seen.clear(); seen.reserve(2000); }
-        rejected += seen.insert(word).second;
-      } else if (state.range(0) == 5) {
-        if (&word == &batch().front()) rejected += check_words(batch(), "en", {}, builtin_dictionaries())->size();
-      } else if (state.range(0) == 3) {
-        rejected += checker->accepts(normalize_spell_word(word)) ? 0 : 1;
-      } else {
-        rejected += (state.range(0) ? checker->accepts(word) : dictionary.spell(word)) ? 0 : 1;
-      }
-    }
-    benchmark::DoNotOptimize(rejected);
-  }
-  state.counters["rej"] = rejected;
-}
-BENCHMARK(BM_Experiment)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
-}
-}
-namespace wrenmoor {
-namespace {
-void BM_Slowest(benchmark::State& state) {
-  const SpellChecker* checker = builtin_dictionaries().load_dictionary(SpellLanguage::En);
-  std::vector<std::pair<double, std::string>> times;
-  for (auto _ : state) {
-    times.clear();
-    for (const std::string& word : batch()) {
-      const std::string n = normalize_spell_word(word);
-      auto t0 = std::chrono::steady_clock::now();
-      bool ok = false;
-      for (int r = 0; r < 20; ++r) ok = checker->accepts(n);
-      auto t1 = std::chrono::steady_clock::now();
-      times.emplace_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / 20, n + (ok ? " ok" : " BAD"));
-    }
-  }
-  std::sort(times.rbegin(), times.rend());
-  double total = 0; for (auto& t : times) total += t.first;
-  std::fprintf(stderr, "total %.1f us\n", total);
-  for (int i = 0; i < 25; ++i) std::fprintf(stderr, "%.2f %s\n", times[i].first, times[i].second.c_str());
-  double slow = 0; int n = 0; for (auto& t : times) if (t.second.find('\'') != std::string::npos) { slow += t.first; ++n; }
-  std::fprintf(stderr, "apostrophe words %d total %.1f us\n", n, slow);
-}
-BENCHMARK(BM_Slowest)->Iterations(1);
-}
-}

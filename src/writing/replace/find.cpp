@@ -93,6 +93,7 @@ AppResult<FindResult> find_matches(const Project& project, const FindOptions& op
 
 std::string find_result_json(const FindResult& result) {
   std::string out;
+  out.reserve(128 + result.matches.size() * 256);
   json::Writer w(out);
   w.begin_object().key("matches").begin_array();
   for (const FindMatch& m : result.matches) {
