@@ -11,6 +11,7 @@
 #include "json/utf8.h"
 #include "project/model/binder.h"
 #include "project/model/plain_text.h"
+#include "sample_project.h"
 #include "writing/spelling/builtin_dictionaries.h"
 
 namespace wrenmoor::bench {
@@ -75,13 +76,7 @@ class Writer {
 
   std::uint32_t next(std::uint32_t bound) { return static_cast<std::uint32_t>(random_() % bound); }
 
-  Uuid id() {
-    Uuid u;
-    for (auto& b : u.bytes) b = static_cast<std::uint8_t>(random_());
-    u.bytes[6] = static_cast<std::uint8_t>((u.bytes[6] & 0x0F) | 0x40);
-    u.bytes[8] = static_cast<std::uint8_t>((u.bytes[8] & 0x3F) | 0x80);
-    return u;
-  }
+  Uuid id() { return seeded_id(random_); }
 
   // One word: mostly as listed, sometimes possessive, about 3 % mistyped.
   std::string word() {
