@@ -36,7 +36,9 @@ TEST_F(SearchCommands, ArgumentRefusals) {
       {"search_project", Value::object(),
        "invalid args `query` for command `search_project`: command search_project missing required key query"},
   };
-  for (const auto& c : cases) EXPECT_EQ(bench.err(c.command, c.args), c.text) << c.args.dump();
+  for (const auto& refused : cases) {
+    EXPECT_EQ(bench.err(refused.command, refused.args), refused.text) << refused.args.dump();
+  }
 }
 
 TEST_F(SearchCommands, SessionAndPatternRefusalsInTheirOrder) {

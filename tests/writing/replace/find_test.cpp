@@ -38,6 +38,12 @@ std::vector<std::string> matches_of(const FindOptions& options, std::string_view
 
 using Texts = std::vector<std::string>;
 
+Span picture_with_text(std::string text) {
+  Span span = testing::picture();
+  span.text = std::move(text);
+  return span;
+}
+
 TEST(SearchPattern, EngineOptionsTheFindReliesOn) {
   struct Case {
     FindOptions options;
@@ -169,7 +175,8 @@ TEST(FindMatches, RowsComeInFieldOrderWithIdsAndContext) {
 TEST(FindMatches, FieldsKeysAndWhatIsNeverSearched) {
   ProjectBuilder b;
   const Uuid doc = b.add("Doc", {paragraph("cat"), Divider{}, ListUnordered{{{{plain("a")}}, {{plain("cat")}}}},
-                                 CodeBlock{"cat"}, paragraph({plain("c"), testing::picture(), plain("at")})});
+                                 CodeBlock{"cat"}, paragraph({plain("c"), testing::picture(), plain("at")}),
+                                 paragraph({plain("a "), picture_with_text("cat")})});
   b.doc(doc).synopsis = "cat";
   b.doc(doc).notes = "cat";
   b.add("Gone", "cat", b.trash);
@@ -184,7 +191,8 @@ TEST(FindMatches, FieldsKeysAndWhatIsNeverSearched) {
     keys.push_back(m.id.substr(37));
     EXPECT_EQ(m.replacement, std::optional<std::string>("dog"));
   }
-  // The picture span is no text: "c" and "at" join around it.
+  // A picture span is no text: "c" and "at" join around it, and the text a
+  // picture's span may carry is never searched.
   EXPECT_EQ(keys, (Texts{"text:0:0:0", "text:2:1:0", "text:3:0:0", "text:4:0:0", "synopsis:0:0:0", "notes:0:0:0"}));
 }
 
