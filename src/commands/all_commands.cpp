@@ -11,7 +11,9 @@
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
 #include "commands/scene_breaks/scene_break_commands.h"
+#include "commands/search/search_commands.h"
 #include "commands/snapshots/snapshot_commands.h"
+#include "commands/spelling/spelling_commands.h"
 #include "commands/sync/sync_commands.h"
 #include "commands/templates/template_commands.h"
 #include "commands/trash/trash_commands.h"
@@ -30,7 +32,9 @@ void register_all_commands(CommandRouter& router) {
   register_preferences_commands(router);
   register_project_commands(router);
   register_scene_break_commands(router);
+  register_search_commands(router);
   register_snapshot_commands(router);
+  register_spelling_commands(router);
   register_sync_commands(router);
   register_template_commands(router);
   register_trash_commands(router);

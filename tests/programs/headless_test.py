@@ -2,6 +2,7 @@
 folders and talks to it as the tests and a browser would."""
 import json
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -85,6 +86,31 @@ class LineDriver(Isolated):
         self.drive(opened, add)
         _, answers, _ = self.drive(opened, {"cmd": "get_current_project"})
         self.assertNotIn("Lost at end of input", [row["title"] for row in answers[1]["ok"]["binder"]])
+
+    def test_spelling_and_search_answer_in_call_order(self):
+        folder = os.path.join(self.tmp.name, "books")
+        os.makedirs(folder)
+        create = {"cmd": "create_project", "args": {"args": {"name": "Novel", "template_id": "blank/blank",
+                                                             "directory": folder, "author": ""}}}
+        lines = [create, {"cmd": "set_spell_language", "args": {"language": "en,es"}},
+                 {"cmd": "spell_check", "args": {"words": ["window", "wrold", "corazón", "ventanna"]}},
+                 {"cmd": "search_project", "args": {"query": "MANUSCRIPT"}},
+                 {"cmd": "find_in_project", "args": {"options": {"query": "(a+)+$", "regex": True}}}]
+        # The dictionaries are compiled in: the run opens nothing of the system's.
+        trace = os.path.join(self.tmp.name, "trace")
+        command = [HEADLESS]
+        if shutil.which("strace"):
+            command = ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace] + command
+        text = "".join(json.dumps(line) + "\n" for line in lines)
+        done = subprocess.run(command, input=text, capture_output=True, text=True, timeout=60, env=self.env)
+        answers = [json.loads(line) for line in done.stdout.splitlines()]
+        self.assertEqual(answers[1]["ok"]["language"], "en,es")
+        self.assertEqual(answers[2], {"ok": ["wrold", "ventanna"]})
+        self.assertEqual([hit["kind"] for hit in answers[3]["ok"]], ["draftroot"])
+        self.assertEqual(answers[4]["ok"]["matches"], [])
+        if os.path.exists(trace):
+            with open(trace, encoding="utf-8", errors="replace") as f:
+                self.assertNotIn("hunspell", f.read())
 
     def test_close_line_is_filtered_out_at_level_warn(self):
         code, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG="warn"))
