@@ -67,7 +67,7 @@ async function showCategory(page, index, category, templates) {
   );
 }
 
-const workspaceShows = (page, name) => page.locator('.workspace-name').filter({ hasText: name }).waitFor();
+const workspaceShows = (page, name) => page.locator('.status-path').filter({ hasText: name }).waitFor();
 
 test('the start screen shows every category and template of the catalogue', async (t) => {
   await withPage(t, async (page, server) => {
@@ -164,7 +164,7 @@ test('a creation the core refuses keeps the dialog with its text', async (t) => 
     await create.click();
     await dialog.locator('.dialog-error').filter({ hasText: `path not allowed: not a directory: ${notAFolder}` }).waitFor();
     assert.equal(await create.isDisabled(), false);
-    assert.equal(await page.locator('.workspace-name').count(), 0);
+    assert.equal(await page.locator('.ws-root').count(), 0);
   });
 });
 

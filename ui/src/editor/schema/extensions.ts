@@ -6,7 +6,16 @@ import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import Underline from '@tiptap/extension-underline';
 import { Comment, PreservedMark, WmCode, WmHighlight, WmLink, WmTextStyle, WmTextStyleAttrs } from './marks';
-import { InlineImageNode, PreservedBlock, SceneBreak, TextImageNode, WmBlockquote, WmDocument } from './nodes';
+import {
+  InlineImageNode,
+  PreservedBlock,
+  SceneBreak,
+  TextImageNode,
+  WmBlockquote,
+  WmDocument,
+  WmHeading,
+  WmParagraph,
+} from './nodes';
 import { PARAGRAPH_TYPES, WmParagraphAttrs } from './paragraphAttrs';
 
 export const HISTORY_DEPTH = 100;
@@ -23,10 +32,13 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
       link: false,
       underline: false,
       trailingNode: false,
-      heading: { levels: [1, 2, 3, 4, 5, 6] },
+      paragraph: false,
+      heading: false,
       undoRedo: { depth: HISTORY_DEPTH, newGroupDelay: HISTORY_GROUP_MS },
     }),
     WmDocument,
+    WmParagraph,
+    WmHeading,
     TextImageNode,
     InlineImageNode,
     PreservedBlock,

@@ -7,17 +7,18 @@ import Highlight from '@tiptap/extension-highlight';
 import Link from '@tiptap/extension-link';
 import { TextStyle } from '@tiptap/extension-text-style';
 import { cssStringLiteral } from '../../theme/cssString';
+import { markView } from './styledViews';
 import { cssColorToHex, cssLengthToPt, firstFontFamily, safeFontName, safeHex, safeHref, safePt } from '../safeValues';
 
 declare module '@tiptap/core' {
   interface Commands<ReturnType> {
     wmTextStyle: {
-      setFontFamily: (name: string) => ReturnType;
-      unsetFontFamily: () => ReturnType;
-      setFontSize: (pt: number) => ReturnType;
-      unsetFontSize: () => ReturnType;
-      setColor: (hex: string) => ReturnType;
-      unsetColor: () => ReturnType;
+      setTextFont: (name: string) => ReturnType;
+      unsetTextFont: () => ReturnType;
+      setTextSize: (pt: number) => ReturnType;
+      unsetTextSize: () => ReturnType;
+      setTextColor: (hex: string) => ReturnType;
+      unsetTextColor: () => ReturnType;
     };
   }
 }
@@ -66,17 +67,21 @@ export const WmTextStyleAttrs = Extension.create({
       ({ chain }: { chain: () => any }) =>
         chain().setMark('textStyle', attrs).removeEmptyTextStyle().run();
     return {
-      setFontFamily: (name: string) => set({ fontFamily: safeFontName(name) }),
-      unsetFontFamily: () => set({ fontFamily: null }),
-      setFontSize: (pt: number) => set({ pt: safePt(pt) }),
-      unsetFontSize: () => set({ pt: null }),
-      setColor: (hex: string) => set({ color: safeHex(hex) }),
-      unsetColor: () => set({ color: null }),
+      setTextFont: (name: string) => set({ fontFamily: safeFontName(name) }),
+      unsetTextFont: () => set({ fontFamily: null }),
+      setTextSize: (pt: number) => set({ pt: safePt(pt) }),
+      unsetTextSize: () => set({ pt: null }),
+      setTextColor: (hex: string) => set({ color: safeHex(hex) }),
+      unsetTextColor: () => set({ color: null }),
     };
   },
 });
 
-export const WmTextStyle = TextStyle;
+export const WmTextStyle = TextStyle.extend({
+  addMarkView() {
+    return markView('span');
+  },
+});
 
 const DEFAULT_HIGHLIGHT = '#f7e26b';
 
@@ -95,6 +100,10 @@ export const WmHighlight = Highlight.extend({
         },
       },
     };
+  },
+
+  addMarkView() {
+    return markView('mark');
   },
 }).configure({ multicolor: true });
 

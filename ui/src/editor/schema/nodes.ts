@@ -4,11 +4,28 @@
 import { mergeAttributes, Node } from '@tiptap/core';
 import Blockquote from '@tiptap/extension-blockquote';
 import Document from '@tiptap/extension-document';
+import Heading from '@tiptap/extension-heading';
 import HorizontalRule from '@tiptap/extension-horizontal-rule';
+import Paragraph from '@tiptap/extension-paragraph';
 import { translate } from '../../i18n/i18n';
 import { pictureNodeView } from '../pictures/pictureView';
+import { elementWith, textBlockView } from './styledViews';
 
 export const WmDocument = Document.extend({ content: '(block | picture | preserved)+' });
+
+export const WmParagraph = Paragraph.extend({
+  addNodeView() {
+    return textBlockView(() => 'p');
+  },
+});
+
+const HEADING_LEVELS = [1, 2, 3, 4, 5, 6];
+
+export const WmHeading = Heading.extend({
+  addNodeView() {
+    return textBlockView((node) => `h${HEADING_LEVELS.includes(node.attrs.level) ? node.attrs.level : 1}`);
+  },
+}).configure({ levels: HEADING_LEVELS as (1 | 2 | 3 | 4 | 5 | 6)[] });
 
 export const QUOTE_STYLES = ['classic', 'editorial', 'pull', 'ornamental', 'framed', 'spotlight', 'minimal', 'modern'];
 
@@ -41,6 +58,24 @@ export const WmBlockquote = Blockquote.extend({
       ['span', { class: 'quote-mark', contenteditable: 'false' }],
       ['div', { class: 'quote-text' }, 0],
     ];
+  },
+
+  addNodeView() {
+    return ({ node, HTMLAttributes }) => {
+      const dom = elementWith('blockquote', { ...HTMLAttributes, class: `quote quote-${quoteStyleOf(node.attrs.design)}` });
+      const mark = document.createElement('span');
+      mark.className = 'quote-mark';
+      mark.contentEditable = 'false';
+      const contentDOM = document.createElement('div');
+      contentDOM.className = 'quote-text';
+      dom.append(mark, contentDOM);
+      const shown = node;
+      return {
+        dom,
+        contentDOM,
+        update: (next) => next.type === shown.type && JSON.stringify(next.attrs) === JSON.stringify(shown.attrs),
+      };
+    };
   },
 
   addInputRules() {
