@@ -141,6 +141,19 @@ export async function startServer(home = makeHome()) {
     /** Stops the driver and starts a new one on the same HOME. */
     async restart() {
       await this.stop();
+      await this.respawn();
+    },
+    /** Ends the driver at once, without its close handler, and starts a new one on the same HOME. */
+    async crash() {
+      const child = this.driver?.child;
+      this.driver = null;
+      if (child) {
+        child.kill('SIGKILL');
+        await exited(child, 5000);
+      }
+      await this.respawn();
+    },
+    async respawn() {
       const driver = await spawnDriver(this.home);
       if (typeof driver === 'string') throw new Error(driver);
       this.adopt(driver);
