@@ -19,6 +19,30 @@ export function autosavePeriod(prefs: PreferencesDto | null): number | null {
   return Math.max(AUTOSAVE_MIN_SECS, interval) * 1000;
 }
 
+/** The explicit save: every held-back edit first, then the project; true when saved. */
+export async function saveProject(
+  registry: EditorRegistry,
+  state: Pick<ProjectState, 'setError' | 'setStatus' | 'setDirty' | 'unsentErrors'>,
+  handleExternalChange: () => Promise<void>,
+): Promise<boolean> {
+  await registry.flushAll();
+  try {
+    await projectApi.saveCurrentProject();
+  } catch (reason) {
+    if (isExternalChangeError(reason)) await handleExternalChange();
+    else state.setError(String(reason));
+    return false;
+  }
+  const unsent = state.unsentErrors();
+  if (unsent.length) {
+    state.setError(unsent[0]);
+    return false;
+  }
+  state.setDirty(false);
+  state.setStatus(translate('Project saved'));
+  return true;
+}
+
 export function useSaveController({
   prefs,
   registry,
@@ -33,25 +57,10 @@ export function useSaveController({
   const latest = useRef({ state, handleExternalChange });
   latest.current = { state, handleExternalChange };
 
-  const save = useCallback(async (): Promise<boolean> => {
-    await registry.flushAll();
-    const { state: s, handleExternalChange: external } = latest.current;
-    try {
-      await projectApi.saveCurrentProject();
-    } catch (reason) {
-      if (isExternalChangeError(reason)) await external();
-      else s.setError(String(reason));
-      return false;
-    }
-    const unsent = s.unsentErrors();
-    if (unsent.length) {
-      s.setError(unsent[0]);
-      return false;
-    }
-    s.setDirty(false);
-    s.setStatus(translate('Project saved'));
-    return true;
-  }, [registry]);
+  const save = useCallback(
+    () => saveProject(registry, latest.current.state, () => latest.current.handleExternalChange()),
+    [registry],
+  );
 
   const period = autosavePeriod(prefs);
   useEffect(() => {
