@@ -56,30 +56,41 @@ export function ScriveningsView({
   latest.current = callbacks;
   const idsKey = sectionIds.join(',');
 
+  const mounted = useRef(true);
+  useEffect(
+    () => () => {
+      mounted.current = false;
+    },
+    [],
+  );
+
   useEffect(() => {
-    let live = true;
     const wanted = idsKey ? idsKey.split(',').filter((id) => !requested.current.has(id)) : [];
-    for (const id of wanted) {
-      requested.current.add(id);
-      latest.current.registry
-        .settled(id)
-        .then(() => documentApi.getDocument(id))
-        .then(
-          (doc) => {
-            if (!live) return;
+    if (!wanted.length) return;
+    for (const id of wanted) requested.current.add(id);
+    // Sent together; shown together, so the sections are laid out once.
+    void Promise.allSettled(
+      wanted.map((id) =>
+        latest.current.registry
+          .settled(id)
+          .then(() => documentApi.getDocument(id))
+          .then((doc) => {
             const unsent = latest.current.unsentText(id);
-            const shown = unsent ? { ...doc, content: unsent.content, word_count: unsent.words } : doc;
-            setDocs((before) => new Map(before).set(id, shown));
-          },
-          (reason) => {
-            requested.current.delete(id);
-            if (live) latest.current.onError(String(reason));
-          },
-        );
-    }
-    return () => {
-      live = false;
-    };
+            return unsent ? { ...doc, content: unsent.content, word_count: unsent.words } : doc;
+          }),
+      ),
+    ).then((results) => {
+      if (!mounted.current) return;
+      const loaded = new Map<string, DocumentRecord>();
+      results.forEach((result, i) => {
+        if (result.status === 'fulfilled') loaded.set(wanted[i], result.value);
+        else {
+          requested.current.delete(wanted[i]);
+          latest.current.onError(String(result.reason));
+        }
+      });
+      setDocs((before) => new Map([...before, ...loaded]));
+    });
   }, [idsKey]);
 
   const publish = useCallback(() => {
