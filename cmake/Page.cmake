@@ -36,6 +36,9 @@ add_custom_command(
           ${WRENMOOR_UI_DIR}/package.json
           ${WRENMOOR_UI_DIR}/package-lock.json
           ${WRENMOOR_UI_DIR}/vite.config.ts
+          ${CMAKE_SOURCE_DIR}/data/designs.json
+          ${CMAKE_SOURCE_DIR}/data/marks.json
+          ${CMAKE_SOURCE_DIR}/data/quote-styles.css
   COMMENT "Building the page with Vite"
   VERBATIM)
 

@@ -6,6 +6,7 @@
 #include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
+#include "commands/scene_breaks/scene_break_commands.h"
 #include "commands/sync/sync_commands.h"
 #include "commands/templates/template_commands.h"
 #include "commands/trash/trash_commands.h"
@@ -19,6 +20,7 @@ void register_all_commands(CommandRouter& router) {
   register_image_commands(router);
   register_preferences_commands(router);
   register_project_commands(router);
+  register_scene_break_commands(router);
   register_sync_commands(router);
   register_template_commands(router);
   register_trash_commands(router);

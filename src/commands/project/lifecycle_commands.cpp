@@ -15,6 +15,7 @@
 #include "base/log.h"
 #include "project/model/rows.h"
 #include "project/model/template_entry.h"
+#include "scene_breaks/designs.h"
 #include "state/app_state.h"
 #include "state/open_project.h"
 #include "state/session_close.h"
@@ -80,9 +81,6 @@ std::uint32_t manuscript_word_count(const Project& project) {
   }
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
 }
-
-// The default design is sent as "".
-std::string scene_break_for_page(const std::string& design) { return design == "line" ? std::string() : design; }
 
 Answer open_project_at_path_command(CommandContext& ctx) {
   auto state = ctx.state();
@@ -154,7 +152,7 @@ Answer get_current_project_command(CommandContext& ctx) {
       w.null();
     }
     dirty = session->dirty;
-    scene_break = scene_break_for_page(manifest.config.scene_break);
+    scene_break = normalize_scene_break_design(manifest.config.scene_break);
   }
   std::vector<DocumentSummary> rows;
   {
