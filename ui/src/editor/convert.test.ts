@@ -1,6 +1,6 @@
 import { getSchema } from '@tiptap/core';
 import fc from 'fast-check';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { blocksToEditorDoc, ContentError, countWordsInBlocks, editorDocToBlocks, type EditorNode } from './convert';
 import type { RichDoc } from './richDoc';
 import { editorExtensions } from './schema/extensions';
@@ -124,6 +124,15 @@ describe('stored form and editing document', () => {
     ['spans that are not a list', { blocks: [{ type: 'paragraph', attrs: {}, spans: {} }] }],
   ])('refuses content with %s instead of opening it empty', (_, content) => {
     expect(() => blocksToEditorDoc(content)).toThrow(ContentError);
+  });
+});
+
+describe('the extension set', () => {
+  it('registers every extension once', () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    getSchema(editorExtensions());
+    expect(warn.mock.calls.flat().join(' ')).not.toMatch(/duplicate/i);
+    warn.mockRestore();
   });
 });
 

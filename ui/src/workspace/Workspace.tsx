@@ -1,6 +1,6 @@
 // The screen of an open project: menu bar, toolbar, sync banner, binder,
 // editor area and status bar, with the dialogs on top.
-import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { spellingApi } from '../api/api';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
@@ -21,7 +21,7 @@ import { buildMenuTree } from './actions/menuTree';
 import { Toolbar } from './actions/Toolbar';
 import { EditorRegistry } from './editorRegistry';
 import { useGoals } from './goals';
-import { BINDER_DEFAULT, maxColumnWidth, usePanelLayout, type Column } from './panelLayout';
+import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
 import { BackupsDialog } from './saving/BackupsDialog';
 import { ConflictPending } from './saving/ConflictPending';
@@ -88,36 +88,6 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     unsentText: state.unsentText,
   };
 
-  const resizing = useRef<(() => void) | null>(null);
-  useEffect(() => () => resizing.current?.(), []);
-  const startResize = (column: Column, event: ReactMouseEvent<HTMLDivElement>) => {
-    event.preventDefault();
-    const handle = event.currentTarget;
-    const startX = event.clientX;
-    const startWidth = column === 'binder' ? layout.binderWidth : layout.inspectorWidth;
-    const other = column === 'binder' ? (layout.inspectorOpen && inspectorShown ? layout.inspectorWidth : 0) : layout.binderOpen ? layout.binderWidth : 0;
-    const upper = maxColumnWidth(window.innerWidth, other);
-    handle.classList.add('active');
-    document.body.classList.add('col-resizing');
-    const move = (e: MouseEvent) => {
-      const delta = e.clientX - startX;
-      const width = column === 'binder' ? startWidth + delta : startWidth - delta;
-      layout.setWidth(column, Math.min(upper, width));
-    };
-    const stop = () => {
-      handle.classList.remove('active');
-      document.body.classList.remove('col-resizing');
-      window.removeEventListener('mousemove', move);
-      window.removeEventListener('mouseup', stop);
-      resizing.current = null;
-    };
-    window.addEventListener('mousemove', move);
-    window.addEventListener('mouseup', stop);
-    resizing.current = stop;
-  };
-  // The inspector column joins with its part; until then it takes no room.
-  const inspectorShown = false;
-
   if (!state.project) {
     return (
       <div className="ws-root">
@@ -158,7 +128,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                 <div
                   className="binder-resizer"
                   title={translate('Drag to resize · double-click to restore')}
-                  onMouseDown={(event) => startResize('binder', event)}
+                  onMouseDown={(event) => layout.startResize('binder', event)}
                   onDoubleClick={() => layout.setWidth('binder', BINDER_DEFAULT)}
                 />
               </>

@@ -1,6 +1,6 @@
 // The workspace's columns: binder and inspector shown or hidden and their
 // widths (kept on this computer), and the zoom of the body.
-import { useCallback, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { readFlag, writeFlag, writeNumber } from '../shell/localState';
 
 export const COLUMN_MIN = 160;
@@ -45,7 +45,12 @@ export interface PanelLayout {
   setWidth(column: Column, width: number): void;
   setZoom(zoom: number): void;
   resetWidths(): void;
+  /** A drag of a column's resize handle, from the press on it. */
+  startResize(column: Column, event: ReactMouseEvent<HTMLElement>): void;
 }
+
+/** The inspector column joins with its part; until then it takes no room. */
+const INSPECTOR_COLUMN_SHOWN = false;
 
 export function usePanelLayout(): PanelLayout {
   const [binderOpen, setBinderOpen] = useState(() => readFlag(KEYS.binder.open, true));
@@ -83,5 +88,40 @@ export function usePanelLayout(): PanelLayout {
     setZoomState(Math.round(Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, value)) * 10) / 10);
   }, []);
 
-  return { binderOpen, inspectorOpen, binderWidth, inspectorWidth, zoom, toggle, setWidth, setZoom, resetWidths };
+  const widths = useRef({ binderOpen, inspectorOpen, binderWidth, inspectorWidth });
+  widths.current = { binderOpen, inspectorOpen, binderWidth, inspectorWidth };
+  const stopDrag = useRef<(() => void) | null>(null);
+  useEffect(() => () => stopDrag.current?.(), []);
+
+  const startResize = useCallback(
+    (column: Column, event: ReactMouseEvent<HTMLElement>) => {
+      event.preventDefault();
+      const w = widths.current;
+      const handle = event.currentTarget;
+      const startX = event.clientX;
+      const startWidth = column === 'binder' ? w.binderWidth : w.inspectorWidth;
+      const other =
+        column === 'binder' ? (w.inspectorOpen && INSPECTOR_COLUMN_SHOWN ? w.inspectorWidth : 0) : w.binderOpen ? w.binderWidth : 0;
+      const upper = maxColumnWidth(window.innerWidth, other);
+      handle.classList.add('active');
+      document.body.classList.add('col-resizing');
+      const move = (e: MouseEvent) => {
+        const delta = e.clientX - startX;
+        setWidth(column, Math.min(upper, column === 'binder' ? startWidth + delta : startWidth - delta));
+      };
+      const stop = () => {
+        handle.classList.remove('active');
+        document.body.classList.remove('col-resizing');
+        window.removeEventListener('mousemove', move);
+        window.removeEventListener('mouseup', stop);
+        stopDrag.current = null;
+      };
+      window.addEventListener('mousemove', move);
+      window.addEventListener('mouseup', stop);
+      stopDrag.current = stop;
+    },
+    [setWidth],
+  );
+
+  return { binderOpen, inspectorOpen, binderWidth, inspectorWidth, zoom, toggle, setWidth, setZoom, resetWidths, startResize };
 }

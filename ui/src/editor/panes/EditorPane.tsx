@@ -12,6 +12,7 @@ import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
 import { Spinner } from '../../ui/Dialog';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { UiIcon } from '../../ui/UiIcon';
+import { useDismiss } from '../../ui/useDismiss';
 import type { EditorRegistry } from '../../workspace/editorRegistry';
 import { useDelayedSave } from '../../workspace/delayedSave';
 import type { UnsentText } from '../../workspace/projectState';
@@ -68,19 +69,7 @@ function PaneActions({
 }) {
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node)) setOpen(false);
-    };
-    const onKey = (event: KeyboardEvent) => event.key === 'Escape' && setOpen(false);
-    window.addEventListener('mousedown', close, true);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('mousedown', close, true);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [open]);
+  useDismiss(open, box, () => setOpen(false));
   const choose = (action: () => void) => () => {
     setOpen(false);
     action();

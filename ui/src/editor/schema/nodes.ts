@@ -115,66 +115,40 @@ export const SceneBreak = HorizontalRule.extend({
   },
 });
 
-const pictureAttrs = {
-  image: { default: null, rendered: false },
-};
+// A picture in the text: a block of its own, or standing in the sentence.
+function pictureNode(name: string, inline: boolean, dataAttribute: string) {
+  return Node.create({
+    name,
+    group: inline ? 'inline' : 'picture',
+    inline,
+    atom: true,
+    selectable: true,
+    draggable: false,
 
-export const TextImageNode = Node.create({
-  name: 'textImage',
-  group: 'picture',
-  atom: true,
-  selectable: true,
-  draggable: false,
+    addAttributes() {
+      return { image: { default: null, rendered: false } };
+    },
 
-  addAttributes() {
-    return pictureAttrs;
-  },
+    parseHTML() {
+      return [];
+    },
 
-  parseHTML() {
-    return [];
-  },
+    renderHTML({ node }) {
+      return ['img', { [dataAttribute]: JSON.stringify(node.attrs.image ?? null), alt: '' }];
+    },
 
-  renderHTML({ node }) {
-    return ['img', { 'data-picture': JSON.stringify(node.attrs.image ?? null), alt: '' }];
-  },
+    renderText() {
+      return '';
+    },
 
-  renderText() {
-    return '';
-  },
+    addNodeView() {
+      return ({ node }) => pictureNodeView(node.attrs.image, inline);
+    },
+  });
+}
 
-  addNodeView() {
-    return ({ node }) => pictureNodeView(node.attrs.image, false);
-  },
-});
-
-export const InlineImageNode = Node.create({
-  name: 'inlineImage',
-  group: 'inline',
-  inline: true,
-  atom: true,
-  selectable: true,
-  draggable: false,
-
-  addAttributes() {
-    return pictureAttrs;
-  },
-
-  parseHTML() {
-    return [];
-  },
-
-  renderHTML({ node }) {
-    return ['img', { 'data-inline-picture': JSON.stringify(node.attrs.image ?? null), alt: '' }];
-  },
-
-  renderText() {
-    return '';
-  },
-
-  addNodeView() {
-    return ({ node }) => pictureNodeView(node.attrs.image, true);
-  },
-});
+export const TextImageNode = pictureNode('textImage', false, 'data-picture');
+export const InlineImageNode = pictureNode('inlineImage', true, 'data-inline-picture');
 
 /** A stored block of a kind this page does not know: shown as a note, saved unchanged. */
 export const PreservedBlock = Node.create({

@@ -1,28 +1,15 @@
 // The page-drawn menu bar: a click opens a menu, pointing at another menu
 // button while one is open switches to it, Escape or a press outside closes.
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 import { translate } from '../../i18n/i18n';
+import { useDismiss } from '../../ui/useDismiss';
 import type { Menu } from './menuTree';
 
 export function MenuBar({ menus, onAction }: { menus: Menu[]; onAction: (action: string) => void }) {
   const [open, setOpen] = useState<number | null>(null);
   const bar = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    if (open === null) return;
-    const onPress = (event: MouseEvent) => {
-      if (!bar.current?.contains(event.target as Node)) setOpen(null);
-    };
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') setOpen(null);
-    };
-    window.addEventListener('mousedown', onPress, true);
-    window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('mousedown', onPress, true);
-      window.removeEventListener('keydown', onKey);
-    };
-  }, [open]);
+  useDismiss(open !== null, bar, () => setOpen(null));
 
   return (
     <div className="menubar" ref={bar} role="menubar">
