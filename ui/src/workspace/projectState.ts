@@ -53,6 +53,8 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
   const [loadError, setLoadError] = useState<string | null>(null);
   const unsent = useRef(new Map<string, UnsentText>());
   const loaded = useRef(false);
+  const binderIds = useRef(new Set<string>());
+  binderIds.current = new Set(binder.map((row) => row.id));
   const pushedRef = useRef(onTextPushed);
   pushedRef.current = onTextPushed;
 
@@ -89,6 +91,8 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
         },
         (reason) => {
           const text = String(reason);
+          // The last text of a document deleted meanwhile has nowhere to go.
+          if (!binderIds.current.has(id)) return;
           unsent.current.set(id, { content, words, error: text });
           setError(text);
           throw text;
