@@ -9,28 +9,15 @@ import {
   callCore,
   callsOf,
   fileDigest,
+  ok,
   OTHER_DEVICE,
+  projectOnDisk,
   recordCommands,
   screenshot,
   withPage,
+  workspaceShows,
   writeMarker,
 } from './harness.mjs';
-
-const ok = (answer) => {
-  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
-  return answer.ok;
-};
-
-/** Writes a Blank project into the Documents folder and closes it again. */
-async function projectOnDisk(server, name) {
-  const opened = ok(
-    await callCore(server, 'create_project', {
-      args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null },
-    }),
-  );
-  ok(await callCore(server, 'close_project'));
-  return opened.path;
-}
 
 async function openNewProjectDialog(page) {
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
@@ -67,7 +54,6 @@ async function showCategory(page, index, category, templates) {
   );
 }
 
-const workspaceShows = (page, name) => page.locator('.status-path').filter({ hasText: name }).waitFor();
 
 test('the start screen shows every category and template of the catalogue', async (t) => {
   await withPage(t, async (page, server) => {

@@ -3,12 +3,7 @@
 // documents quickly, or the program ends after an autosave.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, callsOf, recordCommands, routeCommands, screenshot, withPage } from './harness.mjs';
-
-const ok = (answer) => {
-  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
-  return answer.ok;
-};
+import { callCore, callsOf, ok, routeCommands, screenshot, withPage } from './harness.mjs';
 
 async function createProject(page, name) {
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/fs_names.h"
+#include "storage/archive/project_limits.h"
 #include "sync/conflict_copies.h"
 
 namespace wrenmoor {
@@ -63,6 +64,22 @@ ImageAttachment* find_attachment(Document& document, const Uuid& id) {
 
 std::uint32_t clamp_display_size(std::uint32_t size) { return std::clamp(size, kMinDisplaySize, kMaxDisplaySize); }
 
+// Stores a picture under `id`, with `attach` run on the project after it, but
+// only when the project could then still be saved and opened again; when it
+// could not, `detach` undoes `attach` and the picture is dropped.
+template <class Attach, class Detach>
+AppResult<void> store_picture(Project& project, const ProjectLimits& limits, const Uuid& id, Asset asset,
+                              Attach attach, Detach detach) {
+  insert_asset(project.assets, id, std::move(asset));
+  attach();
+  if (auto fits = check_project_fits(project, limits); !fits) {
+    detach();
+    project.assets.erase(id);
+    return fits;
+  }
+  return {};
+}
+
 Answer add_image_attachment(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
@@ -86,8 +103,11 @@ Answer add_image_attachment(CommandContext& ctx) {
     attachment.filename = name;
     attachment.mime_type = picture->mime_type;
     attachment.created_at = Timestamp::now();
-    insert_asset(project.assets, attachment.id, Asset{std::move(picture->bytes), picture->mime_type, std::move(name)});
-    document->attachments.push_back(attachment);
+    auto stored = store_picture(
+        project, (*state)->project_limits, attachment.id,
+        Asset{std::move(picture->bytes), picture->mime_type, std::move(name)},
+        [&] { document->attachments.push_back(attachment); }, [&] { document->attachments.pop_back(); });
+    if (!stored) return std::unexpected(std::move(stored.error()));
     refresh_word_count(*document);
     return attachment_reply(project, attachment, *document_id);
   }));
@@ -235,8 +255,9 @@ Answer add_text_image(CommandContext& ctx) {
 
   // A picture for the text belongs to no document: no time stamp changes.
   auto stored = edit_open_project(**state, [&](Project& project) -> AppResult<void> {
-    insert_asset(project.assets, id, Asset{std::move(picture->bytes), std::move(picture->mime_type), "picture"});
-    return {};
+    return store_picture(
+        project, (*state)->project_limits, id, Asset{std::move(picture->bytes), std::move(picture->mime_type), "picture"},
+        [] {}, [] {});
   });
   if (!stored) return reject(stored.error());
   std::string out;

@@ -106,8 +106,10 @@ Result<CollectionQuery> read_query(const Value& v) {
   WM_TRY(q.label, r->optional("label", read_string, std::string()));
   WM_TRY(q.keyword, r->optional("keyword", read_string, std::string()));
   WM_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
-  WM_TRY(q.scope, r->optional("scope", read_string, std::string()));
-  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, false));
+  // A query object without them searches the whole binder for documents; a
+  // collection without a query keeps the empty one.
+  WM_TRY(q.scope, r->optional("scope", read_string, std::string("all")));
+  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, true));
   WM_CHECK(r->finish());
   return q;
 }
