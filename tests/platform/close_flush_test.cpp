@@ -9,6 +9,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// An ask that keeps the page's answer for the test to give.
+CloseFlush::Ask keep_answer(std::function<void()>& answer) {
+  return [&answer](std::function<void()> answered) {
+    answer = std::move(answered);
+    return true;
+  };
+}
+
 // Runs the default main context until `done` holds or nothing is left to run.
 template <class Done>
 void run_until(Done done) {
@@ -20,12 +28,7 @@ TEST(CloseFlushTest, TheCloseWaitsForThePagesAnswerAndRunsOnce) {
   CloseFlush flush(10s);
   std::function<void()> answer;
   int finished = 0;
-  flush.start(
-      [&](std::function<void()> answered) {
-        answer = std::move(answered);
-        return true;
-      },
-      [&] { ++finished; });
+  flush.start(keep_answer(answer), [&] { ++finished; });
   EXPECT_TRUE(flush.started());
   EXPECT_EQ(finished, 0);
   answer();
@@ -46,12 +49,7 @@ TEST(CloseFlushTest, APageThatNeverAnswersIsGivenUpAtTheBound) {
   CloseFlush flush(30ms);
   std::function<void()> answer;
   int finished = 0;
-  flush.start(
-      [&](std::function<void()> answered) {
-        answer = std::move(answered);
-        return true;
-      },
-      [&] { ++finished; });
+  flush.start(keep_answer(answer), [&] { ++finished; });
   run_until([&] { return finished > 0; });
   EXPECT_EQ(finished, 1);
   answer();  // a late answer changes nothing
@@ -62,12 +60,7 @@ TEST(CloseFlushTest, AnAnswerAfterTheFlushIsGoneIsIgnored) {
   std::function<void()> answer;
   {
     CloseFlush flush(10s);
-    flush.start(
-        [&](std::function<void()> answered) {
-          answer = std::move(answered);
-          return true;
-        },
-        [] { FAIL() << "the close ran after its owner went"; });
+    flush.start(keep_answer(answer), [] { FAIL() << "the close ran after its owner went"; });
   }
   answer();
 }

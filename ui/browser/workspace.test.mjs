@@ -88,35 +88,33 @@ test('a sentence with a bold word is pushed, saved with Ctrl+S and reopened from
   });
 });
 
-test('text typed just before the window closes is kept', async (t) => {
-  await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Quick');
-    const id = await newDocument(page, server);
-    await page.locator('.ProseMirror').click();
-    await page.keyboard.type('Last words before the close.');
-    await server.restart();
-    const path = `${server.home}/Documents/Wrenmoor/Quick.wmr`;
-    ok(await callCore(server, 'open_project_at_path', { path }));
-    assert.equal(plain(await storedContent(server, id)), 'Last words before the close.');
-  });
-});
+// Each way of ending, right after the last key: nothing waits for the 800 ms push.
+const ENDINGS = [
+  ['the window closes', (page, server) => server.restart()],
+  [
+    'Close Project',
+    async (page) => {
+      await page.locator('.menubar-button', { hasText: 'File' }).click();
+      await page.getByRole('menuitem', { name: 'Close Project' }).click();
+      await page.locator('.templates-root').waitFor();
+    },
+  ],
+];
 
-test('text typed just before Close Project is kept', async (t) => {
-  await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Closing');
-    const id = await newDocument(page, server);
-    await page.locator('.ProseMirror').click();
-    await page.keyboard.type('Gone in a moment.');
-    await page.locator('.menubar-button', { hasText: 'File' }).click();
-    await page.getByRole('menuitem', { name: 'Close Project' }).click();
-    await page.locator('.templates-root').waitFor();
-    const path = `${server.home}/Documents/Wrenmoor/Closing.wmr`;
-    ok(await callCore(server, 'open_project_at_path', { path }));
-    assert.equal(plain(await storedContent(server, id)), 'Gone in a moment.');
+for (const [ending, end] of ENDINGS) {
+  test(`text typed just before ${ending} is kept`, async (t) => {
+    await withPage(t, async (page, server) => {
+      await page.goto(server.url);
+      await createProject(page, 'Quick');
+      const id = await newDocument(page, server);
+      await page.locator('.ProseMirror').click();
+      await page.keyboard.type('Last words before the end.');
+      await end(page, server);
+      ok(await callCore(server, 'open_project_at_path', { path: `${server.home}/Documents/Wrenmoor/Quick.wmr` }));
+      assert.equal(plain(await storedContent(server, id)), 'Last words before the end.');
+    });
   });
-});
+}
 
 test('switching documents and back at once loses nothing', async (t) => {
   await withPage(t, async (page, server) => {
