@@ -1,5 +1,6 @@
 #include "commands/all_commands.h"
 
+#include "commands/characters/character_commands.h"
 #include "commands/dialog_commands.h"
 #include "commands/documents/binder_commands.h"
 #include "commands/images/image_commands.h"
@@ -16,6 +17,7 @@ namespace wrenmoor {
 
 // Each area adds one line here as its commands land.
 void register_all_commands(CommandRouter& router) {
+  register_character_commands(router);
   register_dialog_commands(router);
   register_document_commands(router);
   register_image_commands(router);
