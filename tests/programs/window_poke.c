@@ -3,7 +3,8 @@
  *   window_poke close <title>        the close request (WM_DELETE_WINDOW)
  *   window_poke resize <title> W H   a new size
  *   window_poke focus <title>        the keyboard focus
- *   window_poke click <title> FX FY  a left click at that share of its size
+ *   window_poke click <title> X Y    a left click: shares of its size below 1,
+ *                                    else pixels, negative from the far edge
  * and, through the XTest extension, to whatever has the keyboard focus:
  *   window_poke key <combo>          one key, such as "ctrl+n" or "shift+Tab"
  *   window_poke type <text>          the text, key by key (ASCII)
@@ -74,6 +75,12 @@ static void type_text(Display* display, const char* text) {
   }
 }
 
+/* A click position along one side: a share of it, or pixels from its near or far edge. */
+static int offset(double value, int size) {
+  if (value > -1 && value < 1) return (int)(size * value);
+  return value < 0 ? size + (int)value : (int)value;
+}
+
 static void act(Display* display, Window window, const struct Action* action) {
   if (strcmp(action->what, "close") == 0) {
     XEvent event;
@@ -93,8 +100,8 @@ static void act(Display* display, Window window, const struct Action* action) {
     int x = 0, y = 0;
     XGetWindowAttributes(display, window, &attributes);
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    XTestFakeMotionEvent(display, -1, x + (int)(attributes.width * action->fx),
-                         y + (int)(attributes.height * action->fy), CurrentTime);
+    XTestFakeMotionEvent(display, -1, x + offset(action->fx, attributes.width),
+                         y + offset(action->fy, attributes.height), CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
   } else if (strcmp(action->what, "focus") == 0) {
