@@ -187,3 +187,139 @@ test('a split on one document keeps the second pane read-only, and typing then s
     assert.equal(await text(other), 'Second text.');
   });
 });
+
+test('every menu and toolbar entry is enabled exactly when its rule says, for each kind of binder row', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openProjectWith(page, server, 'Rules', ['Text', ['Part', 'folder'], 'Gone']);
+    ok(await callCore(server, 'move_to_trash', { id: ids.Gone }));
+    await page.locator('.binder-header').getByRole('button', { name: 'Refresh' }).click();
+    const editing = ['Undo', 'Redo', 'Cut', 'Copy', 'Paste', 'Select All', 'Add Comment'];
+    // The rules, row kind by row kind: what is disabled.
+    const rules = [
+      ['a root', 'Research', [...editing, 'Rename', 'Duplicate', 'Take Snapshot', 'Move to Trash', 'Restore', 'Delete Permanently']],
+      ['a folder', 'Part', [...editing, 'Take Snapshot', 'Restore']],
+      ['a document', 'Text', ['Restore']],
+      ['a trashed document', 'Gone', ['Move to Trash']],
+    ];
+    for (const [what, title, disabled] of rules) {
+      await row(page, title).click();
+      await page.locator('.binder-row.selected').filter({ hasText: title }).waitFor();
+      const seen = [];
+      for (const button of await page.locator('.menubar-button').all()) {
+        await button.click();
+        seen.push(
+          ...(await page.locator('.menubar-dropdown .menubar-entry').evaluateAll((entries) =>
+            entries.map((e) => [e.querySelector('.menubar-entry-label').textContent, e.disabled]),
+          )),
+        );
+        await page.keyboard.press('Escape');
+        await page.locator('.menubar-dropdown').waitFor({ state: 'detached' });
+      }
+      assert.ok(seen.length > 30, `${what}: the menus list their entries`);
+      const off = seen.filter(([, d]) => d).map(([label]) => label);
+      assert.deepEqual([...new Set(off)].sort(), [...disabled].sort(), `${what}: the disabled menu entries`);
+      const tools = await page.locator('.toolbar-btn').evaluateAll((buttons) => buttons.filter((b) => b.disabled).map((b) => b.title));
+      const toolsOff = disabled.includes('Undo') ? ['Undo (Ctrl+Z)', 'Redo (Ctrl+Y)', 'Cut (Ctrl+X)', 'Copy (Ctrl+C)', 'Paste (Ctrl+V)'] : [];
+      assert.deepEqual(tools, toolsOff, `${what}: the disabled toolbar buttons`);
+    }
+  });
+});
+
+/** What has the focus: its text, its role, and whether it lies inside a dialog. */
+const focused = (page) =>
+  page.evaluate(() => {
+    const element = document.activeElement;
+    return {
+      text: element?.getAttribute('aria-label') || element?.textContent?.trim() || '',
+      role: element?.getAttribute('role') ?? '',
+      className: element?.className ?? '',
+      inDialog: !!element?.closest('.dialog'),
+    };
+  });
+
+async function assertFocusStaysInDialog(page, what) {
+  for (const key of ['Tab', 'Shift+Tab']) {
+    for (let i = 0; i < 16; i++) {
+      await page.keyboard.press(key);
+      const now = await focused(page);
+      assert.ok(now.inDialog, `${what}: ${key} ×${i + 1} left the dialog for “${now.text}”`);
+    }
+  }
+}
+
+test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept inside dialogs', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openProjectWith(page, server, 'Keys', ['One', 'Two', 'Three']);
+    const calls = await recordCommands(page);
+    await row(page, 'One').click();
+    const tree = page.locator('.binder-tree');
+    await page.keyboard.press('ArrowDown');
+    await page.locator('.binder-row.selected').filter({ hasText: 'Two' }).waitFor();
+    // Alt+Down moves the item below its next sibling.
+    await page.keyboard.press('Alt+ArrowDown');
+    await waitForCore(async () => (await titlesUnder(server, ids.draft_root)).join() === 'One,Three,Two', 'the move down');
+    assert.equal((await focused(page)).role, 'tree');
+    // F2 renames; Enter commits.
+    await page.keyboard.press('F2');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Second');
+    await page.keyboard.press('Enter');
+    await row(page, 'Second').waitFor();
+    // Delete moves it to the Trash.
+    await page.keyboard.press('Delete');
+    await waitForCore(async () => ok(await callCore(server, 'get_current_project')).binder.find((r) => r.id === ids.Two).in_trash, 'the move to the Trash');
+    // Enter opens a text and puts the caret in it.
+    await row(page, 'One').click();
+    await tree.press('Enter');
+    await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
+
+    // In the text, the editor's chords are its own: Ctrl+Shift+S strikes (no save), Ctrl+Alt+5 is a heading (no snapshot).
+    await page.keyboard.type('Struck words');
+    await page.keyboard.press('Shift+Home');
+    await page.keyboard.press('Control+Shift+S');
+    await page.locator('.ProseMirror s', { hasText: 'Struck words' }).waitFor();
+    await page.keyboard.press('Control+Alt+5');
+    await page.locator('.ProseMirror h5').waitFor();
+    assert.equal(callsOf(calls, 'save_current_project').length, 0);
+    assert.equal(callsOf(calls, 'create_snapshot').length, 0);
+    // Outside the text the same chord saves.
+    await row(page, 'One').click();
+    await page.keyboard.press('Control+Shift+S');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+
+    // F10 into the menus: Right to Edit, Down into it, Escape twice gives the focus back.
+    await page.mouse.move(600, 710);
+    await page.keyboard.press('F10');
+    assert.equal((await focused(page)).text, 'File');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowDown');
+    await page.locator('.menubar-dropdown').waitFor();
+    assert.deepEqual([(await focused(page)).className, (await focused(page)).text], ['menubar-entry', 'UndoCtrl+Z']);
+    await screenshot(page, 'workspace-menu-keyboard');
+    await page.keyboard.press('Escape');
+    assert.equal((await focused(page)).text, 'Edit');
+    await page.keyboard.press('Escape');
+    assert.equal((await focused(page)).role, 'tree');
+    // From the keyboard into Tools › Labels and Status…: Tab stays inside, Escape gives the focus back.
+    await page.keyboard.press('F10');
+    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+    assert.equal((await focused(page)).text, 'Tools');
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 10 && !(await focused(page)).text.startsWith('Labels and Status'); i++) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.locator('.labels-dialog').waitFor();
+    await assertFocusStaysInDialog(page, 'Labels and Status');
+    await page.keyboard.press('Escape');
+    await page.locator('.labels-dialog').waitFor({ state: 'detached' });
+    assert.equal((await focused(page)).role, 'tree');
+    // The paragraph dialog from the text: Tab stays inside, the caret comes back.
+    await tree.press('Enter');
+    await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
+    await page.locator('.formatbar').getByRole('button', { name: 'Paragraph formatting…' }).click();
+    await page.locator('.paragraph-dialog').waitFor();
+    await assertFocusStaysInDialog(page, 'Paragraph Formatting');
+    await page.keyboard.press('Escape');
+    await page.locator('.paragraph-dialog').waitFor({ state: 'detached' });
+    await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
+  });
+});

@@ -14,7 +14,7 @@ export interface MenuBarHandle {
 }
 
 const entriesOf = (list: HTMLElement) =>
-  [...list.querySelectorAll<HTMLElement>(':scope > .menubar-entry')].filter((e) => !e.hasAttribute('disabled'));
+  [...list.querySelectorAll<HTMLElement>(':scope > .menubar-entry-wrap > .menubar-entry')].filter((e) => !e.hasAttribute('disabled'));
 
 function stepIn(list: HTMLElement | null, key: string): boolean {
   if (!list) return false;
