@@ -282,6 +282,13 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     await page.locator('.ProseMirror h5').waitFor();
     assert.equal(callsOf(calls, 'save_current_project').length, 0);
     assert.equal(callsOf(calls, 'create_snapshot').length, 0);
+    // Ctrl+5 takes a snapshot and leaves the editor as it was: its undo still takes back the heading.
+    await page.keyboard.press('Control+5');
+    await page.locator('.status-message').filter({ hasText: 'Snapshot of “One” taken.' }).waitFor();
+    assert.equal((await focused(page)).className.includes('ProseMirror'), true);
+    await page.keyboard.press('Control+z');
+    await page.locator('.ProseMirror h5').waitFor({ state: 'detached' });
+    assert.equal(ok(await callCore(server, 'list_snapshots', { documentId: ids.One })).length, 1);
     // Outside the text the same chord saves.
     await row(page, 'One').click();
     await page.keyboard.press('Control+Shift+S');
@@ -321,5 +328,138 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     await page.keyboard.press('Escape');
     await page.locator('.paragraph-dialog').waitFor({ state: 'detached' });
     await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
+  });
+});
+
+test('pasted comments are dropped unless cut and pasted back in their document; deleting the open text sends nothing after it', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openProjectWith(page, server, 'Paste', ['Notes', 'Other']);
+    await row(page, 'Notes').click();
+    await editable(page).click();
+    await page.keyboard.type('Remark here.');
+    await selectWord(page, 'Remark');
+    await page.keyboard.press('Control+Shift+M');
+    await page.locator('.comment-card.active textarea:focus').waitFor();
+    await page.keyboard.type('Why?');
+    // A copy pasted elsewhere in the text carries no comment.
+    await selectWord(page, 'Remark');
+    await page.keyboard.press('Control+c');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Control+v');
+    await page.locator('.ProseMirror', { hasText: 'Remark here.Remark' }).waitFor();
+    assert.equal(await page.locator('.ProseMirror .wm-comment').count(), 1);
+    // Cut and pasted back in the same document, the comment goes with its text.
+    await selectWord(page, 'here');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('Shift+Home');
+    await page.keyboard.press('Control+x');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Control+v');
+    await page.locator('.ProseMirror', { hasText: /^here\.RemarkRemark $/ }).waitFor();
+    assert.equal(await page.locator('.ProseMirror .wm-comment').count(), 1);
+    assert.equal(await page.locator('.comment-card:not(.orphan)').count(), 1);
+    // Copied into another document, it is plain text there.
+    await selectWord(page, 'here');
+    await page.keyboard.press('Control+c');
+    await row(page, 'Other').click();
+    await page.locator('.pane-title', { hasText: 'Other' }).waitFor();
+    await editable(page).click();
+    await page.keyboard.press('Control+v');
+    await page.locator('.ProseMirror', { hasText: 'here' }).waitFor();
+    assert.equal(await page.locator('.ProseMirror .wm-comment').count(), 0);
+
+    // Typing and deleting the document for good at once: no push follows the deletion, no error shows.
+    await page.keyboard.type(' more');
+    const calls = await recordCommands(page);
+    page.on('dialog', (dialog) => void dialog.accept());
+    await page.locator('.menubar-button', { hasText: 'Documents' }).click();
+    await page.getByRole('menuitem', { name: 'Delete Permanently' }).click();
+    await row(page, 'Other').waitFor({ state: 'detached' });
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+    const purged = calls.findIndex((c) => c.cmd === 'purge_document');
+    assert.ok(purged >= 0);
+    assert.deepEqual(calls.slice(purged).filter((c) => c.cmd === 'update_document' && c.args.args.id === ids.Other), []);
+    assert.equal(await page.locator('.status-error').count(), 0);
+  });
+});
+
+/** Parts of the frame that spill out of their box or the window, by what they are. */
+const overflowing = (page) =>
+  page.evaluate(() => {
+    const out = [];
+    const inWindow = (element) => {
+      const r = element.getBoundingClientRect();
+      return r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth + 0.5 && r.bottom <= window.innerHeight + 0.5;
+    };
+    for (const selector of ['.menubar', '.toolbar', '.formatbar', '.split-toolbar']) {
+      const element = document.querySelector(selector);
+      if (!element) out.push(`${selector} is missing`);
+      else if (element.scrollWidth > element.clientWidth + 0.5) out.push(`${selector} is wider than its box`);
+    }
+    for (const element of document.querySelectorAll('.menubar-button, .toolbar-btn, .menubar-dropdown')) {
+      if (!inWindow(element)) out.push(`${element.className} “${element.textContent.trim().slice(0, 20)}” leaves the window`);
+    }
+    return out;
+  });
+
+test('the workspace in light and dark, English and Spanish, at 1120×720 and 860×580: nothing spills out', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openProjectWith(page, server, 'Looks', [['Part One', 'folder'], ['The Arrival', 'document', 'Part One'], ['Departure', 'document', 'Part One'], 'Loose Notes']);
+    const content = {
+      blocks: [
+        { type: 'heading', level: 2, attrs: {}, spans: [{ text: 'The Arrival' }] },
+        {
+          type: 'paragraph',
+          attrs: {},
+          spans: [
+            { text: 'The train came in late, ' },
+            { text: 'as always', marks: [{ type: 'comment', id: 'c0ffee00-0000-4000-8000-000000000001' }] },
+            { text: ', and the platform smelled of rain and ' },
+            { text: 'coal smoke', marks: [{ type: 'bold' }] },
+            { text: '.' },
+          ],
+        },
+      ],
+    };
+    const comments = [{ id: 'c0ffee00-0000-4000-8000-000000000001', text: 'Too familiar? Try another image.', resolved: false, created_at: '2026-03-02T10:15:00Z', modified_at: '2026-03-02T10:15:00Z' }];
+    ok(await callCore(server, 'update_document', { args: { id: ids['The Arrival'], content, comments } }));
+    for (const language of ['en', 'es']) {
+      for (const theme of ['light', 'dark']) {
+        const prefs = ok(await callCore(server, 'get_preferences'));
+        ok(await callCore(server, 'update_preferences', { prefs: { ...prefs, general: { ...prefs.general, language, theme } } }));
+        await page.setViewportSize({ width: 1120, height: 720 });
+        await page.goto(server.url);
+        await page.getByRole('button', { name: /^(Open Recent|Abrir reciente)$/ }).click();
+        await page.locator('.recent-item').filter({ hasText: 'Looks' }).click();
+        await page.locator('.recent-dialog').getByRole('button', { name: /^(Open|Abrir)$/ }).click();
+        await workspaceShows(page, 'Looks');
+        await row(page, 'Part One').click();
+        await row(page, 'The Arrival').click();
+        await page.locator('.comment-card').waitFor();
+        for (const [width, height] of [[1120, 720], [860, 580]]) {
+          await page.setViewportSize({ width, height });
+          const name = `workspace-${theme}-${language}-${width}x${height}`;
+          assert.deepEqual(await overflowing(page), [], name);
+          await screenshot(page, name);
+          for (const [index, button] of (await page.locator('.menubar-button').all()).entries()) {
+            await button.click();
+            await page.locator('.menubar-dropdown').waitFor();
+            assert.deepEqual(await overflowing(page), [], `${name}, menu ${index + 1}`);
+            if (index === 3) await screenshot(page, `${name}-menu`);
+            await page.keyboard.press('Escape');
+          }
+        }
+        assert.equal(await page.locator('html').getAttribute('data-theme'), theme);
+        assert.equal(await page.locator('html').getAttribute('lang'), language);
+      }
+    }
+    // A row's menu and its icon flyout stay inside the small window too.
+    await row(page, 'Loose Notes').click({ button: 'right' });
+    await page.locator('.ctx-submenu-entry').hover();
+    await page.locator('.ctx-flyout').waitFor();
+    const menus = await page.locator('.ctx-backdrop > div > .ctx-menu, .ctx-flyout').evaluateAll((list) => list.map((m) => m.getBoundingClientRect().toJSON()));
+    for (const r of menus) assert.ok(r.left >= 0 && r.right <= 860 && r.top >= 0 && r.bottom <= 580, `a context menu at ${JSON.stringify(r)}`);
+    await screenshot(page, 'workspace-row-menu-860x580');
   });
 });
