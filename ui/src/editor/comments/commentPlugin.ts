@@ -92,6 +92,11 @@ function withoutComments(fragment: Fragment): Fragment {
   return Fragment.from(nodes);
 }
 
+/** Notes what a cut took out of a document, or forgets the last cut (a copy). */
+export function rememberCut(content: Fragment | null, documentKey: string): void {
+  lastCut = content && { document: documentKey, text: content.textBetween(0, content.size, '\n', '\n'), ids: commentIds(content) };
+}
+
 /** A paste keeps its comment marks only when it puts back what was just cut from this document. */
 export function pastedSlice(slice: Slice, view: EditorView, documentKey: string): Slice {
   if (commentIds(slice.content) === '') return slice;
@@ -127,12 +132,11 @@ export function commentPlugin(documentKey: () => string): Plugin<LookState> {
       },
       handleDOMEvents: {
         cut(view) {
-          const content = view.state.selection.content().content;
-          lastCut = { document: documentKey(), text: content.textBetween(0, content.size, '\n', '\n'), ids: commentIds(content) };
+          rememberCut(view.state.selection.content().content, documentKey());
           return false;
         },
         copy() {
-          lastCut = null;
+          rememberCut(null, documentKey());
           return false;
         },
       },
