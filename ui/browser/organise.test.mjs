@@ -439,6 +439,8 @@ test('the workspace in light and dark, English and Spanish, at 1120×720 and 860
         await page.locator('.comment-card').waitFor();
         for (const [width, height] of [[1120, 720], [860, 580]]) {
           await page.setViewportSize({ width, height });
+          // The pointer off the menus, so that no button shows its hover look.
+          await page.mouse.move(width / 2, height - 4);
           const name = `workspace-${theme}-${language}-${width}x${height}`;
           assert.deepEqual(await overflowing(page), [], name);
           await screenshot(page, name);

@@ -99,6 +99,9 @@ function visibleRows(nodes: BinderNode[], expanded: Set<string>, out: BinderNode
   return out;
 }
 
+/** The tree keeps the focus; the selected row is its active item for assistive technology. */
+const rowDomId = (id: string) => `binder-row-${id}`;
+
 const MOVE_KEYS: Record<string, KeyboardMove> = { ArrowUp: 'up', ArrowDown: 'down', ArrowRight: 'indent', ArrowLeft: 'outdent' };
 
 export function BinderPanel(props: BinderPanelProps) {
@@ -285,6 +288,7 @@ export function BinderPanel(props: BinderPanelProps) {
         <div
           className={classes}
           role="treeitem"
+          id={rowDomId(row.id)}
           aria-selected={row.id === selectedId}
           aria-expanded={expandable ? open : undefined}
           data-id={row.id}
@@ -364,7 +368,15 @@ export function BinderPanel(props: BinderPanelProps) {
           <UiIcon name="refresh" size={14} />
         </button>
       </div>
-      <div className="binder-tree" role="tree" aria-label={translate('Binder')} tabIndex={0} ref={treeRef} onKeyDown={onKeyDown}>
+      <div
+        className="binder-tree"
+        role="tree"
+        aria-label={translate('Binder')}
+        aria-activedescendant={selectedId && binder.some((r) => r.id === selectedId) ? rowDomId(selectedId) : undefined}
+        tabIndex={0}
+        ref={treeRef}
+        onKeyDown={onKeyDown}
+      >
         {tree.map((node) => renderNode(node, 0))}
       </div>
       {menu && <BinderContextMenu x={menu.x} y={menu.y} row={menu.row} actions={menuActions} onClose={() => setMenu(null)} />}

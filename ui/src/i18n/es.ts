@@ -442,7 +442,6 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Bold (Ctrl+B)': 'Negrita (Ctrl+B)',
   'Italic (Ctrl+I)': 'Cursiva (Ctrl+I)',
   'Underline (Ctrl+U)': 'Subrayado (Ctrl+U)',
-  'Strikethrough (Ctrl+Shift+S)': 'Tachado (Ctrl+Mayús+S)',
   'Align Left (Ctrl+Shift+L)': 'Alinear a la izquierda (Ctrl+Mayús+L)',
   'Align Center (Ctrl+Shift+E)': 'Centrar (Ctrl+Mayús+E)',
   'Align Right (Ctrl+Shift+R)': 'Alinear a la derecha (Ctrl+Mayús+R)',

@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { translate } from '../../i18n/i18n';
 import { UiIcon, type IconName } from '../../ui/UiIcon';
+import { useDismiss } from '../../ui/useDismiss';
 import type { EditorApi } from '../editorApi';
 import { blockStyleId, type FormatState } from '../formatState';
 import { CHARACTER_STYLES, FONT_SIZE_MAX, FONT_SIZE_MIN, FONT_SIZES, fontSizeOf, FORMAT_BAR_FONTS, HIGHLIGHT_COLORS, PARAGRAPH_STYLES, TEXT_COLORS } from './formatOptions';
@@ -72,22 +73,7 @@ function ColorPopup({
   onClose: () => void;
 }) {
   const box = useRef<HTMLDivElement>(null);
-  const latest = useRef(onClose);
-  latest.current = onClose;
-  useEffect(() => {
-    const press = (event: MouseEvent) => {
-      if (!box.current?.contains(event.target as Node) && !anchor.contains(event.target as Node)) latest.current();
-    };
-    const key = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') latest.current();
-    };
-    window.addEventListener('mousedown', press, true);
-    window.addEventListener('keydown', key);
-    return () => {
-      window.removeEventListener('mousedown', press, true);
-      window.removeEventListener('keydown', key);
-    };
-  }, [anchor]);
+  useDismiss(true, box, onClose, anchor);
   useEffect(() => {
     const place = anchor.getBoundingClientRect();
     if (box.current) {
@@ -237,7 +223,7 @@ export function FormatBar({
       <BarButton title={translate('Bold (Ctrl+B)')} icon="bold" pressed={format.bold} disabled={off} onPress={run((api) => api.setBold())} />
       <BarButton title={translate('Italic (Ctrl+I)')} icon="italic" pressed={format.italic} disabled={off} onPress={run((api) => api.setItalic())} />
       <BarButton title={translate('Underline (Ctrl+U)')} icon="underline" pressed={format.underline} disabled={off} onPress={run((api) => api.setUnderline())} />
-      <BarButton title={translate('Strikethrough (Ctrl+Shift+S)')} icon="strikethrough" pressed={format.strike} disabled={off} onPress={run((api) => api.setStrike())} />
+      <BarButton title={translate('Strikethrough')} icon="strikethrough" pressed={format.strike} disabled={off} onPress={run((api) => api.setStrike())} />
       <span className="formatbar-sep" aria-hidden="true" />
       <BarButton title={translate('Align Left (Ctrl+Shift+L)')} icon="alignLeft" pressed={format.align === 'left'} disabled={off} onPress={run((api) => api.setAlign('left'))} />
       <BarButton title={translate('Align Center (Ctrl+Shift+E)')} icon="alignCenter" pressed={format.align === 'center'} disabled={off} onPress={run((api) => api.setAlign('center'))} />

@@ -6,7 +6,7 @@ import { Dialog } from '../../ui/Dialog';
 import type { EditorApi } from '../editorApi';
 import type { FormatState } from '../formatState';
 import { LINE_SPACINGS } from './formatOptions';
-import { LINE_HEIGHT_MAX, LINE_HEIGHT_MIN, openingTexts, PARAGRAPH_FIELDS, paragraphChanges, type ParagraphTexts } from './paragraphFields';
+import { fieldLabelInPoints, LINE_HEIGHT_MAX, LINE_HEIGHT_MIN, openingTexts, PARAGRAPH_FIELDS, paragraphChanges, type ParagraphTexts } from './paragraphFields';
 
 const ALIGNMENTS: ReadonlyArray<[value: string, label: string]> = [
   ['left', 'Left'],
@@ -14,21 +14,6 @@ const ALIGNMENTS: ReadonlyArray<[value: string, label: string]> = [
   ['right', 'Right'],
   ['justify', 'Justify'],
 ];
-
-function spacingLabel(field: string): string {
-  switch (field) {
-    case 'space_before':
-      return translate('Space before (pt)');
-    case 'space_after':
-      return translate('Space after (pt)');
-    case 'indent_left':
-      return translate('Indent left (pt)');
-    case 'indent_right':
-      return translate('Indent right (pt)');
-    default:
-      return translate('First-line indent (pt)');
-  }
-}
 
 export function ParagraphFormatDialog({
   editorApi,
@@ -136,10 +121,10 @@ export function ParagraphFormatDialog({
             />
           </div>
         </div>
-        {PARAGRAPH_FIELDS.filter(([field]) => field !== 'line_height').map(([field]) => (
+        {PARAGRAPH_FIELDS.filter((field) => field !== 'line_height').map((field) => (
           <div className="form-field" key={field}>
             <label className="form-label" htmlFor={`paragraph-${field}`}>
-              {spacingLabel(field)}
+              {fieldLabelInPoints(field)}
             </label>
             <input
               id={`paragraph-${field}`}

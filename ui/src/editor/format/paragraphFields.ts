@@ -6,16 +6,9 @@
 import { translate } from '../../i18n/i18n';
 import type { FormatState } from '../formatState';
 
-export const PARAGRAPH_FIELDS = [
-  ['line_height', 'Line height'],
-  ['space_before', 'Space before'],
-  ['space_after', 'Space after'],
-  ['indent_left', 'Indent left'],
-  ['indent_right', 'Indent right'],
-  ['indent_first', 'First-line indent'],
-] as const;
+export const PARAGRAPH_FIELDS = ['line_height', 'space_before', 'space_after', 'indent_left', 'indent_right', 'indent_first'] as const;
 
-export type ParagraphField = (typeof PARAGRAPH_FIELDS)[number][0];
+export type ParagraphField = (typeof PARAGRAPH_FIELDS)[number];
 export type ParagraphTexts = Record<ParagraphField, string>;
 
 export const LINE_HEIGHT_MIN = 0.5;
@@ -23,29 +16,28 @@ export const LINE_HEIGHT_MAX = 5;
 
 export function openingTexts(format: FormatState): ParagraphTexts {
   const texts = {} as ParagraphTexts;
-  for (const [field] of PARAGRAPH_FIELDS) {
+  for (const field of PARAGRAPH_FIELDS) {
     const n = format.paragraphAttrs[field];
     texts[field] = n === undefined ? '' : String(n);
   }
   return texts;
 }
 
-function fieldLabel(field: ParagraphField): string {
-  switch (field) {
-    case 'line_height':
-      return translate('Line height');
-    case 'space_before':
-      return translate('Space before');
-    case 'space_after':
-      return translate('Space after');
-    case 'indent_left':
-      return translate('Indent left');
-    case 'indent_right':
-      return translate('Indent right');
-    default:
-      return translate('First-line indent');
-  }
-}
+// Literal texts, so that the translation check sees each of them.
+const LABELS: Record<ParagraphField, () => [name: string, inPoints: string]> = {
+  line_height: () => [translate('Line height'), translate('Line height')],
+  space_before: () => [translate('Space before'), translate('Space before (pt)')],
+  space_after: () => [translate('Space after'), translate('Space after (pt)')],
+  indent_left: () => [translate('Indent left'), translate('Indent left (pt)')],
+  indent_right: () => [translate('Indent right'), translate('Indent right (pt)')],
+  indent_first: () => [translate('First-line indent'), translate('First-line indent (pt)')],
+};
+
+/** The field's name, as errors give it. */
+export const fieldLabel = (field: ParagraphField): string => LABELS[field]()[0];
+
+/** The field's label in the dialog, with its unit. */
+export const fieldLabelInPoints = (field: ParagraphField): string => LABELS[field]()[1];
 
 /** The attributes Apply sends, or the error that keeps the dialog open. */
 export function paragraphChanges(
@@ -54,7 +46,7 @@ export function paragraphChanges(
   align: string,
 ): { attrs: Record<string, unknown> } | { error: string } {
   const attrs: Record<string, unknown> = {};
-  for (const [field] of PARAGRAPH_FIELDS) {
+  for (const field of PARAGRAPH_FIELDS) {
     const text = texts[field].trim();
     if (!text) continue;
     const value = Number.parseFloat(text);
