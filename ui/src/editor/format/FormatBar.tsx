@@ -145,105 +145,115 @@ export function FormatBar({
 
   return (
     <div className="formatbar" role="toolbar" aria-label={translate('Format')}>
-      <select
-        className="formatbar-select formatbar-style"
-        title={translate('Paragraph style')}
-        aria-label={translate('Paragraph style')}
-        disabled={off}
-        value={styles ? styleId : '__other'}
-        onChange={(event) => editorApi?.applyBlockStyle(event.target.value)}
-      >
-        {!styles && <option value="__other">{styleId === 'quote' ? translate('Quote') : ''}</option>}
-        {PARAGRAPH_STYLES.map(([value, label]) => (
-          <option key={value || 'none'} value={value}>
-            {translate(label)}
-          </option>
-        ))}
-      </select>
-      <select
-        className="formatbar-select formatbar-charstyle"
-        title={translate('Character style')}
-        aria-label={translate('Character style')}
-        disabled={off}
-        value=""
-        onChange={(event) => editorApi?.applyCharacterStyle(event.target.value)}
-      >
-        <option value="">{translate('Character…')}</option>
-        {CHARACTER_STYLES.map(([value, label]) => (
-          <option key={value} value={value}>
-            {translate(label)}
-          </option>
-        ))}
-      </select>
-      <select
-        className="formatbar-select formatbar-font"
-        title={translate('Font family')}
-        aria-label={translate('Font family')}
-        disabled={off}
-        value={format.fontFamily && FORMAT_BAR_FONTS.includes(format.fontFamily) ? format.fontFamily : format.fontFamily ? '__other' : ''}
-        onChange={(event) => editorApi?.setFontFamily(event.target.value)}
-      >
-        <option value="">{translate('Default')}</option>
-        {format.fontFamily && !FORMAT_BAR_FONTS.includes(format.fontFamily) && <option value="__other">{format.fontFamily}</option>}
-        {FORMAT_BAR_FONTS.map((font) => (
-          <option key={font} value={font} style={{ fontFamily: font }}>
-            {font}
-          </option>
-        ))}
-      </select>
-      <input
-        className="formatbar-size"
-        type="number"
-        min={FONT_SIZE_MIN}
-        max={FONT_SIZE_MAX}
-        list="formatbar-sizes"
-        title={translate('Font size (pt)')}
-        aria-label={translate('Font size (pt)')}
-        disabled={off}
-        value={sizeText ?? size}
-        onFocus={() => setSizeText(size)}
-        onBlur={() => setSizeText(null)}
-        onChange={(event) => {
-          setSizeText(event.target.value);
-          const pt = fontSizeOf(event.target.value);
-          if (pt !== null) editorApi?.setFontSize(pt);
-        }}
-        onKeyDown={(event) => {
-          if (event.key !== 'Enter') return;
-          event.preventDefault();
-          editorApi?.focus();
-        }}
-      />
-      <datalist id="formatbar-sizes">
-        {FONT_SIZES.map((pt) => (
-          <option key={pt} value={pt} />
-        ))}
-      </datalist>
+      <span className="formatbar-group">
+        <select
+          className="formatbar-select formatbar-style"
+          title={translate('Paragraph style')}
+          aria-label={translate('Paragraph style')}
+          disabled={off}
+          value={styles ? styleId : '__other'}
+          onChange={(event) => editorApi?.applyBlockStyle(event.target.value)}
+        >
+          {!styles && <option value="__other">{styleId === 'quote' ? translate('Quote') : ''}</option>}
+          {PARAGRAPH_STYLES.map(([value, label]) => (
+            <option key={value || 'none'} value={value}>
+              {translate(label)}
+            </option>
+          ))}
+        </select>
+        <select
+          className="formatbar-select formatbar-charstyle"
+          title={translate('Character style')}
+          aria-label={translate('Character style')}
+          disabled={off}
+          value=""
+          onChange={(event) => editorApi?.applyCharacterStyle(event.target.value)}
+        >
+          <option value="">{translate('Character…')}</option>
+          {CHARACTER_STYLES.map(([value, label]) => (
+            <option key={value} value={value}>
+              {translate(label)}
+            </option>
+          ))}
+        </select>
+        <select
+          className="formatbar-select formatbar-font"
+          title={translate('Font family')}
+          aria-label={translate('Font family')}
+          disabled={off}
+          value={format.fontFamily && FORMAT_BAR_FONTS.includes(format.fontFamily) ? format.fontFamily : format.fontFamily ? '__other' : ''}
+          onChange={(event) => editorApi?.setFontFamily(event.target.value)}
+        >
+          <option value="">{translate('Default')}</option>
+          {format.fontFamily && !FORMAT_BAR_FONTS.includes(format.fontFamily) && <option value="__other">{format.fontFamily}</option>}
+          {FORMAT_BAR_FONTS.map((font) => (
+            <option key={font} value={font} style={{ fontFamily: font }}>
+              {font}
+            </option>
+          ))}
+        </select>
+        <input
+          className="formatbar-size"
+          type="number"
+          min={FONT_SIZE_MIN}
+          max={FONT_SIZE_MAX}
+          list="formatbar-sizes"
+          title={translate('Font size (pt)')}
+          aria-label={translate('Font size (pt)')}
+          disabled={off}
+          value={sizeText ?? size}
+          onFocus={() => setSizeText(size)}
+          onBlur={() => setSizeText(null)}
+          onChange={(event) => {
+            setSizeText(event.target.value);
+            const pt = fontSizeOf(event.target.value);
+            if (pt !== null) editorApi?.setFontSize(pt);
+          }}
+          onKeyDown={(event) => {
+            if (event.key !== 'Enter') return;
+            event.preventDefault();
+            editorApi?.focus();
+          }}
+        />
+        <datalist id="formatbar-sizes">
+          {FONT_SIZES.map((pt) => (
+            <option key={pt} value={pt} />
+          ))}
+        </datalist>
+      </span>
       <span className="formatbar-sep" aria-hidden="true" />
-      <BarButton title={translate('Bold (Ctrl+B)')} icon="bold" pressed={format.bold} disabled={off} onPress={run((api) => api.setBold())} />
-      <BarButton title={translate('Italic (Ctrl+I)')} icon="italic" pressed={format.italic} disabled={off} onPress={run((api) => api.setItalic())} />
-      <BarButton title={translate('Underline (Ctrl+U)')} icon="underline" pressed={format.underline} disabled={off} onPress={run((api) => api.setUnderline())} />
-      <BarButton title={translate('Strikethrough')} icon="strikethrough" pressed={format.strike} disabled={off} onPress={run((api) => api.setStrike())} />
+      <span className="formatbar-group">
+        <BarButton title={translate('Bold (Ctrl+B)')} icon="bold" pressed={format.bold} disabled={off} onPress={run((api) => api.setBold())} />
+        <BarButton title={translate('Italic (Ctrl+I)')} icon="italic" pressed={format.italic} disabled={off} onPress={run((api) => api.setItalic())} />
+        <BarButton title={translate('Underline (Ctrl+U)')} icon="underline" pressed={format.underline} disabled={off} onPress={run((api) => api.setUnderline())} />
+        <BarButton title={translate('Strikethrough')} icon="strikethrough" pressed={format.strike} disabled={off} onPress={run((api) => api.setStrike())} />
+      </span>
       <span className="formatbar-sep" aria-hidden="true" />
-      <BarButton title={translate('Align Left (Ctrl+Shift+L)')} icon="alignLeft" pressed={format.align === 'left'} disabled={off} onPress={run((api) => api.setAlign('left'))} />
-      <BarButton title={translate('Align Center (Ctrl+Shift+E)')} icon="alignCenter" pressed={format.align === 'center'} disabled={off} onPress={run((api) => api.setAlign('center'))} />
-      <BarButton title={translate('Align Right (Ctrl+Shift+R)')} icon="alignRight" pressed={format.align === 'right'} disabled={off} onPress={run((api) => api.setAlign('right'))} />
-      <BarButton title={translate('Justify (Ctrl+Shift+J)')} icon="justify" pressed={format.align === 'justify'} disabled={off} onPress={run((api) => api.setAlign('justify'))} />
+      <span className="formatbar-group">
+        <BarButton title={translate('Align Left (Ctrl+Shift+L)')} icon="alignLeft" pressed={format.align === 'left'} disabled={off} onPress={run((api) => api.setAlign('left'))} />
+        <BarButton title={translate('Align Center (Ctrl+Shift+E)')} icon="alignCenter" pressed={format.align === 'center'} disabled={off} onPress={run((api) => api.setAlign('center'))} />
+        <BarButton title={translate('Align Right (Ctrl+Shift+R)')} icon="alignRight" pressed={format.align === 'right'} disabled={off} onPress={run((api) => api.setAlign('right'))} />
+        <BarButton title={translate('Justify (Ctrl+Shift+J)')} icon="justify" pressed={format.align === 'justify'} disabled={off} onPress={run((api) => api.setAlign('justify'))} />
+      </span>
       <span className="formatbar-sep" aria-hidden="true" />
-      <ColorButton title={translate('Text color')} disabled={off} open={popup?.kind === 'color'} onToggle={togglePopup('color')}>
-        <span className="formatbar-letter">A</span>
-        <span className="formatbar-strip" style={{ background: color }} />
-      </ColorButton>
-      <ColorButton title={translate('Highlight color')} disabled={off} open={popup?.kind === 'highlight'} onToggle={togglePopup('highlight')}>
-        <span className="formatbar-square" style={{ background: highlight }} />
-      </ColorButton>
+      <span className="formatbar-group">
+        <ColorButton title={translate('Text color')} disabled={off} open={popup?.kind === 'color'} onToggle={togglePopup('color')}>
+          <span className="formatbar-letter">A</span>
+          <span className="formatbar-strip" style={{ background: color }} />
+        </ColorButton>
+        <ColorButton title={translate('Highlight color')} disabled={off} open={popup?.kind === 'highlight'} onToggle={togglePopup('highlight')}>
+          <span className="formatbar-square" style={{ background: highlight }} />
+        </ColorButton>
+      </span>
       <span className="formatbar-sep" aria-hidden="true" />
-      <BarButton title={translate('Paragraph formatting…')} disabled={off} onPress={onParagraphFormatting}>
-        <span className="formatbar-pilcrow">¶</span>
-      </BarButton>
-      {onAddComment && (
-        <BarButton title={translate('Add comment to the selection (Ctrl+Shift+M)')} label={translate('Add comment')} icon="speechBubble" disabled={off} onPress={onAddComment} />
-      )}
+      <span className="formatbar-group">
+        <BarButton title={translate('Paragraph formatting…')} disabled={off} onPress={onParagraphFormatting}>
+          <span className="formatbar-pilcrow">¶</span>
+        </BarButton>
+        {onAddComment && (
+          <BarButton title={translate('Add comment to the selection (Ctrl+Shift+M)')} label={translate('Add comment')} icon="speechBubble" disabled={off} onPress={onAddComment} />
+        )}
+      </span>
       {popup && editorApi && (
         <ColorPopup
           anchor={popup.anchor}
