@@ -328,6 +328,31 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     await page.keyboard.press('Escape');
     await page.locator('.paragraph-dialog').waitFor({ state: 'detached' });
     await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
+    // The text colour pop-up from the keyboard: it takes the focus and keeps it, Escape hands it back.
+    await page.keyboard.type('Red words');
+    await page.keyboard.press('Shift+Home');
+    const colour = page.locator('.formatbar').getByRole('button', { name: 'Text color' });
+    await colour.focus();
+    await page.keyboard.press('Enter');
+    const popup = page.locator('.formatbar-popup');
+    await popup.waitFor();
+    for (let i = 0; i < 20; i++) {
+      assert.ok(await popup.evaluate((box) => box.contains(document.activeElement)), `Tab ×${i} left the colour pop-up`);
+      await page.keyboard.press('Tab');
+    }
+    await page.keyboard.press('Escape');
+    await popup.waitFor({ state: 'detached' });
+    assert.equal((await focused(page)).text, 'Text color');
+    await page.keyboard.press('Enter');
+    await popup.getByRole('button', { name: '#000000' }).waitFor();
+    assert.equal((await focused(page)).text, '#000000');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('Tab');
+    assert.equal((await focused(page)).text, '#c00000');
+    await page.keyboard.press('Enter');
+    await popup.waitFor({ state: 'detached' });
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('.ProseMirror span')].some((s) => s.textContent === 'Red words' && getComputedStyle(s).color === 'rgb(192, 0, 0)'),
+    );
   });
 });
 

@@ -2,9 +2,10 @@
 // alignment, colours, the paragraph dialog and comments, acting on the
 // active pane's editor. Buttons act on the press and leave the focus in
 // the text; with no text editor every control is disabled.
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { translate } from '../../i18n/i18n';
 import { UiIcon, type IconName } from '../../ui/UiIcon';
+import { cycleFocus, tabStops } from '../../ui/modalLayers';
 import { useDismiss } from '../../ui/useDismiss';
 import type { EditorApi } from '../editorApi';
 import { blockStyleId, type FormatState } from '../formatState';
@@ -54,9 +55,14 @@ function BarButton({
   );
 }
 
-/** A pop-up of colour cells under its button; a press outside closes it. */
+/**
+ * A pop-up of colour cells under its button; a press outside or Escape
+ * closes it. Opened from the keyboard it takes the focus, Tab goes round
+ * its controls, and Escape gives the focus back to its button.
+ */
 function ColorPopup({
   anchor,
+  keyboard,
   colors,
   current,
   free,
@@ -65,6 +71,7 @@ function ColorPopup({
   onClose,
 }: {
   anchor: HTMLElement;
+  keyboard: boolean;
   colors: string[];
   current: string | undefined;
   free: boolean;
@@ -74,6 +81,9 @@ function ColorPopup({
 }) {
   const box = useRef<HTMLDivElement>(null);
   useDismiss(true, box, onClose, anchor);
+  useLayoutEffect(() => {
+    if (keyboard && box.current) tabStops(box.current)[0]?.focus();
+  }, []);
   useEffect(() => {
     const place = anchor.getBoundingClientRect();
     if (box.current) {
@@ -82,7 +92,20 @@ function ColorPopup({
     }
   }, [anchor]);
   return (
-    <div className="formatbar-popup" ref={box} role="dialog" aria-label={anchor.title}>
+    <div
+      className="formatbar-popup"
+      ref={box}
+      role="dialog"
+      aria-label={anchor.title}
+      onKeyDown={(event) => {
+        if (event.key === 'Tab' && box.current) {
+          event.preventDefault();
+          cycleFocus(box.current, event.shiftKey);
+        } else if (event.key === 'Escape' && box.current?.contains(document.activeElement)) {
+          anchor.focus();
+        }
+      }}
+    >
       <div className="formatbar-swatches">
         {colors.map((hex) => (
           <button
@@ -127,7 +150,7 @@ export function FormatBar({
   onAddComment?: () => void;
 }) {
   const off = !editorApi;
-  const [popup, setPopup] = useState<{ kind: 'color' | 'highlight'; anchor: HTMLElement } | null>(null);
+  const [popup, setPopup] = useState<{ kind: 'color' | 'highlight'; anchor: HTMLElement; keyboard: boolean } | null>(null);
   const [sizeText, setSizeText] = useState<string | null>(null);
   const run = (action: (api: EditorApi) => void) => () => {
     if (editorApi) action(editorApi);
@@ -141,7 +164,8 @@ export function FormatBar({
   const size = format.fontSize === undefined ? '' : String(format.fontSize);
   const color = format.color ?? '#000000';
   const highlight = format.highlight ?? '#ffff00';
-  const togglePopup = (kind: 'color' | 'highlight') => (anchor: HTMLElement) => setPopup((p) => (p?.kind === kind ? null : { kind, anchor }));
+  const togglePopup = (kind: 'color' | 'highlight') => (anchor: HTMLElement, keyboard: boolean) =>
+    setPopup((p) => (p?.kind === kind ? null : { kind, anchor, keyboard }));
 
   return (
     <div className="formatbar" role="toolbar" aria-label={translate('Format')}>
@@ -257,6 +281,7 @@ export function FormatBar({
       {popup && editorApi && (
         <ColorPopup
           anchor={popup.anchor}
+          keyboard={popup.keyboard}
           colors={popup.kind === 'color' ? TEXT_COLORS : HIGHLIGHT_COLORS}
           current={popup.kind === 'color' ? format.color : format.highlight}
           free={popup.kind === 'color'}
@@ -277,7 +302,7 @@ export function FormatBar({
   );
 }
 
-function ColorButton({ title, disabled, open, onToggle, children }: { title: string; disabled: boolean; open: boolean; onToggle: (anchor: HTMLElement) => void; children: ReactNode }) {
+function ColorButton({ title, disabled, open, onToggle, children }: { title: string; disabled: boolean; open: boolean; onToggle: (anchor: HTMLElement, keyboard: boolean) => void; children: ReactNode }) {
   return (
     <button
       type="button"
@@ -289,12 +314,12 @@ function ColorButton({ title, disabled, open, onToggle, children }: { title: str
       disabled={disabled}
       onMouseDown={(event) => {
         keepFocus(event);
-        if (event.button === 0) onToggle(event.currentTarget);
+        if (event.button === 0) onToggle(event.currentTarget, false);
       }}
       onKeyDown={(event) => {
         if (event.key === 'Enter' || event.key === ' ') {
           event.preventDefault();
-          onToggle(event.currentTarget);
+          onToggle(event.currentTarget, true);
         }
       }}
     >
