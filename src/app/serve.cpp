@@ -43,12 +43,17 @@ bool same_secret(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
+// The largest call the page sends (a document's content, a picture as a
+// data URL) is far below this; the body is held in memory whole.
+constexpr goffset kMaxInvokeBody = goffset{256} << 20;
+
 struct Server {
   Core& core;
   HeadlessApp& app;
   std::span<const PageFile> page;
   std::string token;
   std::string origin;  // "http://127.0.0.1:<port>"
+  std::string hosts[2];  // "127.0.0.1:<port>", "localhost:<port>"
   GMainLoop* loop = nullptr;
   int exit_code = 0;
   guint control_watch = 0;  // 0 once standard input has ended
@@ -75,17 +80,7 @@ void deliver(const std::shared_ptr<PendingInvoke>& pending, const std::string& e
 }
 
 void handle_invoke(Server& server, SoupServerMessage* message) {
-  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
-  const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
-  const char* origin = soup_message_headers_get_one(headers, "Origin");
-  if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
-    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
-    return;
-  }
-  if (std::string_view(soup_server_message_get_method(message)) != "POST") {
-    set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
-    return;
-  }
+  // Token, host, method and size were screened before the body was read.
   GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
   gsize size = 0;
   const char* bytes = static_cast<const char*>(g_bytes_get_data(body, &size));
@@ -112,6 +107,59 @@ void handle_invoke(Server& server, SoupServerMessage* message) {
   if (!pending->answered) {
     pending->paused = true;
     soup_server_message_pause(message);
+  }
+}
+
+// Whether the request may go on to have its body read, checked on its
+// headers alone; otherwise it is answered here. A page of another site
+// that reaches this port by a name of its own (DNS rebinding) is refused by
+// the Host check; a caller without the token, or with a body too large to
+// hold, is refused before anything of the body is read or kept.
+bool screened(Server& server, SoupServerMessage* message, std::string_view path) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  const char* host = soup_message_headers_get_one(headers, "Host");
+  if (!host || (server.hosts[0] != host && server.hosts[1] != host)) {
+    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
+    return false;
+  }
+  const std::string_view method = soup_server_message_get_method(message);
+  const SoupEncoding encoding = soup_message_headers_get_encoding(headers);
+  const bool has_body = encoding == SOUP_ENCODING_CHUNKED || encoding == SOUP_ENCODING_EOF ||
+                        (encoding == SOUP_ENCODING_CONTENT_LENGTH && soup_message_headers_get_content_length(headers) > 0);
+  if (path != "/invoke") {
+    if (has_body) {
+      set_text(message, SOUP_STATUS_BAD_REQUEST, "text/plain", "no body expected");
+      return false;
+    }
+    return true;
+  }
+  const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
+  const char* origin = soup_message_headers_get_one(headers, "Origin");
+  if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
+    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
+    return false;
+  }
+  if (method != "POST") {
+    set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
+    return false;
+  }
+  if (encoding != SOUP_ENCODING_CONTENT_LENGTH && encoding != SOUP_ENCODING_NONE) {
+    set_text(message, SOUP_STATUS_LENGTH_REQUIRED, "text/plain", "Content-Length required");
+    return false;
+  }
+  if (encoding == SOUP_ENCODING_CONTENT_LENGTH && soup_message_headers_get_content_length(headers) > kMaxInvokeBody) {
+    set_text(message, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "text/plain", "request body too large");
+    return false;
+  }
+  return true;
+}
+
+void screen_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  if (!screened(server, message, path ? path : "/")) {
+    // Nothing of a refused body is kept, should the server read it at all.
+    soup_message_body_set_accumulate(soup_server_message_get_request_body(message), FALSE);
+    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
   }
 }
 
@@ -142,10 +190,12 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
 }
 
 // The close request of the window program: the handler (with the exit save)
-// runs, then the loop ends with status 0.
+// runs, then the loop ends, unless the window would stay open (unsaved
+// changes that could be kept nowhere; a second request ends it).
 void close_requested(Server& server) {
-  server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-  server.exit_code = 0;
+  ExitVerdict verdict = server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+  if (verdict.refused) return;
+  server.exit_code = verdict.exit_code;
   g_main_loop_quit(server.loop);
 }
 
@@ -185,7 +235,7 @@ gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
 
 int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   mark_main_thread();
-  Server server{core, app, page, random_token(), {}};
+  Server server{core, app, page, random_token(), {}, {}};
   server.loop = g_main_loop_new(nullptr, FALSE);
   app.on_exit = [&server](int code) {
     server.exit_code = code;
@@ -193,6 +243,7 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   };
 
   SoupServer* soup = soup_server_new("server-header", "wrenmoor", nullptr);
+  soup_server_add_early_handler(soup, nullptr, screen_request, &server, nullptr);
   soup_server_add_handler(soup, nullptr, handle_request, &server, nullptr);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
@@ -210,15 +261,18 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   server.origin = "http://127.0.0.1:" + std::to_string(port);
+  server.hosts[0] = "127.0.0.1:" + std::to_string(port);
+  server.hosts[1] = "localhost:" + std::to_string(port);
 
   std::printf("%s/?token=%s\n", server.origin.c_str(), server.token.c_str());
   std::fflush(stdout);
   logger().info("Serving the page on {}", server.origin);
 
-  // A signal ends the run as the window's close does: with the exit save.
+  // A signal ends the run as the window's close does: with the exit save,
+  // and a second one when the first was refused.
   auto close_on_signal = [](gpointer data) -> gboolean {
     close_requested(*static_cast<Server*>(data));
-    return G_SOURCE_REMOVE;
+    return G_SOURCE_CONTINUE;
   };
   g_unix_signal_add(SIGINT, close_on_signal, &server);
   g_unix_signal_add(SIGTERM, close_on_signal, &server);

@@ -4,6 +4,7 @@ import './styles/tokens.css';
 import './styles/base.css';
 import './styles/shell.css';
 import './styles/start.css';
+import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';
 import { TitleBar } from './shell/TitleBar';
@@ -18,6 +19,7 @@ createRoot(container).render(
         <TitleBar />
         <div className="app-content">
           <ScreenSwitch />
+          <CloseRefusedDialog />
         </div>
       </div>
     </PreferencesProvider>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands/message.h"
+#include "json/write.h"
 #include "base/app_info.h"
 #include "base/log.h"
 #include "platform/folders.h"
@@ -27,6 +28,13 @@ spdlog::logger& logger() { return log::target("wrenmoor_lib::shell"); }
 bool is_own_page(std::string_view uri) {
   return uri.starts_with(kPageOrigin) && (uri.size() == std::string_view(kPageOrigin).size() ||
                                           uri[std::string_view(kPageOrigin).size()] == '/');
+}
+
+// A JSON string literal, which is also a JavaScript one.
+std::string json_string(std::string_view text) {
+  std::string out;
+  json::append_escaped(out, text);
+  return out;
 }
 
 // Short enough for a log line.
@@ -263,8 +271,15 @@ struct WindowShell::Impl {
           this);
       return;
     }
+    ExitVerdict verdict = core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    if (verdict.refused) {
+      // The unsaved changes could be kept nowhere: the window stays, and the
+      // page shows why, with the choice to close all the same.
+      dispatch_window_event("{kind: \"closeRefused\", error: " + json_string(verdict.refused->text()) + "}");
+      return;
+    }
     closing = true;
-    core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    shell.exit_code_ = verdict.exit_code;
     gtk_widget_destroy(GTK_WIDGET(window));
   }
 

@@ -4,7 +4,10 @@
 //   {"cmd":"<name>","args":{...}}        -> {"ok":<reply>} or {"err":"<text>"}
 //   {"cmd":"<name>","bytes":"<base64>"}  a raw-bytes payload
 //   {"dialog":"<path>"} / {"dialog":null} queues the next native dialog's answer
-//   {"close":true}                       the window's close request, then exit 0
+//   {"close":true}                       the window's close request, then exit 0;
+//                                        {"err":"<text>"} instead when the
+//                                        window would stay open (unsaved
+//                                        changes that could be kept nowhere)
 // End of input ends the run without the close handler.
 #include <condition_variable>
 #include <cstdint>

@@ -1,5 +1,6 @@
 // A saver killed at any moment must leave the project file complete: the
-// version before the interrupted save or the one it was writing.
+// version before the interrupted save or the one it was writing. The suite
+// runs 200 kills; bench/save_crash sets WRENMOOR_CRASH_ROUNDS for a long run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -29,7 +32,7 @@ std::string version_text(int version) { return "version " + std::to_string(versi
 [[noreturn]] void save_forever(Project project, const std::filesystem::path& target, int first, int report_fd) {
   for (int version = first;; ++version) {
     set_chapter_text(project, version_text(version) + std::string(2000, 'x'));
-    if (!write_project_file(project, target)) _exit(2);
+    if (!write_project_file(project, target, fs::system_env(), {.lock = true})) _exit(2);
     if (::write(report_fd, &version, sizeof version) != sizeof version) _exit(3);
   }
 }
@@ -39,6 +42,11 @@ int last_reported(int read_fd, int fallback) {
   int value = 0;
   while (::read(read_fd, &value, sizeof value) == sizeof value) version = value;
   return version;
+}
+
+int rounds() {
+  const char* value = std::getenv("WRENMOOR_CRASH_ROUNDS");
+  return value ? std::max(1, std::atoi(value)) : 200;
 }
 
 TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
@@ -57,7 +65,9 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
   std::mt19937 random(20261219);
   std::uniform_int_distribution<long> delay_us(0, std::max<long>(25000, 3 * static_cast<long>(save_us)));
   int on_disk = 0;
-  for (int round = 0; round < 200; ++round) {
+  const int total = rounds();
+  int stale = 0;
+  for (int round = 0; round < total; ++round) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);
     const pid_t child = ::fork();
@@ -84,12 +94,14 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
     on_disk = found;
 
     // Whatever else an interrupted save leaves beside the file is hidden and
-    // named so that it is never taken for a project file.
+    // named so that it is never taken for a project file; the next open
+    // removes it.
     for (const auto& entry : std::filesystem::directory_iterator(box.path())) {
       const std::string name = entry.path().filename();
-      if (name == "Novel.wmr" || entry.is_directory()) continue;
-      EXPECT_EQ(name, ".Novel.wmr.wmr.tmp") << "round " << round;
+      if (name == "Novel.wmr" || name == ".Novel.wmr.lock" || entry.is_directory()) continue;
+      EXPECT_TRUE(is_save_temporary(name, target)) << "round " << round << ": " << name;
     }
+    stale += static_cast<int>(remove_stale_save_files(target));
     // Every backup that is listed is a complete project: a copy cut short
     // must not stand among them.
     for (const auto& backup : list_backup_folder(backups, fs::system_env())) {
@@ -98,7 +110,9 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
     }
   }
   // The kills fell during saves, not only before the first one.
-  EXPECT_GT(on_disk, 100) << "one save takes " << save_us << " us";
+  EXPECT_GT(on_disk, total / 2) << "one save takes " << save_us << " us";
+  std::printf("[ figures  ] %d kills, %d saves completed, %d temporary files left by killed saves removed\n", total,
+              on_disk, stale);
 }
 
 }  // namespace

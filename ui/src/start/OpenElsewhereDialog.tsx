@@ -88,6 +88,32 @@ export function OpenElsewhereDialog({
     );
   }
 
+  const footer = (
+    <>
+      <button onClick={onCancel}>{translate('Cancel')}</button>
+      <button onClick={() => onOpen(false)}>{translate('Open anyway')}</button>
+      <button ref={primary} className="primary" onClick={() => onOpen(true)}>
+        {translate('Open read-only')}
+      </button>
+    </>
+  );
+
+  if (check.status === 'open_in_another_window') {
+    return (
+      <Dialog
+        title={translate('This project is open in another Wrenmoor window on this computer')}
+        icon="info"
+        onOutside={onCancel}
+        onEscape={onCancel}
+        footer={footer}
+      >
+        <p className="hint">
+          {translate("If you write in both windows, one of them will have to combine its changes with the other’s.")}
+        </p>
+      </Dialog>
+    );
+  }
+
   const elsewhere = check as Extract<OpenCheck, { status: 'open_elsewhere' }>;
   return (
     <Dialog
@@ -95,15 +121,7 @@ export function OpenElsewhereDialog({
       icon="info"
       onOutside={onCancel}
       onEscape={onCancel}
-      footer={
-        <>
-          <button onClick={onCancel}>{translate('Cancel')}</button>
-          <button onClick={() => onOpen(false)}>{translate('Open anyway')}</button>
-          <button ref={primary} className="primary" onClick={() => onOpen(true)}>
-            {translate('Open read-only')}
-          </button>
-        </>
-      }
+      footer={footer}
     >
       <p>{translate('Last activity: {when}.', { when: relativeTime(elsewhere.last_seen) })}</p>
       <p className="hint">
