@@ -1,10 +1,13 @@
 #include "serve.h"
 
 #include <glib-unix.h>
+#include <fmt/format.h>
 #include <libsoup/soup.h>
 #include <sys/random.h>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -110,57 +113,77 @@ void handle_invoke(Server& server, SoupServerMessage* message) {
   }
 }
 
-// Whether the request may go on to have its body read, checked on its
-// headers alone; otherwise it is answered here. A page of another site
-// that reaches this port by a name of its own (DNS rebinding) is refused by
-// the Host check; a caller without the token, or with a body too large to
-// hold, is refused before anything of the body is read or kept.
-bool screened(Server& server, SoupServerMessage* message, std::string_view path) {
+struct Refusal {
+  unsigned status;
+  const char* text;
+};
+
+// The declared body length: none without the header, -1 when it is no
+// plain decimal number (a sign, other characters, too many digits).
+std::optional<std::int64_t> declared_length(SoupMessageHeaders* headers) {
+  const char* value = soup_message_headers_get_one(headers, "Content-Length");
+  if (!value) return std::nullopt;
+  const std::string_view digits(value);
+  if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return -1;
+  }
+  return std::stoll(std::string(digits));
+}
+
+// Checked on the headers alone, before anything of a body is read. A page
+// of another site that reaches this port by a name of its own (DNS
+// rebinding) fails the Host check; a caller without the token, or with a
+// body too large to hold, is refused before its body is read or kept.
+std::optional<Refusal> screen(Server& server, SoupServerMessage* message, std::string_view path) {
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
   const char* host = soup_message_headers_get_one(headers, "Host");
-  if (!host || (server.hosts[0] != host && server.hosts[1] != host)) {
-    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
-    return false;
-  }
-  const std::string_view method = soup_server_message_get_method(message);
-  const SoupEncoding encoding = soup_message_headers_get_encoding(headers);
-  const bool has_body = encoding == SOUP_ENCODING_CHUNKED || encoding == SOUP_ENCODING_EOF ||
-                        (encoding == SOUP_ENCODING_CONTENT_LENGTH && soup_message_headers_get_content_length(headers) > 0);
+  if (!host || (server.hosts[0] != host && server.hosts[1] != host)) return Refusal{SOUP_STATUS_FORBIDDEN, "forbidden"};
+  const auto length = declared_length(headers);
+  if (length && *length < 0) return Refusal{SOUP_STATUS_BAD_REQUEST, "bad Content-Length"};
+  const bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
   if (path != "/invoke") {
-    if (has_body) {
-      set_text(message, SOUP_STATUS_BAD_REQUEST, "text/plain", "no body expected");
-      return false;
-    }
-    return true;
+    if (chunked || (length && *length > 0)) return Refusal{SOUP_STATUS_BAD_REQUEST, "no body expected"};
+    return std::nullopt;
   }
   const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
   const char* origin = soup_message_headers_get_one(headers, "Origin");
   if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
-    set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
-    return false;
+    return Refusal{SOUP_STATUS_FORBIDDEN, "forbidden"};
   }
-  if (method != "POST") {
-    set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
-    return false;
+  if (std::string_view(soup_server_message_get_method(message)) != "POST") {
+    return Refusal{SOUP_STATUS_METHOD_NOT_ALLOWED, "POST only"};
   }
-  if (encoding != SOUP_ENCODING_CONTENT_LENGTH && encoding != SOUP_ENCODING_NONE) {
-    set_text(message, SOUP_STATUS_LENGTH_REQUIRED, "text/plain", "Content-Length required");
-    return false;
-  }
-  if (encoding == SOUP_ENCODING_CONTENT_LENGTH && soup_message_headers_get_content_length(headers) > kMaxInvokeBody) {
-    set_text(message, SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "text/plain", "request body too large");
-    return false;
-  }
-  return true;
+  if (chunked) return Refusal{SOUP_STATUS_LENGTH_REQUIRED, "Content-Length required"};
+  if (length && *length > kMaxInvokeBody) return Refusal{SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "request body too large"};
+  return std::nullopt;
+}
+
+// The server would read a declared body to its end before answering; a
+// refused one is answered at once on the connection, which is then closed.
+void answer_and_close(SoupServerMessage* message, const Refusal& refusal) {
+  GIOStream* stream = soup_server_message_steal_connection(message);
+  if (!stream) return;
+  const std::string response = fmt::format(
+      "HTTP/1.1 {} {}\r\nContent-Type: text/plain\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+      refusal.status, soup_status_get_phrase(refusal.status), std::strlen(refusal.text), refusal.text);
+  (void)g_output_stream_write_all(g_io_stream_get_output_stream(stream), response.data(), response.size(), nullptr,
+                                  nullptr, nullptr);
+  (void)g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
 }
 
 void screen_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
   Server& server = *static_cast<Server*>(data);
-  if (!screened(server, message, path ? path : "/")) {
-    // Nothing of a refused body is kept, should the server read it at all.
-    soup_message_body_set_accumulate(soup_server_message_get_request_body(message), FALSE);
-    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
+  const auto refusal = screen(server, message, path ? path : "/");
+  if (!refusal) return;
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  if (soup_message_headers_get_one(headers, "Content-Length") ||
+      soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED) {
+    answer_and_close(message, *refusal);
+    return;
   }
+  soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
+  set_text(message, refusal->status, "text/plain", refusal->text);
 }
 
 void handle_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {

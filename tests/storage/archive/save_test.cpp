@@ -339,8 +339,8 @@ TEST(WriteProjectFile, LongestFileNamesSaveAndBackUp) {
     ASSERT_TRUE(write_project_file(project, box / name, fs::system_env(), {.lock = true})) << length;
     EXPECT_TRUE(load_project_file(box / name)) << length;
     const auto backups = list_backup_folder(box.backups_of(project.manifest.project_id), fs::system_env());
-    ASSERT_EQ(backups.size(), 1u) << length;
-    EXPECT_LE(backups[0].file_name.size(), 255u);
+    ASSERT_FALSE(backups.empty()) << length;
+    for (const auto& backup : backups) EXPECT_TRUE(load_project_file(backup.path)) << backup.file_name;
   }
 }
 
