@@ -221,6 +221,45 @@ class Serve(Isolated):
         self.assertEqual((status, json.loads(body)), (200, {"ok": None}))
         self.assertIsNone(self.proc.poll())
 
+    def raw(self, head, body=b""):
+        """Sends a request by hand and answers the status line, waiting as
+        long as it takes (the server must not wait for a body it refuses)."""
+        with socket.create_connection(("127.0.0.1", self.port())) as s:
+            s.settimeout(60)
+            s.sendall(head.encode() + b"\r\n\r\n" + body)
+            return s.recv(4096).split(b"\r\n")[0].decode()
+
+    def port(self):
+        return int(self.base.rsplit(":", 1)[1])
+
+    def rss_kb(self):
+        with open(f"/proc/{self.proc.pid}/status", encoding="utf-8") as f:
+            return int(next(line.split()[1] for line in f if line.startswith("VmRSS")))
+
+    def test_requests_are_screened_before_their_body_is_read(self):
+        host = f"Host: 127.0.0.1:{self.port()}"
+        token = f"X-Wrenmoor-Token: {self.token}"
+        huge = "Content-Length: 8589934592"
+        cases = [
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{huge}", "403"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\n{huge}", "413"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: -5", "400"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: 99999999999999999999999", "400"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nTransfer-Encoding: chunked", "411"),
+            (f"POST /invoke HTTP/1.1\r\nHost: evil.example:{self.port()}\r\n{token}\r\nContent-Length: 2", "403"),
+            (f"POST /invoke HTTP/1.1\r\nHost: 127.0.0.1\r\n{token}\r\nContent-Length: 2", "403"),
+            (f"GET / HTTP/1.1\r\nHost: evil.example:{self.port()}", "403"),
+            (f"GET / HTTP/1.1\r\n{host}\r\n{huge}", "400"),
+        ]
+        for head, status in cases:
+            self.assertEqual(self.raw(head).split(" ")[1], status, head)
+        # Nothing of the refused bodies was kept, and the server still serves.
+        self.assertLess(self.rss_kb(), 200 * 1024)
+        call = b'{"cmd":"pick_directory"}'
+        local = self.raw(f"POST /invoke HTTP/1.1\r\nHost: localhost:{self.port()}\r\n{token}\r\n"
+                         f"Content-Length: {len(call)}", call)
+        self.assertEqual(local, "HTTP/1.1 200 OK")
+
     def test_malformed_bodies_are_refused_as_answers(self):
         status, _, body = self.request("/invoke", b"{not json", {"X-Wrenmoor-Token": self.token})
         self.assertEqual(status, 200)
