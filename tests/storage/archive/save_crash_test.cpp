@@ -1,6 +1,7 @@
 // A saver killed at any moment must leave the project file complete: the
 // version before the interrupted save or the one it was writing. The suite
-// runs 200 kills; bench/save_crash sets WRENMOOR_CRASH_ROUNDS for a long run.
+// runs 200 kills of saves of a small project; bench/save_crash.sh sets
+// WRENMOOR_CRASH_ROUNDS and WRENMOOR_CRASH_WORDS for a long run.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,10 +29,20 @@ using testing::set_chapter_text;
 
 std::string version_text(int version) { return "version " + std::to_string(version); }
 
+// The chapter's words besides its version: WRENMOOR_CRASH_WORDS, else 300.
+std::string filler() {
+  const char* value = std::getenv("WRENMOOR_CRASH_WORDS");
+  const int words = value ? std::max(1, std::atoi(value)) : 300;
+  std::string text;
+  for (int i = 0; i < words; ++i) text += " word";
+  return text;
+}
+
 // Saves version after version and reports each one once it is complete.
 [[noreturn]] void save_forever(Project project, const std::filesystem::path& target, int first, int report_fd) {
+  const std::string words = filler();
   for (int version = first;; ++version) {
-    set_chapter_text(project, version_text(version) + std::string(2000, 'x'));
+    set_chapter_text(project, version_text(version) + words);
     if (!write_project_file(project, target, fs::system_env(), {.lock = true})) _exit(2);
     if (::write(report_fd, &version, sizeof version) != sizeof version) _exit(3);
   }
@@ -52,7 +63,7 @@ int rounds() {
 TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
-  Project project = sample_project("Novel", version_text(0));
+  Project project = sample_project("Novel", version_text(0) + filler());
   ASSERT_TRUE(write_project_file(project, target));
   const auto backups = box.backups_of(project.manifest.project_id);
 
@@ -88,7 +99,7 @@ TEST(SaveCrash, KilledSaverAlwaysLeavesACompleteVersion) {
     auto loaded = load_project_file(target);
     ASSERT_TRUE(loaded) << "round " << round << ": " << loaded.error().text();
     const std::string text = chapter_text(*loaded);
-    const int found = std::stoi(text.substr(std::string("version ").size()));
+    const int found = std::stoi(text.substr(std::string("version ").size(), text.find(' ', 8) - 8));
     ASSERT_TRUE(found == reported || found == reported + 1)
         << "round " << round << ": file holds " << found << ", last complete save " << reported;
     on_disk = found;
