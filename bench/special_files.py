@@ -11,7 +11,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "programs"))
 os.environ.setdefault("WRENMOOR_HEADLESS", os.path.join(HERE, "..", "build", "wrenmoor-headless"))
 
-from reliability_test import Window  # noqa: E402
+from reliability_test import window as open_window  # noqa: E402
 
 BOUND = 1.0
 
@@ -36,7 +36,7 @@ def main():
     with tempfile.TemporaryDirectory() as root:
         books = os.path.join(root, "books")
         os.makedirs(books)
-        window = Window(root, "window")
+        window = open_window(root, "window")
         for kind in ("FIFO", "/dev/zero"):
             project = os.path.join(books, f"{kind.strip('/').replace('/', '-')}.wmr")
             make_special(project, kind)
@@ -49,7 +49,7 @@ def main():
             timed(results, f"{kind} as a conflict copy to trash",
                   lambda: window.call("trash_conflict_copy", path=copy))
             os.remove(copy)
-        window.stop()
+        window.end()
         settings = os.path.join(window.home, "config", "org.wrenmoor.Wrenmoor", "settings.json")
         for kind in ("FIFO", "/dev/zero"):
             os.remove(settings)
@@ -59,7 +59,8 @@ def main():
                 window.start()
                 return window.call("get_preferences").keys()
             timed(results, f"{kind} as settings.json, start to first answer", start)
-            window.stop()
+            window.end()
+        window.stop()
     slow = [label for label, seconds in results if seconds >= BOUND]
     print("every case answered within a second" if not slow else f"slower than a second: {slow}")
     return 1 if slow else 0

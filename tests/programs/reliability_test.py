@@ -5,79 +5,18 @@ runs the saving rounds at length."""
 import json
 import os
 import random
-import subprocess
 import tempfile
-import time
 import unittest
 import zipfile
 
-HEADLESS = os.environ.get("WRENMOOR_HEADLESS", "build/wrenmoor-headless")
-CHANGED = "the project file was changed on another computer"
+from lifecycle_test import CHANGED, Device
+
 DEVICE_ID = "aaaaaaaa-0000-4000-8000-000000000001"
-# Every answer here comes at once; the bound only keeps a hang from blocking the run.
-ANSWER_BOUND = 60
 
 
-class Window:
-    """One running driver, as one window of the program; it can be started
-    again on the same folders, as the program is after it ended."""
-
-    def __init__(self, root, name, data=None):
-        self.home = os.path.join(root, name)
-        config = os.path.join(self.home, "config", "org.wrenmoor.Wrenmoor")
-        os.makedirs(config, exist_ok=True)
-        with open(os.path.join(config, "settings.json"), "w", encoding="utf-8") as f:
-            json.dump({"sync": {"device_id": DEVICE_ID, "device_name": "Laptop"}}, f)
-        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=data or os.path.join(self.home, "data"), WRENMOOR_LOG_STYLE="never")
-        self.env.pop("WRENMOOR_LOG", None)
-        self.log_path = os.path.join(root, name + ".log")
-        self.proc = None
-        self.start()
-
-    def start(self):
-        with open(self.log_path, "a", encoding="utf-8") as log:
-            self.proc = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
-                                         text=True, env=self.env)
-
-    def send(self, line):
-        self.proc.stdin.write((line if isinstance(line, str) else json.dumps(line)) + "\n")
-        self.proc.stdin.flush()
-
-    def answer(self):
-        line = self.proc.stdout.readline()
-        if not line:
-            raise AssertionError("the driver ended without an answer")
-        return json.loads(line)
-
-    def call(self, cmd, **args):
-        self.send({"cmd": cmd, "args": args})
-        return self.answer()
-
-    def ok(self, cmd, **args):
-        answer = self.call(cmd, **args)
-        if "ok" not in answer:
-            raise AssertionError(f"{cmd} was refused: {answer}")
-        return answer["ok"]
-
-    def err(self, cmd, **args):
-        answer = self.call(cmd, **args)
-        if "err" not in answer:
-            raise AssertionError(f"{cmd} was not refused: {answer}")
-        return answer["err"]
-
-    def stop(self):
-        """Ends the input: the driver ends without the close handler, as a
-        window that was killed would."""
-        if not self.proc.stdin.closed:
-            self.proc.stdin.close()
-        code = self.proc.wait(timeout=ANSWER_BOUND)
-        self.proc.stdout.close()
-        return code
-
-    def log(self):
-        with open(self.log_path, encoding="utf-8") as f:
-            return f.read()
+def window(root, name, data=None):
+    """One window of the program on this computer: the same device as every other."""
+    return Device(root, name, DEVICE_ID, data=data)
 
 
 def title_on_disk(path, document_id):
@@ -97,7 +36,7 @@ def save_together(root, rounds, seed=25):
     started again and opens the project anew. Returns the figures."""
     books = os.path.join(root, "books")
     os.makedirs(books, exist_ok=True)
-    windows = [Window(root, "first"), Window(root, "second")]
+    windows = [window(root, "first"), window(root, "second")]
     try:
         path = windows[0].ok("create_project", args={"name": "Novel", "template_id": "fiction/novel",
                                                      "directory": books})["path"]
@@ -127,13 +66,13 @@ def save_together(root, rounds, seed=25):
                 raise AssertionError(f"round {round_number}: {titles[winner]} answered saved but the file holds "
                                      f"{title_on_disk(path, document)}")
             figures[["first", "second"][winner]] += 1
-            windows[loser].stop()
+            windows[loser].end()
             windows[loser].start()
             windows[loser].ok("open_project_at_path", path=path)
         return figures
     finally:
-        for window in windows:
-            window.stop()
+        for each in windows:
+            each.stop()
 
 
 class Reliability(unittest.TestCase):
@@ -147,9 +86,9 @@ class Reliability(unittest.TestCase):
         self.tmp.cleanup()
 
     def window(self, name="window", **kwargs):
-        window = Window(self.root, name, **kwargs)
-        self.addCleanup(window.stop)
-        return window
+        opened = window(self.root, name, **kwargs)
+        self.addCleanup(opened.stop)
+        return opened
 
     def create(self, window, name="Novel"):
         return window.ok("create_project", args={"name": name, "template_id": "blank/blank",
@@ -180,18 +119,18 @@ class Reliability(unittest.TestCase):
             copy = os.path.join(self.books, name)
             self.assertEqual(w.err("trash_conflict_copy", path=copy), "IO error: not a regular file: " + copy)
             self.assertTrue(os.path.lexists(copy))
-        self.assertEqual(w.stop(), 0)
+        self.assertEqual(w.end(), 0)
 
     def test_settings_that_are_no_file_fall_back(self):
         w = self.window()
-        w.stop()
+        w.end()
         settings = os.path.join(w.home, "config", "org.wrenmoor.Wrenmoor", "settings.json")
         for make in (os.mkfifo, lambda p: os.symlink("/dev/zero", p)):
             os.remove(settings)
             make(settings)
             w.start()
             self.assertEqual(w.ok("get_default_project_dir"), os.path.join(w.home, "Documents", "Wrenmoor"))
-            w.stop()
+            w.end()
             self.assertIn("Falling back to default settings: IO error: not a regular file: " + settings, w.log())
             # The start kept what it could not read aside and wrote the defaults.
             self.assertTrue(os.path.isfile(settings) and not os.path.islink(settings))
@@ -219,7 +158,7 @@ class Reliability(unittest.TestCase):
         self.assertEqual(w.ok("get_document", id=document)["title"], "Typed before the close")
         # A second close closes without the changes, and says so.
         w.send({"close": True})
-        self.assertEqual(w.proc.wait(timeout=ANSWER_BOUND), 1)
+        self.assertEqual(w.proc.wait(timeout=30), 1)
         self.assertIn("Ending without the unsaved changes: ", w.log())
         self.assertFalse(os.path.exists(path))
 
@@ -242,7 +181,7 @@ class Reliability(unittest.TestCase):
     def test_a_killed_save_leaves_nothing_after_the_next_open(self):
         w = self.window()
         path = self.create(w)
-        w.stop()
+        w.end()
         stale = os.path.join(self.books, ".Novel.wmr.0badc0de.wmr.tmp")
         with open(stale, "wb") as f:
             f.write(b"left by a save killed midway")

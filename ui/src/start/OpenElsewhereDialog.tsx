@@ -88,44 +88,34 @@ export function OpenElsewhereDialog({
     );
   }
 
-  const footer = (
-    <>
-      <button onClick={onCancel}>{translate('Cancel')}</button>
-      <button onClick={() => onOpen(false)}>{translate('Open anyway')}</button>
-      <button ref={primary} className="primary" onClick={() => onOpen(true)}>
-        {translate('Open read-only')}
-      </button>
-    </>
-  );
-
-  if (check.status === 'open_in_another_window') {
-    return (
-      <Dialog
-        title={translate('This project is open in another Wrenmoor window on this computer')}
-        icon="info"
-        onOutside={onCancel}
-        onEscape={onCancel}
-        footer={footer}
-      >
-        <p className="hint">
-          {translate("If you write in both windows, one of them will have to combine its changes with the other’s.")}
-        </p>
-      </Dialog>
-    );
-  }
-
+  // Another window of this computer, or another computer: the same choices.
+  const inAnotherWindow = check.status === 'open_in_another_window';
   const elsewhere = check as Extract<OpenCheck, { status: 'open_elsewhere' }>;
   return (
     <Dialog
-      title={translate('This project is open on {device}', { device: deviceLabel(elsewhere.device_name) })}
+      title={
+        inAnotherWindow
+          ? translate('This project is open in another Wrenmoor window on this computer')
+          : translate('This project is open on {device}', { device: deviceLabel(elsewhere.device_name) })
+      }
       icon="info"
       onOutside={onCancel}
       onEscape={onCancel}
-      footer={footer}
+      footer={
+        <>
+          <button onClick={onCancel}>{translate('Cancel')}</button>
+          <button onClick={() => onOpen(false)}>{translate('Open anyway')}</button>
+          <button ref={primary} className="primary" onClick={() => onOpen(true)}>
+            {translate('Open read-only')}
+          </button>
+        </>
+      }
     >
-      <p>{translate('Last activity: {when}.', { when: relativeTime(elsewhere.last_seen) })}</p>
+      {!inAnotherWindow && <p>{translate('Last activity: {when}.', { when: relativeTime(elsewhere.last_seen) })}</p>}
       <p className="hint">
-        {translate('If you write in both places at once, you may have to choose between versions later.')}
+        {inAnotherWindow
+          ? translate("If you write in both windows, one of them will have to combine its changes with the other’s.")
+          : translate('If you write in both places at once, you may have to choose between versions later.')}
       </p>
     </Dialog>
   );
