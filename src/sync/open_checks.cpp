@@ -3,7 +3,6 @@
 #include "json/write.h"
 #include "storage/archive/fs_names.h"
 #include "sync/cloud.h"
-#include "sync/conflict_copies.h"
 #include "sync/file_state.h"
 #include "sync/marker.h"
 #include "sync/marker_session.h"
@@ -48,7 +47,7 @@ AppResult<OpenCheck> check_project_open(AppState& state, const std::filesystem::
   {
     // This program's own session holds the lock of the file it has open.
     auto session = state.session->read();
-    if (session->path && (fs::same_path(*session->path, project_path) || same_file(*session->path, project_path)))
+    if (session->path && (fs::same_path(*session->path, project_path) || fs::same_file(*session->path, project_path)))
       return check;
   }
   if (session_lock_held(project_path, *state.files)) return OpenCheck{OpenCheckStatus::OpenInAnotherWindow, {}, {}};

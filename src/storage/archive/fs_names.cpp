@@ -1,6 +1,7 @@
 #include "storage/archive/fs_names.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -89,6 +90,19 @@ std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
   return text.substr(0, bytes);
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::filesystem::path marker_sibling(const std::filesystem::path& project_path) {
+  const std::string name = plain_file_name(project_path).value_or("project.wmr");
+  const auto parent = parent_folder(project_path).value_or(std::filesystem::path("."));
+  return parent / ("." + name + ".sync");
 }
 
 }  // namespace wrenmoor::fs

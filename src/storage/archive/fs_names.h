@@ -50,6 +50,14 @@ std::string random_hex(std::size_t count);
 // At most `bytes` bytes of well-formed UTF-8 text, cut before a whole character.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes);
 
+// True when both paths name the same file (device and inode, links
+// followed); false when either cannot be examined.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The sync marker beside a project file: ".{file name}.sync" ("project.wmr"
+// standing in for a path without a plain file name).
+std::filesystem::path marker_sibling(const std::filesystem::path& project_path);
+
 }  // namespace wrenmoor::fs
 
 namespace wrenmoor::fs {

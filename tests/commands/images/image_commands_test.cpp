@@ -6,6 +6,7 @@
 
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
+#include "../test_pictures.h"
 #include "commands/router.h"
 #include "json/write.h"
 #include "base/base64.h"
@@ -23,10 +24,6 @@ namespace {
 using json::Value;
 using namespace std::string_view_literals;
 
-const std::vector<std::uint8_t> kPngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00, 0x07};
-const std::string kPngUrl = "data:image/png;base64," + base64_encode(kPngBytes);
-const std::vector<std::uint8_t> kGifBytes = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
-const std::string kGifUrl = "data:image/gif;base64," + base64_encode(kGifBytes);
 
 class ImageCommands : public BinderFixture {
  protected:
