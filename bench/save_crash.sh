@@ -11,6 +11,9 @@ words=${2:-100000}
 tests=build/tests/wrenmoor_tests
 [[ -x $tests ]] || { echo "build the tests first (scripts/build)" >&2; exit 1; }
 started=$SECONDS
-WRENMOOR_CRASH_ROUNDS=$rounds WRENMOOR_CRASH_WORDS=$words \
-  "$tests" --gtest_filter='SaveCrash.*' --gtest_brief=1 | grep -E '^\[ (figures|  PASSED|  FAILED)' || true
+status=0
+output=$(WRENMOOR_CRASH_ROUNDS=$rounds WRENMOOR_CRASH_WORDS=$words \
+  "$tests" --gtest_filter='SaveCrash.*' --gtest_brief=1 2>&1) || status=$?
+grep -E '^\[ *(figures|PASSED|FAILED)|Failure|round' <<<"$output" || true
 echo "$((SECONDS - started)) s for $rounds kills of saves of a $words-word chapter"
+exit $status
