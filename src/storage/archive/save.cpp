@@ -122,6 +122,9 @@ AppResult<std::filesystem::path> write_temporary(const std::filesystem::path& pa
 // save lock when the hooks ask for it.
 AppResult<void> write_and_replace(const Project& project, const std::filesystem::path& parent,
                                   const std::filesystem::path& target, fs::FileEnv& env, const SaveHooks& hooks) {
+  // Made before the lock is taken: another save waits only for the disk.
+  auto bytes = project_archive_bytes(project);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
   ProjectLock lock;
   if (hooks.lock) {
     auto locked = lock_for_save(target, env);
@@ -129,8 +132,6 @@ AppResult<void> write_and_replace(const Project& project, const std::filesystem:
     lock = std::move(*locked);
   }
   const auto existing = env.stat(target);
-  auto bytes = project_archive_bytes(project);
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
   auto temporary = write_temporary(parent, target, *bytes, env);
   if (!temporary) return std::unexpected(std::move(temporary.error()));
   const auto replaced = [&]() -> AppResult<void> {
