@@ -39,7 +39,8 @@ class LineDriver(Isolated):
                                       {"cmd": "pick_directory", "args": {"title": "Folder"}},
                                       {"cmd": "pick_directory"}, {"cmd": "pick_directory"})
         self.assertEqual(code, 0)
-        self.assertEqual(answers, [{"ok": "/tmp/Chosen Folder"}, {"ok": None}, {"ok": None}])
+        self.assertEqual(answers, [{"ok": None}, {"ok": None}, {"ok": "/tmp/Chosen Folder"}, {"ok": None},
+                                   {"ok": None}])
 
     def test_unknown_names_get_the_not_found_text(self):
         names = ["Pick_directory", "pick_directory ", "pick_director", "abcdefghij", ""]
@@ -60,7 +61,7 @@ class LineDriver(Isolated):
         code, answers, log = self.drive({"dialog": "/x"}, {"cmd": "pick_directory"}, {"close": True},
                                         {"cmd": "pick_directory"})
         self.assertEqual(code, 0)
-        self.assertEqual(answers, [{"ok": "/x"}])
+        self.assertEqual(answers, [{"ok": None}, {"ok": "/x"}])
         self.assertIn(CLOSE_LINE, log)
 
     def test_close_line_saves_a_dirty_project_before_exit(self):

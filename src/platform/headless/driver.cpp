@@ -67,8 +67,8 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     return std::nullopt;
   }
   const json::Value& value = message->value;
-  const bool control = value.contains("dialog") || value.contains("close");
-  if (control && value.contains("cmd")) {
+  const int parts = value.contains("cmd") + value.contains("dialog") + value.contains("close");
+  if (parts > 1) {
     write_line(error_line("a line holds either a call or a \"dialog\" or \"close\" control, not both"));
     return std::nullopt;
   }
@@ -79,7 +79,9 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
       app_.queued_dialogs().push(std::nullopt);
     } else {
       write_line(error_line("\"dialog\" takes a path or null"));
+      return std::nullopt;
     }
+    write_line("{\"ok\":null}");
     return std::nullopt;
   }
   if (auto it = value.find("close"); it != value.end()) {

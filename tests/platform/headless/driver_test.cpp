@@ -38,7 +38,7 @@ TEST_F(DriverTest, DialogLinesQueueAnswersForTheNextDialogs) {
       "{\"cmd\":\"pick_directory\"}\n"
       "{\"cmd\":\"pick_directory\",\"args\":{}}\n");
   EXPECT_EQ(driver.run(in), 0);
-  EXPECT_EQ(lines(), (std::vector<std::string>{R"({"ok":"/tmp/chosen"})",
+  EXPECT_EQ(lines(), (std::vector<std::string>{R"({"ok":null})", R"({"ok":null})", R"({"ok":"/tmp/chosen"})",
                                                R"({"err":"the line is empty: each line holds one JSON object"})",
                                                R"({"ok":null})", R"({"ok":null})"}));
 }
@@ -54,7 +54,7 @@ TEST_F(DriverTest, BadLinesAnswerWithAnErrorInTheirPlace) {
       "{\"close\":\"yes\"}\n"
       " \t\r\n"
       "{\"dialog\":\"/tmp/x\",\"cmd\":\"pick_directory\"}\n"
-      "{\"cmd\":\"pick_directory\",\"close\":true}\n"
+      "{\"dialog\":null,\"close\":true}\n"
       "{\"cmd\":\"pick_directory\",\"args\":[\"Where?\"]}\n"
       "{\"cmd\":\"pick_directory\",\"args\":\"Where?\"}\n"
       "{\"cmd\":\"pick_directory\",\"args\":7}\n"
