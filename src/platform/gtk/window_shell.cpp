@@ -4,12 +4,15 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "commands/message.h"
 #include "json/write.h"
 #include "base/app_info.h"
 #include "base/log.h"
+#include "platform/close_flush.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "state/app_state.h"
@@ -53,6 +56,7 @@ struct WindowShell::Impl {
   WebKitWebView* view = nullptr;
   bool closing = false;
   bool resize_event_pending = false;
+  CloseFlush close_flush{};
   // The pointer's last button press, for window.startDragging.
   guint press_button = 1;
   gint press_x = 0;
@@ -257,10 +261,11 @@ struct WindowShell::Impl {
   }
 
   // --- closing -------------------------------------------------------------
-  // The close request: the handler (with the exit save) runs, then the window
-  // goes. While a command runs (a dialog is open) the close waits for it.
+  // The close request: the page pushes the edits it holds back (bounded),
+  // then the handler (with the exit save) runs and the window goes. While a
+  // command runs (a dialog is open) the close waits for it.
   void close_requested() {
-    if (closing) return;
+    if (closing || close_flush.started()) return;
     if (core.queue().busy()) {
       g_timeout_add(
           50,
@@ -271,16 +276,46 @@ struct WindowShell::Impl {
           this);
       return;
     }
+    close_flush.start([this](std::function<void()> answered) { return ask_page_to_flush(std::move(answered)); },
+                      [this] { finish_close(); });
+  }
+
+  // After the page's flush: the exit save, then the window goes; unless the
+  // unsaved changes could be kept nowhere, when the window stays and the
+  // page shows why, with the choice to close all the same (the next request).
+  void finish_close() {
+    closing = true;
     ExitVerdict verdict = core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
     if (verdict.refused) {
-      // The unsaved changes could be kept nowhere: the window stays, and the
-      // page shows why, with the choice to close all the same.
+      closing = false;
+      close_flush.reopen();
       dispatch_window_event("{kind: \"closeRefused\", error: " + json_string(verdict.refused->text()) + "}");
       return;
     }
-    closing = true;
     shell.exit_code_ = verdict.exit_code;
     gtk_widget_destroy(GTK_WIDGET(window));
+  }
+
+  // The page's own flush, by a fixed name; a page without it answers at once.
+  bool ask_page_to_flush(std::function<void()> answered) {
+    static constexpr const char* kFlush =
+        "if (typeof window.wrenmoorBeforeClose === 'function') await window.wrenmoorBeforeClose(); return null;";
+    webkit_web_view_call_async_javascript_function(
+        view, kFlush, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+          if (value) g_object_unref(value);
+          if (error) {
+            logger().warn("The page's flush before closing failed: {}", error->message);
+            g_error_free(error);
+          }
+          (*done)();
+        },
+        new std::function<void()>(std::move(answered)));
+    return true;
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
