@@ -10,10 +10,16 @@
 
 namespace wrenmoor {
 
-AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
+std::optional<std::filesystem::path> backups_root() {
   auto base = platform::app_local_data_dir();
-  if (!base) return std::unexpected(AppError::other("no local data directory available"));
-  return *base / "backups" / project_id.to_string();
+  if (!base) return std::nullopt;
+  return *base / "backups";
+}
+
+AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
+  auto root = backups_root();
+  if (!root) return std::unexpected(AppError::other("no local data directory available"));
+  return *root / project_id.to_string();
 }
 
 std::string backup_file_name(const std::string& stem, const Timestamp& at) {
