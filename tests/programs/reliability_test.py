@@ -177,6 +177,8 @@ class Reliability(unittest.TestCase):
             self.assertEqual(w.ok("save_project_as", path=target)["path"], target)
             self.assertIsNone(w.ok("save_current_project"))
             self.assertTrue(zipfile.is_zipfile(target))
+        # Each of the three projects got its marker, the longest under a shorter name.
+        self.assertEqual(len([n for n in os.listdir(self.books) if n.endswith(".sync")]), 3)
 
     def test_a_killed_save_leaves_nothing_after_the_next_open(self):
         w = self.window()

@@ -16,6 +16,14 @@ const Uuid kDevice = *parse_uuid("6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f");
 TEST(SyncMarker, SitsBesideTheProjectFile) {
   EXPECT_EQ(sync_marker_path("/books/Novel.wmr"), std::filesystem::path("/books/.Novel.wmr.sync"));
   EXPECT_EQ(sync_marker_path("/books/.."), std::filesystem::path("/books/.project.wmr.sync"));
+  // The longest project names still get a marker, under a shorter hidden name.
+  const std::string longest = std::string(251, 'n') + ".wmr";
+  const std::filesystem::path marker = sync_marker_path("/books/" + longest);
+  EXPECT_EQ(marker.parent_path(), std::filesystem::path("/books"));
+  EXPECT_TRUE(marker.filename().native().starts_with("."));
+  EXPECT_TRUE(marker.filename().native().ends_with(".sync"));
+  EXPECT_LE(marker.filename().native().size(), 255u);
+  EXPECT_EQ(marker, sync_marker_path("/books/" + longest));
 }
 
 TEST(SyncMarker, WrittenPrettyAndReadBack) {

@@ -102,7 +102,7 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::filesystem::path marker_sibling(const std::filesystem::path& project_path) {
   const std::string name = plain_file_name(project_path).value_or("project.wmr");
   const auto parent = parent_folder(project_path).value_or(std::filesystem::path("."));
-  return parent / ("." + name + ".sync");
+  return parent / sibling_name(".", name, ".sync");
 }
 
 }  // namespace wrenmoor::fs

@@ -55,7 +55,8 @@ std::string_view utf8_prefix(std::string_view text, std::size_t bytes);
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The sync marker beside a project file: ".{file name}.sync" ("project.wmr"
-// standing in for a path without a plain file name).
+// standing in for a path without a plain file name), or the shorter hidden
+// sibling_name when that would be too long for a file name.
 std::filesystem::path marker_sibling(const std::filesystem::path& project_path);
 
 }  // namespace wrenmoor::fs
