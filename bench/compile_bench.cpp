@@ -1,9 +1,10 @@
 // Compiling the 500,000-word sample project: the whole pipeline of one
 // compile (selection, copies of the blocks, the item list and the writer)
-// for each of the four formats, with the ebook preset's settings so that
+// for each of the six formats, with the ebook preset's settings so that
 // scene breaks are drawn and quotes styled. scripts/bench-compile runs these
-// beside pandoc on the same manuscript; WRENMOOR_BENCH_MARKDOWN=<file>
-// writes that manuscript for it.
+// beside pandoc and LibreOffice on the same manuscript;
+// WRENMOOR_BENCH_MARKDOWN=<file> and WRENMOOR_BENCH_DOCX=<file> write that
+// manuscript for them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,15 +46,18 @@ void BM_Compile(benchmark::State& state, CompileFormat format) {
   state.counters["output_bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 
-  if (const char* path = std::getenv("WRENMOOR_BENCH_MARKDOWN"); path && format == CompileFormat::Markdown) {
-    std::ofstream(path, std::ios::binary) << *compile_manuscript(project, request);
-  }
+  const char* keep = std::getenv(format == CompileFormat::Markdown ? "WRENMOOR_BENCH_MARKDOWN"
+                                  : format == CompileFormat::Docx   ? "WRENMOOR_BENCH_DOCX"
+                                                                    : "WRENMOOR_BENCH_NONE");
+  if (keep) std::ofstream(keep, std::ios::binary) << *compile_manuscript(project, request);
 }
 
 BENCHMARK_CAPTURE(BM_Compile, PlainText, CompileFormat::Txt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, Markdown, CompileFormat::Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, WebPage, CompileFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, Epub, CompileFormat::Epub)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, Word, CompileFormat::Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, Pdf, CompileFormat::Pdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wrenmoor

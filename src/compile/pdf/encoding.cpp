@@ -66,13 +66,17 @@ std::string pdf_string(std::string_view bytes) {
   return out;
 }
 
-void append_pdf_hex_string(std::string& out, std::string_view bytes) {
-  out += '<';
+void append_hex_digits(std::string& out, std::string_view bytes) {
   for (const char b : bytes) {
     const auto u = static_cast<unsigned char>(b);
     out += kHex[u >> 4];
     out += kHex[u & 15];
   }
+}
+
+void append_pdf_hex_string(std::string& out, std::string_view bytes) {
+  out += '<';
+  append_hex_digits(out, bytes);
   out += '>';
 }
 

@@ -31,6 +31,8 @@ std::string pdf_string(std::string_view bytes);
 
 // A hexadecimal string: "<" two upper-case digits per byte ">".
 void append_pdf_hex_string(std::string& out, std::string_view bytes);
+// The digits alone.
+void append_hex_digits(std::string& out, std::string_view bytes);
 
 // A text string for the document information: UTF-16BE after a byte-order
 // mark, as hexadecimal (readers take other strings as PDFDocEncoding);

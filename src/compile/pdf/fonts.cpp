@@ -7,26 +7,6 @@
 
 namespace wrenmoor {
 
-namespace {
-
-char32_t settable(char32_t c) {
-  if (c == U'\t') return U' ';
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return U'?';
-  return c;
-}
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void append_hex_codes(std::string& out, std::string_view codes) {
-  for (const char b : codes) {
-    const auto u = static_cast<unsigned char>(b);
-    out += kHex[u >> 4];
-    out += kHex[u & 15];
-  }
-}
-
-}  // namespace
-
 PdfFonts::PdfFonts(FontFamily family) : family_(family) {}
 PdfFonts::PdfFonts(PdfFonts&&) noexcept = default;
 PdfFonts& PdfFonts::operator=(PdfFonts&&) noexcept = default;
@@ -36,6 +16,13 @@ PdfFonts PdfFonts::embedding(FontFamily family) {
   PdfFonts fonts(family);
   fonts.embedded_ = EmbeddedFonts::open(family);
   return fonts;
+}
+
+char32_t settable(char32_t c) {
+  if (c == U'\t') return U' ';
+  const bool noncharacter = (c & 0xFFFE) == 0xFFFE || (c >= 0xFDD0 && c <= 0xFDEF);
+  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || noncharacter || c > 0x10FFFF) return U'?';
+  return c;
 }
 
 Glyph PdfFonts::glyph(char32_t c, RunStyle style) {
@@ -83,9 +70,8 @@ void PdfFonts::append_show(std::string& out, const Fragment& f, double word_spac
     return;
   }
   if (word_space <= 0 || f.spaces == 0) {
-    out += '<';
-    append_hex_codes(out, f.codes);
-    out += "> Tj ";
+    append_pdf_hex_string(out, f.codes);
+    out += " Tj ";
     return;
   }
   // A negative adjustment after each word space moves what follows right.
@@ -95,7 +81,7 @@ void PdfFonts::append_show(std::string& out, const Fragment& f, double word_spac
   for (std::size_t i = 0; i + 1 < f.codes.size(); i += 2) {
     if (!open) out += '<';
     open = true;
-    append_hex_codes(out, std::string_view(f.codes).substr(i, 2));
+    append_hex_digits(out, std::string_view(f.codes).substr(i, 2));
     if (embedded_->is_space(f.font, code_at(f.codes, i))) {
       out += '>';
       out += adjust;

@@ -17,6 +17,10 @@ namespace wrenmoor {
 
 class EmbeddedFonts;
 
+// The character a font sets for this one: a space for a tab, "?" for
+// controls and non-characters, which no font draws.
+char32_t settable(char32_t c);
+
 // One character as set: the font resource ("/F{font}"), its code in that
 // font's strings and its advance in thousandths of the font size.
 struct Glyph {

@@ -48,7 +48,7 @@ bool fits_win_ansi(std::string_view text) {
       continue;
     }
     const auto c = next_code_point(text, i);
-    if (!c || !in_win_ansi(*c)) return false;
+    if (!c || !in_win_ansi(settable(*c))) return false;
   }
   return true;
 }
