@@ -25,6 +25,9 @@ std::uint64_t fingerprint_collections(const std::vector<Collection>& collections
 std::uint64_t fingerprint_timeline(const std::vector<TimelineEvent>& events);
 std::uint64_t fingerprint_relationship_map(const RelationshipMap& map);
 
+// Each document's fingerprint by id (spread over a few threads for a long book).
+std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents);
+
 SyncFingerprints compute_fingerprints(const Project& project);
 
 }  // namespace wrenmoor
