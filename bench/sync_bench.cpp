@@ -2,7 +2,6 @@
 // conflict, on the 500,000-word sample: the other version has 200 documents
 // changed, 100 of them also changed here.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -11,8 +10,10 @@
 #include <vector>
 
 #include "heap_count.h"
+#include "project/model/binder.h"
 #include "project/model/plain_text.h"
 #include "sample_project.h"
+#include "scratch_folder.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "storage/archive/archive_loader.h"
@@ -67,20 +68,10 @@ const Versions& versions() {
 // The project file holds the other computer's version; settings and backups
 // go to a scratch folder.
 struct Scratch {
-  std::filesystem::path root;
-  std::filesystem::path project;
+  bench::ScratchFolder folder{"wrenmoor-sync-bench"};
+  std::filesystem::path project = folder / "Novel.wmr";
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-sync-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    project = root / "Novel.wmr";
     if (!write_project_file(versions().there, project)) std::abort();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 
@@ -108,15 +99,21 @@ double milliseconds(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// How long loading the project file takes by itself, for the figures
+// "beyond the load".
+std::chrono::steady_clock::duration timed_load() {
+  const auto start = std::chrono::steady_clock::now();
+  if (!load_project_file(scratch().project)) std::abort();
+  return std::chrono::steady_clock::now() - start;
+}
+
 void BM_ReloadFromDisk(benchmark::State& bench_state) {
   AppState state = make_state();
   double beyond_load = 0;
   for (auto _ : bench_state) {
     bench_state.PauseTiming();
     install_as_open(state, versions().base, true);
-    const auto load_start = std::chrono::steady_clock::now();
-    if (!load_project_file(scratch().project)) bench_state.SkipWithError("load failed");
-    const auto load_time = std::chrono::steady_clock::now() - load_start;
+    const auto load_time = timed_load();
     bench_state.ResumeTiming();
 
     const auto start = std::chrono::steady_clock::now();
@@ -160,16 +157,21 @@ BENCHMARK(BM_DescribeAndMerge200)->Unit(benchmark::kMillisecond)->UseRealTime();
 // reading the file again, describing, and merging.
 void BM_GetAndResolveConflictWithoutSave(benchmark::State& bench_state) {
   AppState state = make_state();
+  double beyond_load = 0;
   for (auto _ : bench_state) {
     bench_state.PauseTiming();
     install_as_open(state, versions().here, true);
+    const auto load_time = timed_load();
     bench_state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     auto conflict = get_sync_conflict(state, std::nullopt);
     if (!conflict || conflict->items.size() != kChangedThere) bench_state.SkipWithError("describe failed");
     if (!resolve_sync_conflict(state, {}, "Version from Desktop")) bench_state.SkipWithError("resolve failed");
+    beyond_load += milliseconds(std::chrono::steady_clock::now() - start - load_time);
   }
+  bench_state.counters["beyond_load_ms"] = beyond_load / static_cast<double>(bench_state.iterations());
 }
-BENCHMARK(BM_GetAndResolveConflictWithoutSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GetAndResolveConflictWithoutSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The heap while the conflict is described and then held, against the heap
 // that the open project takes.
