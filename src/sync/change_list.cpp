@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "sync/lower_case.h"
+#include "writing/text/lower_case.h"
 
 namespace wrenmoor {
 namespace {
@@ -75,7 +75,7 @@ std::uint64_t part_print(const SyncFingerprints& prints, ProjectPart part) {
 void sort_by_title(std::vector<ConflictItem>& items) {
   std::vector<std::pair<std::string, ConflictItem>> keyed;
   keyed.reserve(items.size());
-  for (ConflictItem& item : items) keyed.emplace_back(unicode_lower_case(item.title), std::move(item));
+  for (ConflictItem& item : items) keyed.emplace_back(lower_case(item.title), std::move(item));
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   items.clear();
   for (auto& [key, item] : keyed) items.push_back(std::move(item));

@@ -9,12 +9,12 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <glib.h>
 
 #include "json/write.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/fs_names.h"
 #include "storage/zip/reader.h"
-#include "sync/lower_case.h"
 
 namespace wrenmoor {
 
@@ -43,6 +43,14 @@ std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
   return text.substr(0, bytes);
+}
+
+// Unicode lower case of (well-formed) UTF-8 text.
+std::string lower_case(std::string_view text) {
+  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
+  std::string out(lowered);
+  g_free(lowered);
+  return out;
 }
 
 }  // namespace
@@ -95,8 +103,8 @@ std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& proj
   const auto folder = fs::parent_folder(project_path);
   const auto project_name = fs::plain_file_name(project_path);
   if (!folder || !project_name) return copies;
-  const std::string name_lower = unicode_lower_case(*project_name);
-  const std::string stem_lower = unicode_lower_case(fs::stem_of_name(*project_name));
+  const std::string name_lower = lower_case(*project_name);
+  const std::string stem_lower = lower_case(fs::stem_of_name(*project_name));
 
   auto listing = env.list_directory(*folder);
   if (!listing) return copies;
@@ -104,9 +112,9 @@ std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& proj
   for (std::size_t i = 0; i < examined; ++i) {
     const fs::DirEntry& entry = (*listing)[i];
     const std::string file_name = fs::path_text(entry.path.filename());
-    if (unicode_lower_case(file_name) == name_lower) continue;
+    if (lower_case(file_name) == name_lower) continue;
     if (fs::extension_of_name(file_name) != std::optional<std::string_view>("wmr")) continue;
-    if (!unicode_lower_case(fs::stem_of_name(file_name)).starts_with(stem_lower)) continue;
+    if (!lower_case(fs::stem_of_name(file_name)).starts_with(stem_lower)) continue;
     // The project file under another name (a link) is no copy of it.
     if (fs::same_file(entry.path, project_path)) continue;
     auto id = read_copy_manifest(entry.path);
