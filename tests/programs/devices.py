@@ -31,12 +31,16 @@ class Device:
                                      stderr=self.log_file, text=True, env=env)
 
     def call(self, cmd, **args):
-        self.proc.stdin.write(json.dumps({"cmd": cmd, "args": args}) + "\n")
+        return self.send(json.dumps({"cmd": cmd, "args": args}), cmd)
+
+    def send(self, line, what="the line"):
+        """One line as written (a JSON text the json module could not make, say) and its answer."""
+        self.proc.stdin.write(line + "\n")
         self.proc.stdin.flush()
-        line = self.proc.stdout.readline()
-        if not line:
-            raise AssertionError(f"{cmd}: the driver ended")
-        return json.loads(line)
+        answer = self.proc.stdout.readline()
+        if not answer:
+            raise AssertionError(f"{what}: the driver ended")
+        return json.loads(answer)
 
     def ok(self, cmd, **args):
         answer = self.call(cmd, **args)

@@ -119,8 +119,10 @@ class SyncMerge(SharedFolderTest):
                          "document not found: chapter")
         self.assertIn("unknown variant `keep`",
                       laptop.err("resolve_sync_conflict", choices={"timeline": "keep"}, snapshotLabel="x"))
-        choices["timeline"] = "remote"
-        self.assertIsNone(laptop.ok("resolve_sync_conflict", choices=choices, snapshotLabel="Version from Desktop"))
+        # A name given twice counts with its last value.
+        named = ",".join(f'"{k}":"{v}"' for k, v in choices.items())
+        self.assertEqual(laptop.send('{"cmd":"resolve_sync_conflict","args":{"choices":{%s,"timeline":"remote"},'
+                                     '"snapshotLabel":"Version from Desktop"}}' % named), {"ok": None})
         self.assertFalse(laptop.ok("is_project_dirty"))
         self.assertEqual(laptop.err("resolve_sync_conflict", choices={}, snapshotLabel="x"), "no conflict to resolve")
 
