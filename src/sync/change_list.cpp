@@ -71,16 +71,6 @@ std::uint64_t part_print(const SyncFingerprints& prints, ProjectPart part) {
   return 0;
 }
 
-// Ascending by lower-cased title as UTF-8 bytes; equal titles keep id order.
-void sort_by_title(std::vector<ConflictItem>& items) {
-  std::vector<std::pair<std::string, ConflictItem>> keyed;
-  keyed.reserve(items.size());
-  for (ConflictItem& item : items) keyed.emplace_back(lower_case(item.title), std::move(item));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  items.clear();
-  for (auto& [key, item] : keyed) items.push_back(std::move(item));
-}
-
 }  // namespace
 
 std::string_view change_kind_name(ChangeKind kind) { return kChangeKindNames[static_cast<std::size_t>(kind)]; }
@@ -127,7 +117,8 @@ std::vector<ConflictItem> build_change_list(ProjectSide local, ProjectSide remot
     if (take_local) ++l;
     if (take_remote) ++r;
   }
-  sort_by_title(items);
+  // Equal titles keep the order of their ids.
+  sort_by_lowered_title(items, [](const ConflictItem& item) -> const std::string& { return item.title; });
   return items;
 }
 
