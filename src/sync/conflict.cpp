@@ -8,6 +8,7 @@
 #include "sync/fingerprints.h"
 #include "sync/marker.h"
 #include "sync/session_install.h"
+#include "sync/session_save.h"
 
 namespace wrenmoor {
 namespace {
@@ -33,8 +34,7 @@ AppResult<OtherVersion> read_other_version(AppState& state, const std::filesyste
 }
 
 // The other computer that last wrote the marker, when it is not this one.
-std::string marker_device_name(AppState& state, const std::filesystem::path& project_path) {
-  const Uuid this_device = state.settings->read()->sync.device_id;
+std::string marker_device_name(AppState& state, const std::filesystem::path& project_path, const Uuid& this_device) {
   auto marker = read_sync_marker(project_path, *state.files);
   if (!marker || marker->device_id == this_device) return {};
   return marker->device_name;
@@ -56,18 +56,26 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
   if (other->project.manifest.project_id != project_id)
     return std::unexpected(AppError::invalid_project_file("the file now holds a different project"));
 
+  Uuid this_device;
+  std::uint32_t backup_count = 0;
+  {
+    auto settings = state.settings->read();
+    this_device = settings->sync.device_id;
+    backup_count = backup_count_to_save(*settings);
+  }
+
   SyncConflict conflict;
   if (other->copy_path) {
     std::string name = fs::path_text(other->copy_path->filename());
     if (!name.empty()) conflict.copy_name = std::move(name);
   } else {
-    conflict.device_name = marker_device_name(state, project_path);
+    conflict.device_name = marker_device_name(state, project_path, this_device);
   }
   SyncFingerprints other_prints = compute_fingerprints(other->project);
 
   auto session = state.session->write();
   if (!session->project) return std::unexpected(AppError::project_not_open());
-  const SyncFingerprints open_prints = compute_fingerprints(*session->project);
+  const SyncFingerprints open_prints = compute_fingerprints_as_saved(*session->project, backup_count);
   const SyncFingerprints* base = other->copy_path ? nullptr : &session->merge_base;
   conflict.items = build_conflict_items({*session->project, open_prints}, {other->project, other_prints}, base);
   session->pending_conflict =

@@ -80,4 +80,14 @@ SyncFingerprints compute_fingerprints(const Project& project) {
   return out;
 }
 
+SyncFingerprints compute_fingerprints_as_saved(const Project& project, std::uint32_t backup_count) {
+  SyncFingerprints out = compute_fingerprints(project);
+  if (project.manifest.config.backup_count != backup_count) {
+    Manifest saved = project.manifest;
+    saved.config.backup_count = backup_count;
+    out.project_settings = fingerprint_project_settings(saved);
+  }
+  return out;
+}
+
 }  // namespace wrenmoor

@@ -30,4 +30,10 @@ std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents
 
 SyncFingerprints compute_fingerprints(const Project& project);
 
+// The fingerprints of the project as a save with this backup count would
+// write it. A save puts the settings' count into the file, and so into the
+// merge base, while the open project keeps its own: compared as it is, the
+// open project would seem to have changed its settings.
+SyncFingerprints compute_fingerprints_as_saved(const Project& project, std::uint32_t backup_count);
+
 }  // namespace wrenmoor

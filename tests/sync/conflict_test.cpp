@@ -152,6 +152,23 @@ TEST_F(TwoComputers, DescribingAConflictWithTheFile) {
   EXPECT_EQ(sync_conflict_diff(*laptop, chapter.to_string()).error().text(), "no conflict to compare");
 }
 
+TEST_F(TwoComputers, TheBackupCountASaveWritesIsNoChangeOfThisComputer) {
+  // The laptop keeps more backups than the project says and has saved once:
+  // the file, and so the merge base, carry the settings' count.
+  laptop->settings->write()->saving.backup_count = 12;
+  edit_open_project(*laptop, "saved here");
+  ASSERT_TRUE(save_open_project(*laptop));
+  ASSERT_NE(laptop->session->read()->project->manifest.config.backup_count, 12u);
+  testing::reopen_from_file(*desktop, path);
+  desktop_saves([](Project& p) { p.manifest.name = "Renamed there"; });
+
+  auto conflict = get_sync_conflict(*laptop, std::nullopt);
+  ASSERT_TRUE(conflict) << conflict.error().text();
+  ASSERT_EQ(conflict->items.size(), 1u);
+  EXPECT_EQ(conflict->items[0].subject, ConflictSubject(ProjectPart::Settings));
+  EXPECT_EQ(conflict->items[0].change, ChangeKind::RemoteOnly);
+}
+
 TEST_F(TwoComputers, DescribingAConflictCopy) {
   const auto copy = box / "Novel (Desktop 2024-05-01 1000).wmr";
   {

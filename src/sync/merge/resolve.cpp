@@ -7,6 +7,7 @@
 namespace wrenmoor {
 
 AppResult<void> resolve_sync_conflict(AppState& state, const MergeChoices& choices, std::string_view snapshot_label) {
+  const std::uint32_t backup_count = backup_count_to_save(*state.settings->read());
   {
     auto session = state.session->write();
     if (!session->pending_conflict) return std::unexpected(AppError::other("no conflict to resolve"));
@@ -16,7 +17,7 @@ AppResult<void> resolve_sync_conflict(AppState& state, const MergeChoices& choic
     }
     PendingConflict& pending = *session->pending_conflict;
     const bool with_file = !pending.copy_path;
-    const SyncFingerprints open_prints = compute_fingerprints(*session->project);
+    const SyncFingerprints open_prints = compute_fingerprints_as_saved(*session->project, backup_count);
     const auto items = build_conflict_items({*session->project, open_prints}, {pending.other, pending.other_prints},
                                             with_file ? &session->merge_base : nullptr);
     if (auto checked = check_merge_choices(items, choices); !checked) return checked;
