@@ -121,8 +121,9 @@ class SyncMerge(SharedFolderTest):
                       laptop.err("resolve_sync_conflict", choices={"timeline": "keep"}, snapshotLabel="x"))
         # A name given twice counts with its last value.
         named = ",".join(f'"{k}":"{v}"' for k, v in choices.items())
-        self.assertEqual(laptop.send('{"cmd":"resolve_sync_conflict","args":{"choices":{%s,"timeline":"remote"},'
-                                     '"snapshotLabel":"Version from Desktop"}}' % named), {"ok": None})
+        laptop.send_line('{"cmd":"resolve_sync_conflict","args":{"choices":{%s,"timeline":"remote"},'
+                         '"snapshotLabel":"Version from Desktop"}}' % named)
+        self.assertEqual(laptop.answer(), {"ok": None})
         self.assertFalse(laptop.ok("is_project_dirty"))
         self.assertEqual(laptop.err("resolve_sync_conflict", choices={}, snapshotLabel="x"), "no conflict to resolve")
 
