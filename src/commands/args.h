@@ -37,6 +37,19 @@ class Args {
     return std::move(*r);
   }
 
+  // A required map argument: its member names are data, so a name given
+  // twice keeps its last value instead of being refused.
+  template <class F>
+  auto required_map(std::string_view key, F&& read) const
+      -> ArgResult<typename decltype(read(std::declval<const json::Value&>()))::value_type> {
+    auto found = lookup(key, true);
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (auto refused = duplicate_refusal(key, true)) return std::unexpected(std::move(*refused));
+    auto r = read(**found);
+    if (!r) return std::unexpected(refusal(key, r.error()));
+    return std::move(*r);
+  }
+
   // An optional argument: a missing member or null gives nullopt.
   template <class F>
   auto optional(std::string_view key, F&& read) const
@@ -68,7 +81,7 @@ class Args {
   // The member under `key`: nullptr when absent and not required.
   ArgResult<const json::Value*> lookup(std::string_view key, bool required) const;
   // "duplicate field `{name}`" for a member named twice inside the argument.
-  std::optional<Rejection> duplicate_refusal(std::string_view key) const;
+  std::optional<Rejection> duplicate_refusal(std::string_view key, bool names_are_keys = false) const;
 
   const CommandCall& call_;
 };

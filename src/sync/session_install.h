@@ -7,6 +7,7 @@
 #include "project/model/project.h"
 #include "state/app_state.h"
 #include "sync/file_state.h"
+#include "sync/fingerprints.h"
 
 namespace wrenmoor {
 
@@ -26,5 +27,8 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 // released without being saved.
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
                              FileState file_state, bool read_only);
+// The same with the new project's fingerprints, already computed.
+void install_session_project(ProjectSession& session, Project project, SyncFingerprints merge_base,
+                             const std::filesystem::path& path, FileState file_state, bool read_only);
 
 }  // namespace wrenmoor

@@ -89,13 +89,7 @@ std::vector<SearchHit> search_project(const Project& project, std::string_view l
     hits.push_back(SearchHit{id, document.title, std::string(kind_text(document.kind)), std::move(excerpt),
                              std::move(field)});
   }
-  // Sorted by the lowered title, bytes compared; a prefix comes first.
-  std::vector<std::pair<std::string, SearchHit>> keyed;
-  keyed.reserve(hits.size());
-  for (SearchHit& hit : hits) keyed.emplace_back(lower_case(hit.title), std::move(hit));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  hits.clear();
-  for (auto& [key, hit] : keyed) hits.push_back(std::move(hit));
+  sort_by_lowered_title(hits, [](const SearchHit& hit) -> const std::string& { return hit.title; });
   return hits;
 }
 
