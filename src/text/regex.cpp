@@ -126,6 +126,10 @@ std::expected<std::optional<RegexSpan>, RegexError> RegexMatcher::find(std::stri
     if (!is_valid_utf8(text)) return std::unexpected(RegexError::invalid_text());
     s.checked = text;
   }
+  // Unchecked matching must start on a character's first byte.
+  if (s.regex->check_text && from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+    return std::unexpected(RegexError{PCRE2_ERROR_BADUTFOFFSET, 0});
+  }
   const int rc = pcre2_match(s.regex->code.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), from,
                              s.regex->check_text ? PCRE2_NO_UTF_CHECK : 0, s.data.get(), s.regex->context.get());
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;

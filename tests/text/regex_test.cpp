@@ -77,6 +77,8 @@ TEST(Regex, FailuresCarryTheEngineCodeAndMessage) {
   auto refused = strict_matcher.find(broken);
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().is_invalid_text());
+  // An offset inside a character is refused, not matched from.
+  EXPECT_FALSE(strict_matcher.find("\xC3\xA9" "ab", 1));
   EXPECT_EQ(all_matches("ab", broken, {.allow_invalid_utf = true}), (std::vector<std::string>{"ab", "ab"}));
 }
 
