@@ -90,7 +90,7 @@ SearchPattern::SearchPattern(SearchPattern&&) noexcept = default;
 SearchPattern& SearchPattern::operator=(SearchPattern&&) noexcept = default;
 SearchPattern::~SearchPattern() = default;
 
-AppResult<SearchPattern> SearchPattern::build(const FindOptions& options, const SearchLimits& limits) {
+AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits) {
   if (options.query.empty()) return std::unexpected(AppError::other(std::string(kEmptySearchText)));
   std::string pattern = options.regex ? options.query : escape_literal(options.query);
   if (options.whole_word) pattern = "\\b(?:" + pattern + ")\\b";
@@ -112,7 +112,7 @@ AppResult<SearchPattern> SearchPattern::build(const FindOptions& options, const 
     return std::unexpected(invalid_pattern("the compiled pattern exceeds the size limit of " +
                                            std::to_string(kMaxCompiledPatternBytes) + " bytes"));
   }
-  auto engine = std::make_unique<Engine>(std::move(*compiled));
+  auto engine = std::make_unique<SearchPattern::Engine>(std::move(*compiled));
   engine->regex_syntax = options.regex;
   engine->deadline = std::chrono::steady_clock::now() + limits.budget;
   return SearchPattern(std::move(engine));

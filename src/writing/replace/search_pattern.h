@@ -37,11 +37,14 @@ struct TextMatch {
   std::size_t end = 0;
 };
 
+class SearchPattern;
+
+// The pattern of the options. Fails with "the search text is empty" or
+// "invalid regular expression: {}".
+AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits = {});
+
 class SearchPattern {
  public:
-  // Fails with "the search text is empty" or "invalid regular expression: {}".
-  static AppResult<SearchPattern> build(const FindOptions& options, const SearchLimits& limits = {});
-
   SearchPattern(SearchPattern&&) noexcept;
   SearchPattern& operator=(SearchPattern&&) noexcept;
   ~SearchPattern();
@@ -60,6 +63,7 @@ class SearchPattern {
  private:
   struct Engine;
   explicit SearchPattern(std::unique_ptr<Engine> engine);
+  friend AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits);
   // The next non-empty match at or after `from` (moved past it).
   AppResult<std::optional<TextMatch>> next_match(std::string_view text, std::size_t& from);
 
