@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <glib.h>
 
+#include "base/lower_case.h"
 #include "json/write.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/fs_names.h"
@@ -43,14 +43,6 @@ std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
   return text.substr(0, bytes);
-}
-
-// Unicode lower case of (well-formed) UTF-8 text.
-std::string lower_case(std::string_view text) {
-  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string out(lowered);
-  g_free(lowered);
-  return out;
 }
 
 }  // namespace
