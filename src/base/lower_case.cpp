@@ -1,5 +1,6 @@
 #include "base/lower_case.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,23 @@ void append_mapped(std::string& out, std::string_view text) {
   if (U_FAILURE(status)) log::fatal("lower-case mapping failed");
 }
 
+// The end of the stretch that holds the non-ASCII byte at `i`: the next byte
+// that ends the case context, or a later one when more non-ASCII text
+// follows closely, since one call of ICU costs about as much as mapping a
+// dozen bytes.
+std::size_t stretch_end(std::string_view text, std::size_t i) {
+  constexpr std::size_t kJoinedGap = 16;
+  std::size_t end = i;
+  for (;;) {
+    while (end < text.size() && !ends_case_context(text[end])) ++end;
+    const std::size_t gap_end = std::min(text.size(), end + kJoinedGap);
+    std::size_t next = end;
+    while (next < gap_end && static_cast<unsigned char>(text[next]) < 0x80) ++next;
+    if (next == gap_end) return end;
+    end = next;
+  }
+}
+
 }  // namespace
 
 void append_lower_case(std::string& out, std::string_view text) {
@@ -82,8 +100,7 @@ void append_lower_case(std::string& out, std::string_view text) {
     std::size_t start = i;
     while (start > 0 && !ends_case_context(text[start - 1])) --start;
     out.resize(out.size() - (i - start));
-    std::size_t end = i;
-    while (end < text.size() && !ends_case_context(text[end])) ++end;
+    std::size_t end = stretch_end(text, i);
     append_mapped(out, text.substr(start, end - start));
     i = end;
   }
