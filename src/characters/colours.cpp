@@ -10,8 +10,6 @@ namespace wrenmoor {
 
 namespace {
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
@@ -27,10 +25,6 @@ std::optional<std::string> own_colour(const Document& character) {
 }
 
 }  // namespace
-
-bool is_valid_colour(std::string_view colour) {
-  return colour.size() == 7 && colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), is_hex_digit);
-}
 
 std::vector<std::string> assign_default_colours(std::span<const Document* const> characters) {
   std::array<std::size_t, CHARACTER_PALETTE.size()> uses{};

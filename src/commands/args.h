@@ -21,17 +21,24 @@ namespace wrenmoor {
 template <class T>
 using ArgResult = std::expected<T, Rejection>;
 
+// A member named twice inside an object argument: refused with the shell's
+// "duplicate field" text, or counted once with its last value, as the
+// records of the characters and the relationship map are read.
+enum class Repeats { Refused, LastCounts };
+
 class Args {
  public:
   explicit Args(const CommandCall& call) : call_(call) {}
 
   // A required argument read by `read` (a json reader returning json::Result).
   template <class F>
-  auto required(std::string_view key, F&& read) const
+  auto required(std::string_view key, F&& read, Repeats repeats = Repeats::Refused) const
       -> ArgResult<typename decltype(read(std::declval<const json::Value&>()))::value_type> {
     auto found = lookup(key, true);
     if (!found) return std::unexpected(std::move(found.error()));
-    if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
+    if (repeats == Repeats::Refused) {
+      if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
+    }
     auto r = read(**found);
     if (!r) return std::unexpected(refusal(key, r.error()));
     return std::move(*r);

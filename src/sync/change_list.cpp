@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "writing/text/lower_case.h"
+#include "base/lower_case.h"
 
 namespace wrenmoor {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "json/utf8.h"
-#include "writing/text/lower_case.h"
+#include "base/lower_case.h"
 
 namespace wrenmoor {
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "base/lower_case.h"
 #include "json/write.h"
 #include "project/model/binder.h"
 #include "project/model/plain_text.h"
 #include "project/model/word_count.h"
 #include "writing/text/chars.h"
-#include "writing/text/lower_case.h"
+#include "writing/text/lowered_offsets.h"
 
 namespace wrenmoor {
 

@@ -5,9 +5,9 @@
 #include <memory_resource>
 #include <unordered_set>
 
+#include "base/lower_case.h"
 #include "writing/spelling/spell_word.h"
 #include "writing/text/chars.h"
-#include "writing/text/lower_case.h"
 
 namespace wrenmoor {
 

@@ -1,6 +1,6 @@
 #pragma once
-// Full Unicode lower-casing, language-neutral (ICU's root mapping), and the
-// way back from an offset in the lowered text to the text it came from.
+// Full Unicode lower-casing, language-neutral: ICU's root case mapping, with
+// the capital sigma in its final form by context and "İ" as two characters.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -15,10 +15,9 @@ namespace wrenmoor {
 void append_lower_case(std::string& out, std::string_view text);
 std::string lower_case(std::string_view text);
 
-// The byte offset in `text` of the character whose lower-case form holds
-// byte `lowered` of lower_case(text): its start, or with `round_up` its end
-// when `lowered` falls inside that form (İ lowers to two characters).
-std::size_t offset_before_lowering(std::string_view text, std::size_t lowered, bool round_up);
+// The UTF-8 length of the lower-case form of one character: the same in every
+// context, since both forms of the small sigma are two bytes long.
+std::size_t lower_case_length(char32_t c);
 
 // Orders records by the lower-cased text `title(record)` gives, compared as
 // UTF-8 bytes (a prefix first); records with equal keys keep their order.
