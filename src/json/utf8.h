@@ -4,6 +4,7 @@
 // of a scalar value (no surrogates, nothing beyond U+10FFFF).
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wrenmoor {
@@ -19,5 +20,9 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i, std::size
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i);
 
 bool is_valid_utf8(std::string_view text);
+
+// Appends the UTF-8 form of a scalar value; a surrogate or a value beyond
+// U+10FFFF becomes U+FFFD.
+void append_utf8(std::string& out, char32_t c);
 
 }  // namespace wrenmoor
