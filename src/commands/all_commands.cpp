@@ -3,6 +3,7 @@
 #include "commands/dialog_commands.h"
 #include "commands/documents/binder_commands.h"
 #include "commands/images/image_commands.h"
+#include "commands/import/import_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
@@ -18,6 +19,7 @@ void register_all_commands(CommandRouter& router) {
   register_dialog_commands(router);
   register_document_commands(router);
   register_image_commands(router);
+  register_import_commands(router);
   register_preferences_commands(router);
   register_project_commands(router);
   register_scene_break_commands(router);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "base/ascii.h"
 #include "import/rtf/code_page.h"
 #include "json/utf8.h"
 #include "project/model/plain_text.h"
@@ -119,22 +120,6 @@ bool is_ascii(std::string_view text) {
 bool on(const std::optional<std::int32_t>& parameter) { return !parameter || *parameter != 0; }
 
 bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The words of the text joined by single blanks.
 std::string collapse_white_space(std::string_view text) {
