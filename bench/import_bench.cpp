@@ -3,9 +3,7 @@
 // project of 800 items holding 200,000 words and 20 pictures, and of one
 // twice as large, which should take about twice the time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -13,6 +11,7 @@
 #include "../tests/import/scrivener/scriv_fixture.h"
 #include "commands/import/import_commands.h"
 #include "import/rtf/rtf_reader.h"
+#include "scratch_folder.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 
@@ -38,26 +37,6 @@ std::string scene_rtf(std::mt19937& random, int words) {
     }
   }
   return testing::cocoa_rtf(body + ".");
-}
-
-struct Scratch {
-  std::filesystem::path root;
-  Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-};
-
-Scratch& scratch() {
-  static Scratch instance;
-  return instance;
 }
 
 // `items` binder items: one chapter folder and one picture for every 40,
@@ -88,7 +67,7 @@ std::filesystem::path write_sample(int items) {
                              .media_extension = "png",
                              .media_bytes = std::move(bytes)});
   }
-  return testing::write_scriv(scratch().root / "scrivener", "Sample " + std::to_string(items), project);
+  return testing::write_scriv(bench::scratch_folder() / "scrivener", "Sample " + std::to_string(items), project);
 }
 
 void BM_RtfReader(benchmark::State& state) {
@@ -106,7 +85,7 @@ void BM_ImportScrivener(benchmark::State& state) {
   Settings settings = default_settings();
   settings.sync.device_id = Uuid::new_v4();
   AppState app(std::move(settings));
-  const std::filesystem::path books = scratch().root / "books";
+  const std::filesystem::path books = bench::scratch_folder() / "books";
   const std::filesystem::path target = books / ("Imported " + std::to_string(items) + ".wmr");
   for (auto _ : state) {
     state.PauseTiming();

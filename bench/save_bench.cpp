@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sample_project.h"
+#include "scratch_folder.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "state/open_project.h"
@@ -20,22 +21,10 @@
 namespace wrenmoor {
 namespace {
 
-// Settings and backups go to a scratch folder, never the user's own.
 struct Scratch {
-  std::filesystem::path root;
-  std::filesystem::path project;
+  std::filesystem::path project = bench::scratch_folder() / "Novel.wmr";
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    project = root / "Novel.wmr";
     if (!write_project_file(bench::build_sample_project(), project)) std::abort();
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
   }
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// One temporary folder for the benchmark program's files, removed at exit,
+// with the settings and local backups pointed into it (never the user's).
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace wrenmoor::bench {
+
+inline const std::filesystem::path& scratch_folder() {
+  struct Folder {
+    std::filesystem::path root;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-bench-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) std::abort();
+      root = pattern;
+      ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    }
+  };
+  static Folder folder;
+  return folder.root;
+}
+
+}  // namespace wrenmoor::bench
