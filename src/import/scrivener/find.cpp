@@ -12,7 +12,8 @@ namespace wrenmoor::scrivener {
 namespace {
 
 bool has_extension(const std::filesystem::path& path, std::string_view wanted) {
-  const auto extension = fs::extension_of_name(path.filename().native());
+  const std::string name = path.filename().native();
+  const auto extension = fs::extension_of_name(name);
   return extension && equal_ignoring_ascii_case(*extension, wanted);
 }
 

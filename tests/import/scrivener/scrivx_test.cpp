@@ -367,11 +367,13 @@ TEST_F(ScrivenerRead, RefusesProjectFilesItCannotRead) {
 }
 
 TEST_F(ScrivenerRead, FindsTheProjectFileAndProposesItsName) {
-  const std::filesystem::path scriv = testing::write_scriv(dir.path() / "books", "My Novel", {});
+  // Names longer than a short string's inline buffer.
+  const std::filesystem::path scriv = testing::write_scriv(dir.path() / "books", "My Novel of Many Words", {});
   testing::write_text(scriv / "B.scrivx", "");
   testing::write_text(scriv / "A.SCRIVX", "");
+  EXPECT_EQ(*find_scrivx(scriv / "B.scrivx"), scriv / "B.scrivx");
   EXPECT_EQ(*find_scrivx(scriv), scriv / "A.SCRIVX");
-  EXPECT_EQ(*find_scrivx(scriv / "My Novel.scrivx"), scriv / "My Novel.scrivx");
+  EXPECT_EQ(*find_scrivx(scriv / "My Novel of Many Words.scrivx"), scriv / "My Novel of Many Words.scrivx");
   EXPECT_EQ(*find_scrivx(dir.path() / "books"), scriv / "A.SCRIVX");
   testing::write_scriv(dir.path() / "books", "Other", {});
   const std::filesystem::path refused[] = {dir.path() / "books", dir.path() / "missing", scriv / "Files"};
@@ -382,7 +384,7 @@ TEST_F(ScrivenerRead, FindsTheProjectFileAndProposesItsName) {
               "invalid project file: no Scrivener project found in " + path.string() + " (choose the .scriv folder)");
   }
 
-  EXPECT_EQ(scrivener_project_name(scriv / "A.SCRIVX"), "My Novel");
+  EXPECT_EQ(scrivener_project_name(scriv / "A.SCRIVX"), "My Novel of Many Words");
   EXPECT_EQ(scrivener_project_name("/x/Loose Draft.scrivx"), "Loose Draft");
   EXPECT_EQ(scrivener_project_name("/x/ .scriv/ .scrivx"), "Scrivener");
   EXPECT_EQ(scrivener_project_name("/x/Vol. 2.SCRIV/p.scrivx"), "Vol. 2");
