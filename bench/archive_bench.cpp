@@ -1,5 +1,6 @@
 // Writing (serialise + compress) and loading the 500,000-word, 2,000-document
-// sample project as a project file in memory.
+// sample project as a project file in memory, and the size check that every
+// added picture runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "sample_project.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/archive_writer.h"
+#include "storage/archive/project_limits.h"
 
 namespace {
 
@@ -42,5 +44,12 @@ void BM_LoadProjectArchive(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(bytes->size());
 }
 BENCHMARK(BM_LoadProjectArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CheckProjectFits(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!wrenmoor::check_project_fits(sample())) std::abort();
+  }
+}
+BENCHMARK(BM_CheckProjectFits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,8 @@
 // arriving argument text to the answered document reply.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include <array>
 #include <string>
 
@@ -23,12 +25,7 @@
 namespace wrenmoor {
 namespace {
 
-class BenchApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
+using bench::BenchApp;
 
 // Paragraphs of 100 words each, `words` in all.
 std::string chapter_text(int words, const char* flavour) {

@@ -1,6 +1,6 @@
 # Builds the web page (ui/) with Vite into build/page and tells the programs
-# which files to embed. Without ui/node_modules (no npm run yet) the page is
-# skipped and the shell embeds its minimal page instead.
+# which files to embed. Without ui/node_modules the configuration stops: the
+# programs are never built with the minimal page by accident.
 set(WRENMOOR_UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 
 # OFF embeds the shell's minimal page instead (checks of the shell itself).
@@ -11,9 +11,14 @@ if(NOT WRENMOOR_PAGE)
 endif()
 
 find_program(WRENMOOR_NPM npm)
-if(NOT EXISTS ${WRENMOOR_UI_DIR}/node_modules OR NOT WRENMOOR_NPM)
-  message(STATUS "Page: ui/node_modules or npm missing, skipping the page build (run scripts/setup)")
-  return()
+if(NOT WRENMOOR_NPM)
+  message(FATAL_ERROR "Page: npm is missing. Run scripts/setup, or configure with "
+                      "-DWRENMOOR_PAGE=OFF to embed the minimal page.")
+endif()
+if(NOT EXISTS ${WRENMOOR_UI_DIR}/node_modules)
+  message(FATAL_ERROR "Page: the page's npm packages (ui/node_modules) are missing. Run scripts/setup "
+                      "or scripts/build, which install them, or configure with -DWRENMOOR_PAGE=OFF to embed the "
+                      "minimal page.")
 endif()
 
 set(WRENMOOR_PAGE_DIR ${CMAKE_BINARY_DIR}/page)

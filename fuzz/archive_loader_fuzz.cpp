@@ -40,7 +40,7 @@ std::string pack_members(std::string_view text) {
   return writer.take_bytes();
 }
 
-constexpr wrenmoor::zip::ReadLimits kLimits{std::uint64_t{16} << 20, std::uint64_t{64} << 20};
+constexpr wrenmoor::ProjectLimits kLimits{std::uint64_t{16} << 20, std::uint64_t{64} << 20};
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 #include "commands/all_commands.h"
 
+#include "commands/characters/character_commands.h"
 #include "commands/dialog_commands.h"
 #include "commands/documents/binder_commands.h"
 #include "commands/images/image_commands.h"
 #include "commands/import/import_commands.h"
+#include "commands/organization/organization_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
 #include "commands/router.h"
@@ -16,10 +18,12 @@ namespace wrenmoor {
 
 // Each area adds one line here as its commands land.
 void register_all_commands(CommandRouter& router) {
+  register_character_commands(router);
   register_dialog_commands(router);
   register_document_commands(router);
   register_image_commands(router);
   register_import_commands(router);
+  register_organization_commands(router);
   register_preferences_commands(router);
   register_project_commands(router);
   register_scene_break_commands(router);

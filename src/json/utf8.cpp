@@ -38,6 +38,12 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+std::size_t code_point_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) (void)next_code_point(text, i);
+  return count;
+}
+
 bool is_valid_utf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = utf8_sequence_length(text, i);

@@ -12,6 +12,7 @@
 #include "project/model/project.h"
 #include "settings/settings.h"
 #include "storage/archive/file_env.h"
+#include "storage/archive/project_limits.h"
 #include "sync/file_state.h"
 #include "sync/fingerprints.h"
 #include "sync/pending_conflict.h"
@@ -79,6 +80,8 @@ struct AppState {
   std::shared_ptr<Guarded<ProjectSession>> session;
   // The file system that saving, backups and the sync marker go through.
   fs::FileEnv* files;
+  // What a project may grow to: additions beyond are refused.
+  ProjectLimits project_limits;
 };
 
 }  // namespace wrenmoor

@@ -2,9 +2,8 @@
 // The last save before the program ends (window closed, or quit from the
 // page). It never fails and asks nothing: what goes wrong is logged, and
 // unsaved changes that cannot go into the project file go into a copy.
-#include <filesystem>
-
 #include "base/error.h"
+#include "state/unsaved_copy.h"
 
 namespace wrenmoor {
 
@@ -16,8 +15,5 @@ struct AppState;
 // cannot be written there, it is written into the recovery folder. The
 // session is not changed.
 void save_on_exit(AppState& state);
-
-// <local application data>/<application id>/recovery; nothing is created.
-AppResult<std::filesystem::path> recovery_dir();
 
 }  // namespace wrenmoor

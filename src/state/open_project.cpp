@@ -41,10 +41,12 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
   auto loaded = reload_project_file(path, *state.files);
   if (!loaded) return std::unexpected(std::move(loaded.error()));
 
-  // Unsaved changes of the project open now are saved before it is replaced;
-  // when that fails nothing is replaced.
+  // Unsaved changes of the project open now are saved before it is replaced
+  // (into a conflict copy when its file changed on another computer); when
+  // they cannot be kept nothing is replaced.
   if (previous == PreviousProject::Finish) {
-    if (auto finished = finish_session(state); !finished) return std::unexpected(std::move(finished.error()));
+    if (auto finished = finish_session_keeping_conflicts(state); !finished)
+      return std::unexpected(std::move(finished.error()));
     // That save may have been of this very file: then open what it wrote.
     auto change = detect_external_change(path, loaded->file_state, *state.files);
     if (!change) return std::unexpected(std::move(change.error()));

@@ -18,8 +18,9 @@ struct OpenedProject {
 
 // What becomes of a project that is open when another one is opened.
 enum class PreviousProject {
-  // Saved first when it has unsaved changes (a failed save refuses the open)
-  // and its marker written closed.
+  // Saved first when it has unsaved changes and its marker written closed.
+  // When its file changed on another computer the changes go into a
+  // conflict copy beside it; any other failed save refuses the open.
   Finish,
   // Its marker written closed, its unsaved changes dropped: for save-as,
   // whose new file already holds them.

@@ -1,5 +1,6 @@
 #include "state/session_close.h"
 
+#include "state/unsaved_copy.h"
 #include "sync/marker_session.h"
 #include "sync/session_save.h"
 
@@ -27,6 +28,14 @@ AppResult<void> finish_session(AppState& state) {
   if (save_needed) {
     if (auto saved = save_open_project(state); !saved) return saved;
   }
+  mark_sync_closed(state);
+  return {};
+}
+
+AppResult<void> finish_session_keeping_conflicts(AppState& state) {
+  auto finished = finish_session(state);
+  if (finished || finished.error().kind != ErrorKind::ChangedElsewhere) return finished;
+  if (!keep_unsaved_changes(state)) return finished;
   mark_sync_closed(state);
   return {};
 }

@@ -14,4 +14,10 @@ void mark_sync_closed(AppState& state);
 // left alone) and writes the marker as closed.
 AppResult<void> finish_session(AppState& state);
 
+// finish_session, but when the save is refused because the file changed on
+// another computer, the unsaved project is kept as a conflict copy (see
+// keep_unsaved_changes) and the marker written closed, so the writer can
+// still leave the project. Refused only when no copy could be written.
+AppResult<void> finish_session_keeping_conflicts(AppState& state);
+
 }  // namespace wrenmoor

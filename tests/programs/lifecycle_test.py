@@ -254,6 +254,34 @@ class Lifecycle(unittest.TestCase):
             self.assertIn("Path=", f.read())
         self.assertEqual(read_bytes(path), theirs)
 
+    def test_opening_another_project_keeps_changes_refused_by_a_file_changed_elsewhere(self):
+        laptop, desktop = self.laptop(), self.desktop()
+        other = self.create(laptop, "Other")["path"]
+        path = self.create(laptop, "Novel", "fiction/novel")["path"]
+        chapter = next(row for row in laptop.ok("get_current_project")["binder"] if row["kind"] == "document")
+        laptop.ok("update_document", args={"id": chapter["id"], "synopsis": "written on the laptop, not saved"})
+
+        # The desktop saves the same file meanwhile: the laptop may not write over it.
+        desktop.ok("open_project_at_path", path=path)
+        desktop.ok("update_document", args={"id": chapter["id"], "synopsis": "saved on the desktop"})
+        self.assertIsNone(desktop.ok("save_current_project"))
+        theirs = read_bytes(path)
+        self.assertEqual(laptop.err("save_current_project"), CHANGED)
+
+        # Yet the laptop can leave it for another project.
+        self.assertEqual(laptop.ok("open_project_at_path", path=other)["path"], other)
+        self.assertEqual(read_bytes(path), theirs)
+        copies = glob.glob(os.path.join(self.books, "Novel (Laptop *).wmr"))
+        self.assertEqual(len(copies), 1, os.listdir(self.books))
+        self.assertIn("Unsaved changes kept in " + copies[0], laptop.log())
+
+        # The copy holds the unsaved changes; the file holds the desktop's.
+        laptop.ok("open_project_at_path", path=copies[0])
+        self.assertEqual(laptop.ok("get_document", id=chapter["id"])["synopsis"], "written on the laptop, not saved")
+        self.assertIsNone(desktop.ok("close_project"))
+        desktop.ok("open_project_at_path", path=path, readOnly=True)
+        self.assertEqual(desktop.ok("get_document", id=chapter["id"])["synopsis"], "saved on the desktop")
+
     def test_window_close_runs_the_exit_save(self):
         laptop, desktop = self.laptop(), self.desktop()
         path = self.create(laptop, "Novel")["path"]

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "session_fixture.h"
 #include "state/session_close.h"
 #include "storage/archive/archive_loader.h"
+#include "storage/archive/file_env_faults.h"
 #include "sync/file_state.h"
 #include "sync/marker.h"
 
@@ -118,12 +122,57 @@ TEST_F(FirstOpenAndEdited, OpeningAnotherSavesTheChangesFirst) {
   EXPECT_EQ(state->session->read()->path, second);
 }
 
-TEST_F(FirstOpenAndEdited, OpeningAnotherIsRefusedWhenTheChangesCannotBeSaved) {
-  // Meanwhile another computer saved the first project.
+// Meanwhile another computer saved the first project.
+void save_elsewhere(const std::filesystem::path& path, const std::string& text) {
   auto other = device_state(kDeviceB, "desktop");
-  ASSERT_TRUE(open_project_into_session(*other, first, false));
-  edit_open_project(*other, "saved on the desktop");
-  ASSERT_TRUE(finish_session(*other));
+  if (!open_project_into_session(*other, path, false)) std::abort();
+  edit_open_project(*other, text);
+  if (!finish_session(*other)) std::abort();
+}
+
+std::vector<std::filesystem::path> wmr_files(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".wmr") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST_F(FirstOpenAndEdited, ChangesRefusedByAFileChangedElsewhereGoIntoAConflictCopy) {
+  save_elsewhere(first, "saved on the desktop");
+
+  auto opened = open_project_into_session(*state, second, false);
+  ASSERT_TRUE(opened) << opened.error().text();
+  EXPECT_EQ(state->session->read()->path, second);
+  EXPECT_EQ(testing::chapter_text(*load_project_file(first)), "saved on the desktop");
+  EXPECT_EQ(read_sync_marker(first)->state, MarkerState::Closed);
+
+  const auto files = wmr_files(box.path());
+  ASSERT_EQ(files.size(), 3u);  // "First (laptop …).wmr", First, Second
+  EXPECT_TRUE(files[0].filename().string().starts_with("First (laptop ")) << files[0];
+  auto copy = load_project_file(files[0]);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(testing::chapter_text(*copy), "typed but not saved");
+}
+
+TEST_F(FirstOpenAndEdited, ReopeningAFileChangedElsewhereOpensTheirVersionAndKeepsOursBeside) {
+  save_elsewhere(first, "saved on the desktop");
+  ASSERT_TRUE(open_project_into_session(*state, first, false));
+  EXPECT_EQ(open_chapter_text(*state), "saved on the desktop");
+  EXPECT_FALSE(state->session->read()->dirty);
+  EXPECT_EQ(wmr_files(box.path()).size(), 3u);
+}
+
+TEST(OpenProject, ChangesThatNoCopyCanHoldRefuseTheOpen) {
+  Sandbox box;
+  fs::FaultyEnv env;
+  auto state = device_state(kDeviceA, "laptop", env);
+  const auto first = saved_project(box, "First");
+  const auto second = saved_project(box, "Second");
+  ASSERT_TRUE(open_project_into_session(*state, first, false));
+  edit_open_project(*state, "typed but not saved");
+  save_elsewhere(first, "saved on the desktop");
+  env.add({.op = fs::FsOp::Rename, .first_contains = ".tmp"});
 
   auto result = open_project_into_session(*state, second, false);
   ASSERT_FALSE(result);

@@ -1,5 +1,6 @@
 // Starts build/wrenmoor-headless --serve with a private HOME and drives the
 // page in Debian's chromium through playwright-core. Nothing is downloaded.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -163,6 +164,23 @@ export async function callCore(server, cmd, args = {}) {
     body: JSON.stringify({ cmd, args }),
   });
   return JSON.parse(await response.text());
+}
+
+/** The reply of a call that must succeed. */
+export function ok(answer) {
+  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
+  return answer.ok;
+}
+
+/** Writes a Blank project into the Documents folder and closes it again; gives its path. */
+export async function projectOnDisk(server, name) {
+  const opened = ok(
+    await callCore(server, 'create_project', {
+      args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null },
+    }),
+  );
+  ok(await callCore(server, 'close_project'));
+  return opened.path;
 }
 
 /** The commands of the list that the core does not know yet. */

@@ -9,28 +9,14 @@ import {
   callCore,
   callsOf,
   fileDigest,
+  ok,
   OTHER_DEVICE,
+  projectOnDisk,
   recordCommands,
   screenshot,
   withPage,
   writeMarker,
 } from './harness.mjs';
-
-const ok = (answer) => {
-  assert.ok('ok' in answer, `the core refused: ${answer.err}`);
-  return answer.ok;
-};
-
-/** Writes a Blank project into the Documents folder and closes it again. */
-async function projectOnDisk(server, name) {
-  const opened = ok(
-    await callCore(server, 'create_project', {
-      args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null },
-    }),
-  );
-  ok(await callCore(server, 'close_project'));
-  return opened.path;
-}
 
 async function openNewProjectDialog(page) {
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();

@@ -1,8 +1,8 @@
 #pragma once
-// The opening steps that the document, binder, trash and image commands
-// share: reading an id argument, the interface language, and running work on
-// the open project under the session lock with the read-only and not-open
-// refusals in their fixed order.
+// The opening steps that the document, binder, trash, image and organization
+// commands share: reading an id argument, the interface language, and running
+// work on the open project under the session lock with the read-only and
+// not-open refusals in their fixed order.
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -13,7 +13,9 @@
 
 #include "commands/args.h"
 #include "commands/call.h"
+#include "commands/router.h"
 #include "json/uuid.h"
+#include "json/write.h"
 #include "base/error.h"
 #include "project/model/binder.h"
 #include "project/model/project.h"
@@ -69,6 +71,17 @@ bool interface_is_spanish(AppState& state);
 Answer reply_null(const AppResult<void>& done);
 Answer reply_summary(const AppResult<DocumentSummary>& row);
 
+// The compact JSON that `write(writer, value)` makes of a result, or its refusal.
+template <class T, class Write>
+Answer reply_json(const AppResult<T>& value, Write write) {
+  if (!value) return reject(value.error());
+  std::string out;
+  out.reserve(128);
+  json::Writer w(out);
+  write(w, *value);
+  return out;
+}
+
 inline AppError binder_failure(const BinderError& error) { return error.to_app_error(); }
 // "the {} root cannot be modified", the root named by its kind.
 inline AppError root_locked(const Document& root) {
@@ -95,6 +108,28 @@ auto read_open_project(AppState& state, F&& work) -> std::invoke_result_t<F, con
   auto session = state.session->read();
   if (!session->project) return std::unexpected(AppError::project_not_open());
   return std::forward<F>(work)(*session->project);
+}
+
+// A command on one item: the state, the id under `key` parsed before any
+// lock, then `work(project, id)` under the session write lock (see
+// edit_open_project), answered through `reply`.
+template <class Work, class Reply>
+Answer edit_item(CommandContext& ctx, std::string_view key, Work work, Reply reply) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto arg = read_id_arg(ctx.args, key);
+  if (!arg) return std::unexpected(arg.error());
+  return reply(edit_open_project(**state, [&](Project& project) { return work(project, arg->id); }));
+}
+
+// The same as a query: `work(const project, id)` under the session read lock.
+template <class Work, class Reply>
+Answer read_item(CommandContext& ctx, std::string_view key, Work work, Reply reply) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto arg = read_id_arg(ctx.args, key);
+  if (!arg) return std::unexpected(arg.error());
+  return reply(read_open_project(**state, [&](const Project& project) { return work(project, arg->id); }));
 }
 
 }  // namespace wrenmoor

@@ -11,17 +11,6 @@ namespace wrenmoor {
 
 namespace {
 
-// The opening the three commands on one item share: the state, "id" parsed
-// before any lock, then `work(project, id)` under the session write lock.
-template <class Work, class Reply>
-Answer edit_item(CommandContext& ctx, Work work, Reply reply) {
-  auto state = ctx.state();
-  if (!state) return std::unexpected(state.error());
-  auto arg = read_id_arg(ctx.args, "id");
-  if (!arg) return std::unexpected(arg.error());
-  return reply(edit_open_project(**state, [&](Project& project) { return work(project, arg->id); }));
-}
-
 AppResult<void> trash_item(Project& project, const Uuid& id) {
   Document* item = project.find(id);
   // An id that names nothing is refused rather than reported as trashed.
@@ -73,9 +62,9 @@ AppResult<void> purge_item(Project& project, const Uuid& id) {
   return {};
 }
 
-Answer move_to_trash(CommandContext& ctx) { return edit_item(ctx, trash_item, reply_null); }
-Answer restore_from_trash(CommandContext& ctx) { return edit_item(ctx, restore_item, reply_summary); }
-Answer purge_document(CommandContext& ctx) { return edit_item(ctx, purge_item, reply_null); }
+Answer move_to_trash(CommandContext& ctx) { return edit_item(ctx, "id", trash_item, reply_null); }
+Answer restore_from_trash(CommandContext& ctx) { return edit_item(ctx, "id", restore_item, reply_summary); }
+Answer purge_document(CommandContext& ctx) { return edit_item(ctx, "id", purge_item, reply_null); }
 
 Answer empty_trash(CommandContext& ctx) {
   auto state = ctx.state();

@@ -89,13 +89,13 @@ AppResult<void> add_batch(std::vector<std::string>& texts, Convert& convert, Add
 // inflated in order and parsed in batches on a few threads; the first failure
 // in entry order is the one reported.
 template <class Convert, class Add>
-AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::string>& names, Convert convert,
-                                  Add add) {
+AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::string>& names,
+                                  std::uint64_t max_size, Convert convert, Add add) {
   std::vector<std::string> batch;
   std::size_t batch_bytes = 0;
   for (const std::string& name : names) {
     const auto index = archive.find(name);
-    auto bytes = index ? archive.read(*index, kMaxJsonEntrySize)
+    auto bytes = index ? archive.read(*index, max_size)
                        : AppResult<std::string>(
                              std::unexpected(AppError::invalid_project_file("missing entry: " + name)));
     if (!bytes) {
@@ -115,16 +115,17 @@ AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::s
 // An optional entry: one that is missing or cannot be read is passed over,
 // but one refused for its size fails the load, since passing it over would
 // drop its content at the next save.
-AppResult<std::optional<json::Value>> read_optional_json_entry(zip::Reader& archive, std::string_view name) {
-  auto value = read_json_entry(archive, name);
+AppResult<std::optional<json::Value>> read_optional_json_entry(zip::Reader& archive, std::string_view name,
+                                                               std::uint64_t max_size) {
+  auto value = read_json_entry(archive, name, max_size);
   if (value) return std::optional<json::Value>(std::move(*value));
   if (archive.over_limit()) return std::unexpected(value.error());
   return std::optional<json::Value>();
 }
 
-AppResult<DocumentMap> read_documents(zip::Reader& archive) {
+AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json) {
   std::vector<Uuid> index;
-  auto value = read_optional_json_entry(archive, "documents/index.json");
+  auto value = read_optional_json_entry(archive, "documents/index.json", max_json);
   if (!value) return std::unexpected(value.error());
   if (*value) {
     auto ids = read_document_index(**value);
@@ -146,7 +147,7 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive) {
   }
   // A record replaces an earlier one with the same id.
   DocumentMap documents;
-  auto added = read_json_entries(archive, names, document_from_value, [&](Document document) {
+  auto added = read_json_entries(archive, names, max_json, document_from_value, [&](Document document) {
     const Uuid id = document.id;
     documents.insert_or_assign(id, std::move(document));
   });
@@ -183,8 +184,9 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
 // An optional metadata entry: unreadable or not JSON leaves the member
 // empty; JSON of the wrong shape fails the load.
 template <class Read, class Store>
-AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read read, Store store) {
-  auto value = read_optional_json_entry(archive, name);
+AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, std::uint64_t max_json, Read read,
+                              Store store) {
+  auto value = read_optional_json_entry(archive, name, max_json);
   if (!value) return std::unexpected(value.error());
   if (!*value) return {};
   auto record = read(**value);
@@ -193,33 +195,33 @@ AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, Read 
   return {};
 }
 
-AppResult<void> read_all_metadata(zip::Reader& archive, Project& project) {
-  auto stats = read_metadata(archive, "metadata/stats.json", read_writing_stats,
+AppResult<void> read_all_metadata(zip::Reader& archive, Project& project, std::uint64_t max_json) {
+  auto stats = read_metadata(archive, "metadata/stats.json", max_json, read_writing_stats,
                              [&](WritingStats s) { project.stats = std::move(s); });
   if (!stats) return stats;
-  auto dictionary = read_metadata(archive, "metadata/dictionary.json", read_personal_dictionary,
+  auto dictionary = read_metadata(archive, "metadata/dictionary.json", max_json, read_personal_dictionary,
                                   [&](std::vector<std::string> words) {
                                     project.dictionary = PersonalDictionary(words.begin(), words.end());
                                   });
   if (!dictionary) return dictionary;
-  auto collections = read_metadata(archive, "metadata/collections.json", read_collections_file,
+  auto collections = read_metadata(archive, "metadata/collections.json", max_json, read_collections_file,
                                    [&](std::vector<Collection> c) { project.collections = std::move(c); });
   if (!collections) return collections;
-  auto timeline = read_metadata(archive, "metadata/timeline.json", read_timeline_file,
+  auto timeline = read_metadata(archive, "metadata/timeline.json", max_json, read_timeline_file,
                                 [&](std::vector<TimelineEvent> e) { project.timeline = std::move(e); });
   if (!timeline) return timeline;
-  return read_metadata(archive, "metadata/relationship-map.json", read_relationship_map,
+  return read_metadata(archive, "metadata/relationship-map.json", max_json, read_relationship_map,
                        [&](RelationshipMap m) { project.relationship_map = std::move(m); });
 }
 
 // Snapshots join the list of the document their record names. A snapshot id
 // met a second time is dropped: the writer could not store both.
-AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
+AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint64_t max_json) {
   std::vector<std::string> names;
   for (const std::string& name : archive.names())
     if (name.size() > 8 && name.starts_with("snapshots") && name.ends_with(".json")) names.push_back(name);
   std::unordered_set<Uuid> seen;
-  auto added = read_json_entries(archive, names, read_snapshot, [&](Snapshot snapshot) {
+  auto added = read_json_entries(archive, names, max_json, read_snapshot, [&](Snapshot snapshot) {
     if (!project.documents.contains(snapshot.document_id) || !seen.insert(snapshot.id).second) return;
     project.snapshots[snapshot.document_id].push_back(std::move(snapshot));
   });
@@ -230,13 +232,13 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project) {
   return {};
 }
 
-AppResult<Project> load(AppResult<zip::Reader> opened) {
+AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json) {
   if (!opened) return std::unexpected(opened.error());
   zip::Reader& archive = *opened;
   if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
   auto manifest = read_manifest(archive);
   if (!manifest) return std::unexpected(manifest.error());
-  auto documents = read_documents(archive);
+  auto documents = read_documents(archive, max_json);
   if (!documents) return std::unexpected(documents.error());
   if (manifest->format_version > kSupportedFormatVersion)
     return std::unexpected(AppError::invalid_project_file(
@@ -245,8 +247,8 @@ AppResult<Project> load(AppResult<zip::Reader> opened) {
   auto assets = read_assets(archive);
   if (!assets) return std::unexpected(assets.error());
   Project project = project_from_parts(std::move(*manifest), std::move(*documents), std::move(*assets));
-  if (auto read = read_all_metadata(archive, project); !read) return std::unexpected(read.error());
-  if (auto read = read_snapshots(archive, project); !read) return std::unexpected(read.error());
+  if (auto read = read_all_metadata(archive, project, max_json); !read) return std::unexpected(read.error());
+  if (auto read = read_snapshots(archive, project, max_json); !read) return std::unexpected(read.error());
   return project;
 }
 
@@ -267,10 +269,10 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
   return {};
 }
 
-AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name) {
+AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name, std::uint64_t max_size) {
   const auto index = archive.find(name);
   if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
-  auto bytes = archive.read(*index, kMaxJsonEntrySize);
+  auto bytes = archive.read(*index, max_size);
   if (!bytes) return std::unexpected(bytes.error());
   auto value = json::parse(*bytes);
   if (!value) return std::unexpected(AppError::serialization(value.error()));
@@ -305,12 +307,12 @@ std::string mime_from_extension(std::string_view extension) {
   return "application/octet-stream";
 }
 
-AppResult<Project> load_project_file(const std::filesystem::path& path) {
-  return load(zip::Reader::open_file(path));
+AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits) {
+  return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size);
 }
 
-AppResult<Project> load_project_bytes(std::string_view bytes, zip::ReadLimits limits) {
-  return load(zip::Reader::open_memory(bytes, limits));
+AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
+  return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
 }
 
 }  // namespace wrenmoor

@@ -212,6 +212,29 @@ std::unordered_set<Uuid> referenced_asset_ids(const Project& project) {
   return ids;
 }
 
+ArchiveSizes project_archive_sizes(const Project& project) {
+  std::optional<AppError> stop;
+  const std::vector<Entry> entries = layout(project, stop);
+  std::vector<std::uint64_t> json_sizes(entries.size(), 0);
+  for_each_index(entries.size(), kEntriesPerThread, [&] {
+    return [&, text = std::make_shared<std::string>()](std::size_t i) {
+      if (!entries[i].write_json) return;
+      text->clear();
+      json::Writer w(*text, entries[i].style);
+      entries[i].write_json(w);
+      json_sizes[i] = text->size();
+    };
+  });
+  ArchiveSizes sizes;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::uint64_t size = entries[i].asset ? entries[i].asset->size() : json_sizes[i];
+    std::uint64_t& largest = entries[i].asset ? sizes.largest_asset : sizes.largest_json;
+    largest = std::max(largest, size);
+    sizes.total += size;
+  }
+  return sizes;
+}
+
 AppResult<void> write_project_archive(const std::filesystem::path& path, const Project& project) {
   auto writer = zip::Writer::create(path);
   if (!writer) return std::unexpected(writer.error());

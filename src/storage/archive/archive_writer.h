@@ -4,6 +4,7 @@
 // metadata entries and the snapshots of documents that still exist. Every
 // member is dated 1980-01-01 00:00:00 with mode 0644; JSON members are
 // Deflated at level 6, pictures Stored. The same project gives the same bytes.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ AppResult<void> write_project_archive(const std::filesystem::path& path, const P
 
 // The same archive as bytes in memory.
 AppResult<std::string> project_archive_bytes(const Project& project);
+
+// The inflated sizes of the members that the project's archive would hold.
+struct ArchiveSizes {
+  std::uint64_t total = 0;
+  std::uint64_t largest_asset = 0;
+  std::uint64_t largest_json = 0;
+};
+ArchiveSizes project_archive_sizes(const Project& project);
 
 // "png", "gif", "bmp", "jpg", "webp", "svg"; anything else "bin".
 std::string_view extension_from_mime(std::string_view mime_type);

@@ -25,13 +25,17 @@ Result<std::string> read_string(const Value& v) { return json::read_string(v); }
 Result<bool> read_bool(const Value& v) { return json::read_bool(v); }
 Result<Uuid> read_uuid(const Value& v) { return json::read_uuid(v); }
 
-// Map numbers beyond the f32 range are kept at the largest finite value of
-// their sign: an infinity would be written as null, which no longer reads.
-Result<float> read_map_f32(const Value& v) {
+// Map numbers of a project file beyond the f32 range are kept at the
+// largest finite value of their sign: an infinity would be written as null,
+// which no longer reads. The page's maps keep the infinity for the
+// sanitizer, which replaces it.
+Result<float> read_bounded_f32(const Value& v) {
   auto f = json::read_f32(v);
   if (f && std::isinf(*f)) return std::signbit(*f) ? -FLT_MAX : FLT_MAX;
   return f;
 }
+
+using F32Reader = Result<float> (*)(const Value&);
 
 template <class F>
 auto vector_of(F read) {
@@ -106,8 +110,10 @@ Result<CollectionQuery> read_query(const Value& v) {
   WM_TRY(q.label, r->optional("label", read_string, std::string()));
   WM_TRY(q.keyword, r->optional("keyword", read_string, std::string()));
   WM_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
-  WM_TRY(q.scope, r->optional("scope", read_string, std::string()));
-  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, false));
+  // A query object without them searches the whole binder for documents; a
+  // collection without a query keeps the empty one.
+  WM_TRY(q.scope, r->optional("scope", read_string, std::string("all")));
+  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, true));
   WM_CHECK(r->finish());
   return q;
 }
@@ -128,7 +134,7 @@ constexpr std::array<std::string_view, 2> kTaskFields = {"text", "done"};
 constexpr std::array<std::string_view, 9> kItemKinds = {"note",  "text",  "quote",   "tasks",   "palette",
                                                         "shape", "image", "drawing", "document"};
 
-Result<Place> read_place(const Value& v) {
+Result<Place> read_place(const Value& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "Place", kPlaceFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Place p;
@@ -178,7 +184,7 @@ Result<void> member(const Value& object, std::string_view name, F read, T& out) 
   return {};
 }
 
-Result<MapItemKind> read_item_members(const Value& v, std::size_t kind) {
+Result<MapItemKind> read_item_members(const Value& v, std::size_t kind, F32Reader read_map_f32) {
   switch (kind) {
     case 0: {
       MapNote n;
@@ -499,7 +505,9 @@ Result<std::vector<TimelineEvent>> read_timeline_file(const Value& v) {
   return out;
 }
 
-Result<MapItem> read_map_item(const Value& v) {
+namespace {
+
+Result<MapItem> read_map_item_with(const Value& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "MapItem", kItemFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
   MapItem item;
@@ -510,9 +518,13 @@ Result<MapItem> read_map_item(const Value& v) {
   WM_TRY(item.height, r->required("height", read_map_f32));
   std::size_t kind = 0;
   WM_TRY(kind, r->required("kind", read_item_kind));
-  WM_TRY(item.kind, read_item_members(v, kind));
+  WM_TRY(item.kind, read_item_members(v, kind, read_map_f32));
   return item;
 }
+
+}  // namespace
+
+Result<MapItem> read_map_item(const Value& v) { return read_map_item_with(v, read_bounded_f32); }
 
 Result<MapArrow> read_map_arrow(const Value& v) {
   auto r = StructReader::open(v, "MapArrow", kArrowFields);
@@ -529,21 +541,33 @@ Result<MapArrow> read_map_arrow(const Value& v) {
   return a;
 }
 
-Result<RelationshipMap> read_relationship_map(const Value& v) {
+namespace {
+
+Result<RelationshipMap> read_relationship_map_with(const Value& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "RelationshipMap", kMapFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  const auto place = [&](const Value& p) { return read_place(p, read_map_f32); };
+  const auto item = [&](const Value& i) { return read_map_item_with(i, read_map_f32); };
   RelationshipMap map;
   WM_TRY(map.characters,
-             r->optional("characters", [](const Value& m) { return read_keyed<Uuid, Place>(m, uuid_key, read_place); },
+             r->optional("characters", [&](const Value& m) { return read_keyed<Uuid, Place>(m, uuid_key, place); },
                          std::map<Uuid, Place>{}));
   WM_TRY(map.bends,
-             r->optional("bends", [](const Value& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
+             r->optional("bends", [&](const Value& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
                          std::map<Uuid, float>{}));
-  WM_TRY(map.items, r->optional("items", vector_of(read_map_item), std::vector<MapItem>{}));
+  WM_TRY(map.items, r->optional("items", vector_of(item), std::vector<MapItem>{}));
   WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
   WM_TRY(map.background, r->optional("background", read_string, std::string()));
   WM_CHECK(r->finish());
   return map;
+}
+
+}  // namespace
+
+Result<RelationshipMap> read_relationship_map(const Value& v) { return read_relationship_map_with(v, read_bounded_f32); }
+
+Result<RelationshipMap> read_page_relationship_map(const Value& v) {
+  return read_relationship_map_with(v, json::read_f32);
 }
 
 Result<Snapshot> read_snapshot(const Value& v) {

@@ -6,11 +6,15 @@
 
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
+#include "../test_pictures.h"
 #include "commands/router.h"
 #include "json/write.h"
 #include "base/base64.h"
 #include "project/model/rich_text_json.h"
+#include "storage/archive/archive_loader.h"
+#include "storage/archive/archive_writer.h"
 #include "storage/archive/file_env_faults.h"
+#include "storage/archive/project_limits.h"
 #include "sync/session_install.h"
 #include "sync/session_save.h"
 
@@ -20,10 +24,6 @@ namespace {
 using json::Value;
 using namespace std::string_view_literals;
 
-const std::vector<std::uint8_t> kPngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00, 0x07};
-const std::string kPngUrl = "data:image/png;base64," + base64_encode(kPngBytes);
-const std::vector<std::uint8_t> kGifBytes = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
-const std::string kGifUrl = "data:image/gif;base64," + base64_encode(kGifBytes);
 
 class ImageCommands : public BinderFixture {
  protected:
@@ -128,6 +128,80 @@ TEST_F(ImageCommands, TextPictures) {
   EXPECT_EQ(bench.err("get_text_image", {{"id", braced_upper(stranger)}}), "missing asset bytes for " + str(stranger));
   EXPECT_EQ(bench.err("add_text_image", {{"dataUrl", "data:image/tiff;base64,AA=="}}),
             "unsupported image type: image/tiff (allowed: PNG, JPEG, GIF, WebP, BMP, SVG)");
+}
+
+// A PNG data URL of `size` bytes: the signature, then filler.
+std::string png_url(std::size_t size) {
+  std::vector<std::uint8_t> bytes(kPngBytes.begin(), kPngBytes.end());
+  bytes.resize(size, 0x42);
+  return "data:image/png;base64," + base64_encode(bytes);
+}
+
+// The project with one more attachment of `size` bytes on `document`, as the
+// command would store it.
+Project with_attachment(Project project, const Uuid& document, std::size_t size) {
+  ImageAttachment attachment;
+  attachment.id = Uuid::new_v4();
+  attachment.filename = "image.png";
+  attachment.mime_type = "image/png";
+  project.documents.at(document).attachments.push_back(attachment);
+  insert_asset(project.assets, attachment.id, Asset{std::vector<std::uint8_t>(size, 0x42), "image/png", "image.png"});
+  return project;
+}
+
+bool loads_within(const Project& project, const ProjectLimits& limits) {
+  auto bytes = project_archive_bytes(project);
+  return bytes && load_project_bytes(*bytes, limits).has_value();
+}
+
+// Each limit of the loader, injected small: the picture that would cross it
+// is refused and changes nothing, and the loader agrees, opening the project
+// as it is and refusing it with that picture.
+TEST_F(ImageCommands, PicturesStopAtTheLoadersLimits) {
+  constexpr std::size_t kPicture = 8192;
+  state->session->write()->project->documents.at(a).synopsis = std::string(6000, 's');  // A: the largest JSON
+  const ArchiveSizes sizes = project_archive_sizes(project());
+  const std::uint64_t total = sizes.total + 2 * kPicture + kPicture / 2;
+  const struct {
+    const char* name;
+    ProjectLimits limits;
+    int accepted;
+    std::string error;
+    bool text_pictures_refused;  // a picture for the text grows no document
+  } cases[] = {
+      {"picture", {.max_entry_size = kPicture - 1}, 0, "a picture may take at most 8191 bytes", true},
+      {"document", {.max_json_entry_size = sizes.largest_json + 10}, 0,
+       "a document may take at most " + size_text(sizes.largest_json + 10), false},
+      {"project", {.max_total_size = total}, 2, "a project file may hold at most " + size_text(total) + " in all", true},
+  };
+  const Project empty = project();
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    open(empty);
+    state->project_limits = t.limits;
+    for (int i = 0; i < t.accepted; ++i)
+      bench.ok("add_image_attachment", {{"documentId", str(a)}, {"dataUrl", png_url(kPicture)}});
+    clear_dirty();
+    const Project full = project();
+
+    const std::string refused = "the project would be too large to save: " + t.error;
+    EXPECT_EQ(bench.err("add_image_attachment", {{"documentId", str(a)}, {"dataUrl", png_url(kPicture)}}), refused);
+    if (t.text_pictures_refused) {
+      EXPECT_EQ(bench.err("add_text_image", {{"dataUrl", png_url(kPicture)}}), refused);
+    }
+    EXPECT_TRUE(same_project(project(), full));
+    EXPECT_FALSE(dirty());
+
+    EXPECT_TRUE(loads_within(full, t.limits));
+    EXPECT_FALSE(loads_within(with_attachment(full, a, kPicture), t.limits));
+  }
+}
+
+TEST(SizeText, TheLargestUnitThatDividesTheSize) {
+  EXPECT_EQ(size_text(std::uint64_t{2} << 30), "2048 MB");
+  EXPECT_EQ(size_text(std::uint64_t{256} << 20), "256 MB");
+  EXPECT_EQ(size_text(12 * 1024), "12 KB");
+  EXPECT_EQ(size_text(4095), "4095 bytes");
 }
 
 TEST(ExportFileName, PlainNamesOnly) {

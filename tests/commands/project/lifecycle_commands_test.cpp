@@ -194,7 +194,7 @@ TEST_F(LifecycleCommands, ReadOnlySessionIsNeverSavedNorMarked) {
   EXPECT_EQ(bench.ok("is_project_dirty"), false);
 }
 
-TEST_F(LifecycleCommands, FileChangedOnAnotherComputerRefusesEverySave) {
+TEST_F(LifecycleCommands, FileChangedOnAnotherComputerRefusesEverySaveButNotLeaving) {
   auto novel = write_sample("Novel", "first version");
   open(novel);
   testing::edit_open_project(*state, "our edit");
@@ -204,13 +204,17 @@ TEST_F(LifecycleCommands, FileChangedOnAnotherComputerRefusesEverySave) {
   EXPECT_EQ(bench.err("save_current_project"), changed);
   EXPECT_EQ(bench.err("autosave_project"), changed);
   EXPECT_EQ(bench.err("close_project"), changed);
-  // Nor is the project replaced by a new one, and the new file does not stay.
-  EXPECT_EQ(bench.err("create_project", create_args("Sequel")), changed);
-  EXPECT_FALSE(std::filesystem::exists(books() / "Sequel.wmr"));
-  // The session keeps the unsaved project.
-  EXPECT_EQ(bench.ok("is_project_dirty"), true);
   EXPECT_EQ(testing::open_chapter_text(*state), "our edit");
+
+  // A new project replaces it: the unsaved one is kept beside their file.
+  bench.ok("create_project", create_args("Sequel"));
+  EXPECT_EQ(state->session->read()->path, books() / "Sequel.wmr");
   EXPECT_EQ(file_chapter_text(novel), "their version");
+  std::vector<std::filesystem::path> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(books()))
+    if (entry.path().filename().string().starts_with("Novel (Laptop ")) copies.push_back(entry.path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(file_chapter_text(copies[0]), "our edit");
 }
 
 }  // namespace

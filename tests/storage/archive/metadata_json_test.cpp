@@ -187,6 +187,11 @@ TEST(StoredMetadata, ReadValues) {
                 "\",\"name\":\"n\",\"color\":\"\",\"kind\":\"manual\",\"items\":[],\"query\":{\"text\":\"\","
                 "\"status\":\"\",\"label\":\"\",\"keyword\":\"\",\"sheet\":\"\",\"scope\":\"\","
                 "\"documents_only\":false}}");
+  // A query object without them searches everywhere for documents only.
+  auto searched = read_collection(parsed("{\"id\":\"" + kId + "\",\"name\":\"n\",\"query\":{}}"));
+  ASSERT_TRUE(searched);
+  EXPECT_EQ(searched->query.scope, "all");
+  EXPECT_TRUE(searched->query.documents_only);
 }
 
 TEST(StoredMetadata, MapNumbersBeyondTheFloatRangeStayReadable) {

@@ -1,16 +1,28 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { startApi } from '../api/api';
 import type { RecentProject } from '../api/types';
 import { translate } from '../i18n/i18n';
 import { Dialog } from '../ui/Dialog';
+import { itemKeyDown } from '../ui/roving';
 import { UiIcon } from '../ui/UiIcon';
 import { formatRecentTime } from './timeFormat';
 
-export function OpenRecentDialog({ onOpen, onClose }: { onOpen: (path: string) => void; onClose: () => void }) {
+/** `onOpen` receives the path to open and, after Locate, the entry it replaces once it has opened. */
+export function OpenRecentDialog({
+  onOpen,
+  onClose,
+}: {
+  onOpen: (path: string, replaces?: string) => void;
+  onClose: () => void;
+}) {
   const [rows, setRows] = useState<RecentProject[] | null>(null);
   const [error, setError] = useState('');
   const [selected, setSelected] = useState<string | null>(null);
   const [loadFailed, setLoadFailed] = useState(false);
+  // The row that holds the list's one tab stop.
+  const [activeRow, setActiveRow] = useState(0);
+  const list = useRef<HTMLUListElement>(null);
+  const loaded = rows !== null;
 
   const load = useCallback(() => {
     startApi.listRecentProjects().then(
@@ -27,22 +39,30 @@ export function OpenRecentDialog({ onOpen, onClose }: { onOpen: (path: string) =
     );
   }, []);
   useEffect(load, [load]);
+  useEffect(() => {
+    setActiveRow((at) => Math.min(at, Math.max(0, (rows?.length ?? 1) - 1)));
+  }, [rows]);
+  // The rows are the dialog's field: once they are there the focus moves to
+  // them, unless it has been taken somewhere else meanwhile.
+  useEffect(() => {
+    const box = list.current?.closest<HTMLElement>('.dialog');
+    const active = document.activeElement;
+    if (!box || !(active === box || box.querySelector('.dialog-footer')?.contains(active))) return;
+    list.current?.querySelector<HTMLElement>('.recent-item[tabindex="0"]')?.focus();
+  }, [loaded]);
 
   const remove = (path: string) => {
     setError('');
     startApi.removeRecentProject(path).then(load, (reason) => setError(String(reason)));
   };
 
+  // The old entry goes only once the chosen file has opened: a failed open keeps it.
   const locate = (old: string) => {
     setError('');
-    startApi
-      .pickProjectFile()
-      .then(async (path) => {
-        if (!path) return;
-        await startApi.removeRecentProject(old);
-        onOpen(path);
-      })
-      .catch((reason) => setError(String(reason)));
+    startApi.pickProjectFile().then(
+      (path) => path && onOpen(path, old),
+      (reason) => setError(String(reason)),
+    );
   };
 
   let body;
@@ -51,15 +71,37 @@ export function OpenRecentDialog({ onOpen, onClose }: { onOpen: (path: string) =
   else if (rows.length === 0) body = <p className="hint">{translate('No recent projects yet.')}</p>;
   else
     body = (
-      <ul className="recent-list">
-        {rows.map((row) => (
+      <ul className="recent-list" ref={list} role="listbox" aria-label={translate('Open Recent')}>
+        {rows.map((row, index) => (
           <li
             key={row.path}
             className={
               'recent-item' + (row.available ? '' : ' unavailable') + (selected === row.path ? ' selected' : '')
             }
-            onClick={() => row.available && setSelected(row.path)}
+            role="option"
+            aria-selected={selected === row.path}
+            tabIndex={index === activeRow ? 0 : -1}
+            onClick={() => {
+              setActiveRow(index);
+              if (row.available) setSelected(row.path);
+            }}
             onDoubleClick={() => row.available && onOpen(row.path)}
+            onKeyDown={(event) =>
+              itemKeyDown(
+                event,
+                list.current,
+                '.recent-item',
+                index,
+                'list',
+                (enter) => {
+                  if (!row.available) return;
+                  // Enter on the chosen row opens it, as a double click does.
+                  if (enter && selected === row.path) onOpen(row.path);
+                  else setSelected(row.path);
+                },
+                setActiveRow,
+              )
+            }
           >
             <UiIcon name="folderOpen" size={16} />
             <div className="recent-text">

@@ -7,6 +7,7 @@ import { OpenElsewhereDialog } from './OpenElsewhereDialog';
 interface Pending {
   path: string;
   check: OpenCheck;
+  then?: () => void;
 }
 
 export function useProjectOpener({
@@ -17,7 +18,7 @@ export function useProjectOpener({
   onOpened: (project: OpenedProject) => void;
   onError: (text: string) => void;
   onCancel: () => void;
-}): { request: (path: string) => void; dialog: ReactNode } {
+}): { request: (path: string, then?: () => void) => void; dialog: ReactNode } {
   const [pending, setPending] = useState<Pending | null>(null);
 
   const fail = useCallback(
@@ -25,19 +26,23 @@ export function useProjectOpener({
     [onError],
   );
 
+  // `then` runs once the project has opened, before the opened handler.
   const open = useCallback(
-    (path: string, readOnly: boolean) => {
+    (path: string, readOnly: boolean, then?: () => void) => {
       setPending(null);
-      startApi.openProjectAtPath(path, readOnly).then(onOpened, fail);
+      startApi.openProjectAtPath(path, readOnly).then((project) => {
+        then?.();
+        onOpened(project);
+      }, fail);
     },
     [onOpened, fail],
   );
 
   const request = useCallback(
-    (path: string) => {
+    (path: string, then?: () => void) => {
       syncApi.checkProjectOpen(path).then((check) => {
-        if (check.status === 'open_elsewhere' || check.status === 'syncing') setPending({ path, check });
-        else open(path, false);
+        if (check.status === 'open_elsewhere' || check.status === 'syncing') setPending({ path, check, then });
+        else open(path, false, then);
       }, fail);
     },
     [open, fail],
@@ -47,7 +52,7 @@ export function useProjectOpener({
     <OpenElsewhereDialog
       path={pending.path}
       check={pending.check}
-      onOpen={(readOnly) => open(pending.path, readOnly)}
+      onOpen={(readOnly) => open(pending.path, readOnly, pending.then)}
       onCancel={() => {
         setPending(null);
         onCancel();

@@ -10,6 +10,9 @@ const tipDismissed = () => readFlag(SYNC_TIP_KEY, false);
 export function SyncTip({ chooseFolder }: { chooseFolder: () => Promise<void> }) {
   const [hidden, setHidden] = useState(tipDismissed);
   const [guide, setGuide] = useState(false);
+  const text = translate(
+    'Save your projects inside your OneDrive, Google Drive or Dropbox folder and open them on any computer with Wrenmoor.',
+  );
 
   const dismiss = () => {
     writeFlag(SYNC_TIP_KEY, true);
@@ -19,14 +22,10 @@ export function SyncTip({ chooseFolder }: { chooseFolder: () => Promise<void> })
   return (
     <>
       {!hidden && (
-        <div className="sync-tip">
+        <div className="sync-tip" title={text}>
           <div className="sync-tip-title">{translate('Do you write on several computers?')}</div>
-          <p className="sync-tip-text">
-            {translate(
-              'Save your projects inside your OneDrive, Google Drive or Dropbox folder and open them on any computer with Wrenmoor.',
-            )}
-          </p>
-          <div className="flex-row gap-sm">
+          <p className="sync-tip-text">{text}</p>
+          <div className="sync-tip-actions">
             <button className="primary" onClick={() => void chooseFolder().then(dismiss)}>
               {translate('Choose projects folder')}
             </button>

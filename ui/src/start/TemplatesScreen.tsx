@@ -1,9 +1,10 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { startApi } from '../api/api';
 import type { Category, OpenedProject, TemplateInfo } from '../api/types';
 import { translate, translatePlural } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
 import { Spinner } from '../ui/Dialog';
+import { itemKeyDown } from '../ui/roving';
 import { UiIcon } from '../ui/UiIcon';
 import { ImportScrivenerDialog } from './ImportScrivenerDialog';
 import { NewProjectDialog } from './NewProjectDialog';
@@ -37,6 +38,9 @@ export function TemplatesScreen({
   const [status, setStatus] = useState<Status>(IDLE);
   const [dialog, setDialog] = useState<'recent' | 'import' | 'create' | null>(startImport ? 'import' : null);
   const [defaultFolder, setDefaultFolder] = useState('');
+  // The card that holds the grid's one tab stop.
+  const [activeCard, setActiveCard] = useState(0);
+  const grid = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let live = true;
@@ -58,6 +62,7 @@ export function TemplatesScreen({
     let live = true;
     setStatus(IDLE);
     setSelected(null);
+    setActiveCard(0);
     startApi.listTemplates(category).then(
       (rows) => live && setTemplates(rows),
       (reason) => {
@@ -128,19 +133,44 @@ export function TemplatesScreen({
         </nav>
         <main className="templates-main">
           <h1 className="templates-heading">{current ? translate(current.label) : translate('Templates')}</h1>
-          {current && <p className="templates-description">{translate(current.description)}</p>}
+          {current && (
+            <p className="templates-description" title={translate(current.description)}>
+              {translate(current.description)}
+            </p>
+          )}
           <SyncTip chooseFolder={chooseFolder} />
-          <div className="template-grid">
+          <div className="template-grid" ref={grid} role="listbox" aria-label={translate('Templates')}>
             {templates.length === 0 && <p className="hint">{translate('No templates in this category.')}</p>}
-            {templates.map((template) => (
+            {templates.map((template, index) => (
               <div
                 key={template.id}
                 className={'template-card' + (selected?.id === template.id ? ' selected' : '')}
-                onClick={() => setSelected(template)}
+                role="option"
+                aria-selected={selected?.id === template.id}
+                tabIndex={index === activeCard ? 0 : -1}
+                onClick={() => {
+                  setSelected(template);
+                  setActiveCard(index);
+                }}
                 onDoubleClick={() => {
                   setSelected(template);
                   setDialog('create');
                 }}
+                onKeyDown={(event) =>
+                  itemKeyDown(
+                    event,
+                    grid.current,
+                    '.template-card',
+                    index,
+                    'grid',
+                    (enter) => {
+                      // Enter on the chosen card opens it, as a double click does.
+                      if (enter && selected?.id === template.id) setDialog('create');
+                      else setSelected(template);
+                    },
+                    setActiveCard,
+                  )
+                }
               >
                 <div className="template-card-cover">
                   <span className="template-card-category">{categoryLabel(categories, template.category)}</span>
@@ -150,7 +180,9 @@ export function TemplatesScreen({
                     {template.has_starter_content ? translate('Includes sample content') : translate('Empty')}
                   </span>
                 </div>
-                <p className="template-card-description">{translate(template.description)}</p>
+                <p className="template-card-description" title={translate(template.description)}>
+                  {translate(template.description)}
+                </p>
               </div>
             ))}
           </div>
@@ -234,10 +266,10 @@ export function TemplatesScreen({
       {dialog === 'recent' && (
         <OpenRecentDialog
           onClose={() => setDialog(null)}
-          onOpen={(path) => {
+          onOpen={(path, replaces) => {
             setStatus({ kind: 'busy', message: translate('Opening project…') });
             setDialog(null);
-            opener.request(path);
+            opener.request(path, replaces ? () => void startApi.removeRecentProject(replaces).catch(() => {}) : undefined);
           }}
         />
       )}

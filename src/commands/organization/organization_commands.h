@@ -1,0 +1,11 @@
+#pragma once
+// Label and status definitions, collections, links, the timeline and card
+// positions.
+namespace wrenmoor {
+
+class CommandRouter;
+
+void register_organization_commands(CommandRouter& router);
+void register_collection_commands(CommandRouter& router);
+
+}  // namespace wrenmoor
