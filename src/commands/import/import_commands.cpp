@@ -14,6 +14,7 @@
 #include "project/model/word_count.h"
 #include "state/app_state.h"
 #include "state/open_project.h"
+#include "storage/archive/project_limits.h"
 #include "storage/archive/save.h"
 
 namespace wrenmoor {
@@ -80,8 +81,12 @@ AppResult<std::string> import_scrivener(AppState& state, const ImportScrivenerAr
 
   scrivener::ImportSummary summary;
   {
-    auto imported = scrivener::read_scrivx(*scrivx, name, files);
+    auto imported = scrivener::read_scrivx(*scrivx, name, files, state.project_limits);
     if (!imported) return std::unexpected(std::move(imported.error()));
+    // A text too large for one project file is refused before anything is written.
+    if (auto fits = check_project_fits(imported->project, state.project_limits); !fits) {
+      return std::unexpected(std::move(fits.error()));
+    }
     summary = std::move(imported->summary);
     if (auto written = write_project_file(imported->project, target, files); !written) {
       (void)files.remove_file(target);

@@ -26,6 +26,9 @@ constexpr std::uint64_t kMaxProjectFileBytes = 64ull << 20;
 // Texts may hold pictures as hexadecimal data, which doubles their size.
 constexpr std::uint64_t kMaxTextFileBytes = 128ull << 20;
 constexpr std::uint64_t kMaxPictureBytes = 10'485'760;
+// The stored form of a text against its RTF file: a generous estimate, so
+// that pictures stop before the project would be too large to save.
+constexpr std::uint64_t kStoredPerTextByte = 2;
 
 using IdNames = std::unordered_map<std::string, std::string>;
 
@@ -119,10 +122,12 @@ Uuid required_root(const Project& project, DocumentKind kind, const char* invari
 
 class BinderImport {
  public:
-  BinderImport(ProjectFolder& folder, Project& project, ImportSummary& summary, IdNames labels, IdNames statuses)
+  BinderImport(ProjectFolder& folder, Project& project, ImportSummary& summary, const ProjectLimits& limits,
+               IdNames labels, IdNames statuses)
       : folder_(folder),
         project_(project),
         summary_(summary),
+        limits_(limits),
         labels_(std::move(labels)),
         statuses_(std::move(statuses)),
         newer_layout_(folder.has_folder("Files/Data")) {}
@@ -222,6 +227,7 @@ class BinderImport {
     const auto read = [&](const std::filesystem::path& relative) -> std::optional<std::string> {
       if (relative.empty()) return std::nullopt;
       ProjectFile file = folder_.read(relative, kMaxTextFileBytes);
+      stored_bytes_ += kStoredPerTextByte * file.bytes.size();
       if (file.status == ProjectFile::Status::Unreadable) {
         report();
         missing.push_back(original_file(relative));
@@ -284,7 +290,10 @@ class BinderImport {
     const std::string extension(fs::extension_of_name(name).value_or(""));
     if (const auto mime = picture_type(extension)) {
       ProjectFile picture = folder_.read(media, kMaxPictureBytes);
-      if (picture.status == ProjectFile::Status::Read) {
+      const bool fits = picture.bytes.size() <= limits_.max_entry_size &&
+                        stored_bytes_ + picture.bytes.size() <= limits_.max_total_size;
+      if (picture.status == ProjectFile::Status::Read && fits) {
+        stored_bytes_ += picture.bytes.size();
         ImageAttachment attachment;
         attachment.id = Uuid::new_v4();
         attachment.filename = document.title + "." + extension;
@@ -305,6 +314,9 @@ class BinderImport {
   ProjectFolder& folder_;
   Project& project_;
   ImportSummary& summary_;
+  const ProjectLimits& limits_;
+  // What the project file will hold so far, texts estimated from their files.
+  std::uint64_t stored_bytes_ = 0;
   IdNames labels_;
   IdNames statuses_;
   bool newer_layout_;
@@ -333,7 +345,7 @@ void read_targets(const pugi::xml_node& root, ProjectConfig& config) {
 }  // namespace
 
 AppResult<ImportedProject> read_scrivx(const std::filesystem::path& scrivx, const std::string& name,
-                                       fs::FileEnv& env) {
+                                       fs::FileEnv& env, const ProjectLimits& limits) {
   auto text = read_project_text(scrivx, env);
   if (!text) return std::unexpected(std::move(text.error()));
   pugi::xml_document xml;
@@ -365,7 +377,7 @@ AppResult<ImportedProject> read_scrivx(const std::filesystem::path& scrivx, cons
   const std::filesystem::path base = fs::parent_folder(scrivx).value_or(".");
   const std::filesystem::path absolute = std::filesystem::absolute(base, error);
   ProjectFolder folder(error ? base : absolute, env);
-  BinderImport binder_import(folder, project, imported.summary, id_names(labels), id_names(statuses));
+  BinderImport binder_import(folder, project, imported.summary, limits, id_names(labels), id_names(statuses));
   for (const pugi::xml_node& item : binder.children("BinderItem")) {
     const std::string type = attribute(item, "Type").value_or("");
     if (type == "DraftFolder") {

@@ -15,6 +15,7 @@
 #include "json/write.h"
 #include "project/model/project.h"
 #include "storage/archive/file_env.h"
+#include "storage/archive/project_limits.h"
 
 namespace wrenmoor::scrivener {
 
@@ -30,8 +31,10 @@ struct ImportedProject {
   ImportSummary summary;
 };
 
+// Pictures that would take the project past `limits` are reported as not
+// copied, like any other media file.
 AppResult<ImportedProject> read_scrivx(const std::filesystem::path& scrivx, const std::string& name,
-                                       fs::FileEnv& env = fs::system_env());
+                                       fs::FileEnv& env = fs::system_env(), const ProjectLimits& limits = {});
 
 // {"documents", "images", "not_copied"}
 void write_import_summary(json::Writer& w, const ImportSummary& summary);

@@ -93,6 +93,13 @@ TEST_F(ImportCommands, RefusesBeforeWritingAnything) {
   // A dot inside the name is kept, as for a new project and the page's check.
   EXPECT_EQ(bench.ok("import_scrivener", args("Vol. 2", scriv))["opened"]["path"], (books() / "Vol. 2.wmr").string());
 
+  // A text too large for a project file is refused before anything is written.
+  state->project_limits.max_json_entry_size = 200;
+  EXPECT_EQ(bench.err("import_scrivener", args("Too Large", scriv)),
+            "the project would be too large to save: a document may take at most 200 bytes");
+  EXPECT_FALSE(std::filesystem::exists(books() / "Too Large.wmr"));
+  state->project_limits = {};
+
   // A failed write leaves no file behind.
   env.add({.op = fs::FsOp::Rename, .second_contains = "Broken.wmr"});
   EXPECT_EQ(bench.err("import_scrivener", args("Broken", scriv)).rfind("IO error: ", 0), 0u);

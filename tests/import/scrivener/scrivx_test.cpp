@@ -53,11 +53,13 @@ std::string outline(const Project& project, const std::optional<Uuid>& parent) {
 class ScrivenerRead : public ::testing::Test {
  protected:
   std::filesystem::path write(const ScrivProject& project) {
+    std::filesystem::remove_all(dir.path() / "Novel.scriv");
     return testing::write_scriv(dir.path(), "Novel", project) / "Novel.scrivx";
   }
 
-  ImportedProject read(const ScrivProject& project, fs::FileEnv& env = fs::system_env()) {
-    auto imported = read_scrivx(write(project), "Novel", env);
+  ImportedProject read(const ScrivProject& project, fs::FileEnv& env = fs::system_env(),
+                       const ProjectLimits& limits = {}) {
+    auto imported = read_scrivx(write(project), "Novel", env, limits);
     if (!imported) {
       ADD_FAILURE() << imported.error().text();
       return {};
@@ -96,7 +98,6 @@ TEST_F(ScrivenerRead, BinderInOrderFromBothLayoutsAndAttributeForms) {
   };
   for (const auto& [layout, ids] : forms) {
     SCOPED_TRACE(static_cast<int>(layout) * 10 + static_cast<int>(ids));
-    std::filesystem::remove_all(dir.path() / "Novel.scriv");
     const ImportedProject imported = read({.layout = layout, .ids = ids, .items = items});
     const Project& project = imported.project;
     EXPECT_EQ(outline(project, std::nullopt),
@@ -226,6 +227,12 @@ TEST_F(ScrivenerRead, PicturesBecomeAttachmentsAndOtherMediaIsReported) {
   EXPECT_EQ(text_of(find_titled(p, "Cloud")),
             "Original file: " + (item_folder / testing::scriv_uuid(6) / "content.rtf").string());
   EXPECT_TRUE(find_titled(p, "Text item")->attachments.empty());
+
+  // Pictures stop where the project file would grow too large to save.
+  const ImportedProject capped = read(project, env, ProjectLimits{.max_total_size = 3'000'000});
+  EXPECT_EQ(capped.summary.images, 1u);
+  EXPECT_EQ(capped.summary.not_copied,
+            (std::vector<std::string>{"At the limit", "Huge", "Paper", "Annotated", "Cloud"}));
 }
 
 TEST_F(ScrivenerRead, CommentsAnnotationsAndFootnotes) {
@@ -243,7 +250,6 @@ TEST_F(ScrivenerRead, CommentsAnnotationsAndFootnotes) {
       "{\\rtf1\\ansi\\ansicpg1252 Draft{\\Scrv_annot \\color={\\R=1.0\\G=0.0\\B=0.0} \\text=fix this\\end_Scrv_annot}"
       " text{\\Scrv_fn=\\uc0 A n\\u333 te\\end_Scrv_fn}.}";
   for (const ScrivLayout layout : {ScrivLayout::Folders, ScrivLayout::Numbered}) {
-    std::filesystem::remove_all(dir.path() / "Novel.scriv");
     const ImportedProject imported = read({
         .layout = layout,
         .ids = ScrivIds::Both,
@@ -313,7 +319,6 @@ TEST_F(ScrivenerRead, HostileProjectsLoseNothingAndReadNothingOutside) {
   ASSERT_TRUE(last);
   EXPECT_EQ(nested.project.documents.at(*last->parent).title, "L" + std::to_string(kDepth - 1));
 
-  std::filesystem::remove_all(dir.path() / "Novel.scriv");
   const std::filesystem::path secret = dir.path() / "secret.rtf";
   testing::write_text(secret, "{\\rtf1 SECRET}");
   const std::filesystem::path outside = dir.path() / "outside";
