@@ -19,22 +19,22 @@ enum class ScrivIds { Uuid, Id, Both };
 struct ScrivItem {
   int level = 0;  // 0: a child of the Binder; 1: a child of the level-0 item before it; ...
   std::string type = "Text";
-  std::string title;
-  std::string rtf;       // the text; empty: no file
-  std::string notes;     // RTF
-  std::string synopsis;  // plain text
-  std::string media_extension;  // with media_bytes: the item's media file
-  std::string media_bytes;
-  std::string comments;  // the comments file's XML
-  std::string attributes;  // more attributes, written as they are (Created="...")
-  std::string inner_xml;   // more elements inside the item (MetaData, Target)
+  std::string title = {};
+  std::string rtf = {};       // the text; empty: no file
+  std::string notes = {};     // RTF
+  std::string synopsis = {};  // plain text
+  std::string media_extension = {};  // with media_bytes: the item's media file
+  std::string media_bytes = {};
+  std::string comments = {};  // the comments file's XML
+  std::string attributes = {};  // more attributes, written as they are (Created="...")
+  std::string inner_xml = {};   // more elements inside the item (MetaData, Target)
 };
 
 struct ScrivProject {
   ScrivLayout layout = ScrivLayout::Folders;
   ScrivIds ids = ScrivIds::Uuid;
-  std::string settings_xml;  // elements of the root before the Binder (labels, statuses, targets)
-  std::vector<ScrivItem> items;
+  std::string settings_xml = {};  // elements of the root before the Binder (labels, statuses, targets)
+  std::vector<ScrivItem> items = {};
 };
 
 inline std::string xml_escape(const std::string& text) {
@@ -57,7 +57,7 @@ inline void write_file(const std::filesystem::path& path, const std::string& byt
 }
 
 inline std::string scriv_uuid(std::size_t index) {
-  char text[40];
+  char text[64];
   std::snprintf(text, sizeof text, "0A1B2C3D-0000-4000-8000-%012zu", index);
   return text;
 }
