@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_app.h"
-
 #include "commands/all_commands.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"

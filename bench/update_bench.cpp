@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"

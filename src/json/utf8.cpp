@@ -1,5 +1,7 @@
 #include "json/utf8.h"
 
+#include <simdjson.h>
+
 namespace wrenmoor {
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t i, std::size_t* valid_prefix) {
@@ -45,12 +47,8 @@ std::size_t code_point_count(std::string_view text) {
 }
 
 bool is_valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = utf8_sequence_length(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
+  // simdjson's validator: the same rules, many bytes at a time.
+  return simdjson::validate_utf8(text.data(), text.size());
 }
 
 void append_utf8(std::string& out, char32_t c) {
