@@ -4,8 +4,8 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "characters/colours.h"
-#include "organization/ascii_case.h"
 #include "project/model/json_support.h"
 #include "project/model/manifest_json.h"
 #include "project/model/word_count.h"

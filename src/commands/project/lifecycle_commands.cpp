@@ -60,8 +60,6 @@ Answer opened_reply(const AppResult<OpenedProject>& opened) {
   return write_opened_project(*opened);
 }
 
-}
-
 Answer open_project_at_path_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());

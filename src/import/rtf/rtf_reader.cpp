@@ -541,7 +541,7 @@ class Reader {
     text = trim_white_space(text.substr(9));
     while (!text.empty() && text.front() == '"') text.remove_prefix(1);
     const std::string_view target = trim_white_space(text.substr(0, text.find('"')));
-    const std::string lower = ascii_lower(target);
+    const std::string lower = ascii_lowercase(target);
     if (lower.starts_with("http://") || lower.starts_with("https://") || lower.starts_with("mailto:")) {
       targets_.push_back({Target::Kind::Web, std::string(target), 0});
       return static_cast<std::int32_t>(targets_.size() - 1);
@@ -554,7 +554,7 @@ class Reader {
 
   std::int32_t note_target(std::string_view id, bool footnote_scheme) {
     if (!notes_) return -1;
-    const std::string key = ascii_upper(id);
+    const std::string key = ascii_uppercase(id);
     if (auto seen = note_targets_.find(key); seen != note_targets_.end()) return seen->second;
     const auto found = notes_->find(key);
     if (found == notes_->end()) return -1;
@@ -584,8 +584,15 @@ class Reader {
     if (!annotation && !rest.starts_with("_fn")) return;
     const std::string_view terminator = annotation ? "\\end_Scrv_annot" : "\\end_Scrv_fn";
     const std::size_t body_start = pos_ + (annotation ? 6 : 3);
+    // Once a terminator is missing it is missing for the rest of the input:
+    // remembering that keeps a file of unterminated markup linear.
+    bool& unterminated = annotation ? no_annotation_end_ : no_footnote_end_;
+    if (unterminated) return;
     const std::size_t end = in_.find(terminator, body_start);
-    if (end == std::string_view::npos) return;
+    if (end == std::string_view::npos) {
+      unterminated = true;
+      return;
+    }
     std::string_view body = in_.substr(body_start, end - body_start);
     pos_ = end + terminator.size();
     if (!markup_ || destination() != Destination::Normal) return;
@@ -824,6 +831,8 @@ class Reader {
   std::unordered_map<std::string, std::int32_t> note_targets_;
   std::vector<Comment> comments_;
   std::int32_t pending_anchor_ = -1;
+  bool no_annotation_end_ = false;
+  bool no_footnote_end_ = false;
 };
 
 }  // namespace

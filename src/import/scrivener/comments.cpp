@@ -23,9 +23,9 @@ rtf::LinkedNotes read_comments_file(std::string_view bytes) {
     rtf::LinkedNote note;
     note.text = body.starts_with("{\\rtf") ? rtf::rtf_to_plain_text(body) : body;
     note.text = std::string(trim_white_space(note.text));
-    note.footnote = equal_ignoring_ascii_case(attribute(comment, "Footnote").value_or(""), "yes");
+    note.footnote = equals_ignoring_ascii_case(attribute(comment, "Footnote").value_or(""), "yes");
     if (const auto date = attribute(comment, "Date")) note.created = parse_scrivener_time(*date);
-    notes.try_emplace(ascii_upper(*id), std::move(note));
+    notes.try_emplace(ascii_uppercase(*id), std::move(note));
   }
   return notes;
 }

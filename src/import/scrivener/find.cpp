@@ -14,7 +14,7 @@ namespace {
 bool has_extension(const std::filesystem::path& path, std::string_view wanted) {
   const std::string name = path.filename().native();
   const auto extension = fs::extension_of_name(name);
-  return extension && equal_ignoring_ascii_case(*extension, wanted);
+  return extension && equals_ignoring_ascii_case(*extension, wanted);
 }
 
 AppError no_project_in(const std::filesystem::path& path) {

@@ -49,7 +49,7 @@ bool is_container_type(std::string_view type) {
 bool is_text_type(std::string_view type) { return type == "Text" || type == "Folder" || is_container_type(type); }
 
 std::optional<std::string> picture_type(std::string_view extension) {
-  const std::string lower = ascii_lower(extension);
+  const std::string lower = ascii_lowercase(extension);
   if (lower == "png") return "image/png";
   if (lower == "jpg" || lower == "jpeg") return "image/jpeg";
   if (lower == "gif") return "image/gif";
@@ -86,7 +86,7 @@ bool is_media_name(std::string_view name, std::string_view stem) {
   const auto extension = fs::extension_of_name(name);
   if (fs::stem_of_name(name) != stem) return false;
   if (!extension) return true;
-  const std::string lower = ascii_lower(*extension);
+  const std::string lower = ascii_lowercase(*extension);
   return lower != "rtf" && lower != "comments";
 }
 

@@ -73,7 +73,7 @@ std::vector<ColourEntry> read_colour_list(const pugi::xml_node& root, const char
     ColourEntry entry{attribute(element, "ID").value_or(""), element_text(element), {}};
     if (entry.name.empty() || entry.id == "-1") continue;
     const bool seen = std::any_of(entries.begin(), entries.end(),
-                                  [&](const ColourEntry& kept) { return equal_ignoring_ascii_case(kept.name, entry.name); });
+                                  [&](const ColourEntry& kept) { return equals_ignoring_ascii_case(kept.name, entry.name); });
     if (seen) continue;
     std::vector<double> components;
     if (const auto colour = attribute(element, "Color")) {
@@ -90,7 +90,7 @@ std::vector<ColourEntry> read_colour_list(const pugi::xml_node& root, const char
 std::optional<std::uint32_t> read_words_target(const pugi::xml_node& element, const char* name) {
   const pugi::xml_node target = element.child(name);
   if (!target) return std::nullopt;
-  if (const auto type = attribute(target, "Type"); type && !equal_ignoring_ascii_case(*type, "words")) {
+  if (const auto type = attribute(target, "Type"); type && !equals_ignoring_ascii_case(*type, "words")) {
     return std::nullopt;
   }
   const std::string written = element_text(target);

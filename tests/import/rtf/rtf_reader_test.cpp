@@ -189,6 +189,11 @@ TEST(RtfReader, HostileInputStaysBounded) {
 
   // A huge fallback count stays inside the group of its \u.
   EXPECT_EQ(read("{\\rtf1 {\\uc2147483647\\u8212 skipped} kept\\par next}"), "p:\u2014 kept\np:next");
+
+  // Unterminated Scrivener markup, over and over: one search, not one each.
+  std::string markup = "{\\rtf1 ";
+  for (int i = 0; i < 200'000; ++i) markup += "\\Scrv_fn;";
+  EXPECT_EQ(rtf_to_plain_text(markup + "}").size(), 200'000u * 4);
 }
 
 TEST(RtfReader, ScrivenerAnnotationsFootnotesAndStyleTags) {
