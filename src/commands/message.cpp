@@ -26,7 +26,12 @@ std::expected<CommandCall, std::string> call_from_message(json::ParsedText messa
     return CommandCall(std::move(name), std::move(*decoded), std::move(responder));
   }
   json::Value args = json::Value::object();
-  if (auto found = value.find("args"); found != value.end() && !found->is_null()) args = std::move(*found);
+  if (auto found = value.find("args"); found != value.end() && !found->is_null()) {
+    // Every command reads its arguments by name; a record that a Part also
+    // takes as an array sits under one of those names.
+    if (!found->is_object()) return std::unexpected(std::string("the call's \"args\" must be an object"));
+    args = std::move(*found);
+  }
   // Keep the repeated names found inside the arguments, relative to them.
   std::vector<json::DuplicateMember> duplicates;
   for (auto& d : message.duplicates) {

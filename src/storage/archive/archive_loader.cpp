@@ -315,4 +315,13 @@ AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimit
   return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
 }
 
+AppResult<Uuid> read_project_id(const std::filesystem::path& path) {
+  auto archive = zip::Reader::open_file(path);
+  if (!archive) return std::unexpected(std::move(archive.error()));
+  if (auto checked = validate_archive_entries(*archive); !checked) return std::unexpected(std::move(checked.error()));
+  auto manifest = read_manifest(*archive);
+  if (!manifest) return std::unexpected(std::move(manifest.error()));
+  return manifest->project_id;
+}
+
 }  // namespace wrenmoor
