@@ -20,10 +20,8 @@
 namespace wrenmoor {
 namespace {
 
-// Settings and backups go to a scratch folder, never the user's own.
 struct Scratch {
-  bench::ScratchFolder folder{"wrenmoor-bench"};
-  std::filesystem::path project = folder / "Novel.wmr";
+  std::filesystem::path project = bench::scratch_subfolder("save") / "Novel.wmr";
   Scratch() {
     if (!write_project_file(bench::build_sample_project(), project)) std::abort();
   }

@@ -1,34 +1,41 @@
 #pragma once
-// A temporary folder for a benchmark's files that also holds the settings and
-// local data folders (so saves, backups and markers never touch the user's
-// own); removed when the benchmark program ends.
+// One temporary folder for the benchmark program's files, removed at exit,
+// with the settings and local data folders pointed into it (so saves,
+// backups and markers never touch the user's own).
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace wrenmoor::bench {
 
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::filesystem::path operator/(const std::string& name) const { return root_ / name; }
+inline const std::filesystem::path& scratch_folder() {
+  struct Folder {
+    std::filesystem::path root;
+    Folder() {
+      std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-bench-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) std::abort();
+      root = pattern;
+      ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+      ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+    }
+  };
+  static Folder folder;
+  return folder.root;
+}
 
- private:
-  std::filesystem::path root_;
-};
+// A folder of its own inside the scratch folder, for a benchmark whose file
+// names would meet another's.
+inline std::filesystem::path scratch_subfolder(const std::string& name) {
+  std::filesystem::path folder = scratch_folder() / name;
+  std::filesystem::create_directories(folder);
+  return folder;
+}
 
 }  // namespace wrenmoor::bench

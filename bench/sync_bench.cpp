@@ -68,8 +68,7 @@ const Versions& versions() {
 // The project file holds the other computer's version; settings and backups
 // go to a scratch folder.
 struct Scratch {
-  bench::ScratchFolder folder{"wrenmoor-sync-bench"};
-  std::filesystem::path project = folder / "Novel.wmr";
+  std::filesystem::path project = bench::scratch_subfolder("sync") / "Novel.wmr";
   Scratch() {
     if (!write_project_file(versions().there, project)) std::abort();
   }

@@ -4,24 +4,17 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/ascii.h"
 #include "characters/sheets.h"
 
 namespace wrenmoor {
 
 namespace {
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The card's colour in small letters when it is a valid one.
 std::optional<std::string> own_colour(const Document& character) {
   if (!character.character || !is_valid_colour(character.character->color)) return std::nullopt;
-  return ascii_lower(character.character->color);
+  return ascii_lowercase(character.character->color);
 }
 
 }  // namespace

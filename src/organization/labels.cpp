@@ -4,7 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "organization/ascii_case.h"
+#include "base/ascii.h"
 #include "project/model/json_support.h"
 #include "project/model/manifest_json.h"
 #include "project/model/word_count.h"

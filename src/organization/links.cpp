@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/log.h"
-#include "organization/ascii_case.h"
 #include "project/model/plain_text.h"
 #include "project/model/rows.h"
 #include "project/model/word_count.h"

@@ -105,8 +105,8 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Not copied (PDFs and other files)': 'No copiados (PDF y otros archivos)',
   'Each one has a note saying where the original file is in the Scrivener project.':
     'Cada uno tiene una nota que indica dónde está el archivo original en el proyecto de Scrivener.',
-  'Not imported: snapshots, comments, keywords and compile settings. Your Scrivener project was not changed.':
-    'No importado: instantáneas, comentarios, palabras clave y ajustes de compilación. Tu proyecto de Scrivener no se ha modificado.',
+  'Not imported: snapshots, keywords and compile settings. Your Scrivener project was not changed.':
+    'No importado: instantáneas, palabras clave y ajustes de compilación. Tu proyecto de Scrivener no se ha modificado.',
   'Start writing': 'Empezar a escribir',
 
   // Open Recent
