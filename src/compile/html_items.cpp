@@ -7,6 +7,7 @@
 
 #include "compile/html_escape.h"
 #include "compile/text/quote_paragraphs.h"
+#include "json/utf8.h"
 #include "json/write.h"
 #include "project/model/word_count.h"
 #include "artwork/svg.h"
@@ -18,13 +19,18 @@ namespace wrenmoor {
 
 namespace {
 
-// "Block Quote 2" gives "block-quote-2".
+// "Block Quote 2" gives "block-quote-2"; each other character, however many
+// bytes it takes ("é"), gives one hyphen.
 std::string style_slug(std::string_view style) {
   std::string slug;
   slug.reserve(style.size());
-  for (const char c : style) {
-    const auto u = static_cast<unsigned char>(c);
-    slug += std::isalpha(u) && u < 0x80 ? static_cast<char>(std::tolower(u)) : (std::isdigit(u) ? c : '-');
+  for (std::size_t i = 0; i < style.size();) {
+    const char32_t c = next_code_point(style, i).value_or(U'-');
+    if (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) {
+      slug += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      slug += '-';
+    }
   }
   return slug;
 }

@@ -8,8 +8,8 @@
 
 #include "json/utf8.h"
 #include "project/model/word_count.h"
-#include "settings/format_profiles.h"
 #include "settings/strict_json.h"
+#include "writing/text/chars.h"
 
 namespace wrenmoor {
 
@@ -37,6 +37,8 @@ constexpr std::array<std::string_view, 24> kSettingsFields = {
     "scene_break_designs", "quote_designs",  "page_size",    "margin",
     "margin_left",     "page_numbers",       "header_text",  "language"};
 
+constexpr std::size_t kHeaderChars = 200;
+
 constexpr std::array<std::string_view, 5> kRequestFields = {"format", "settings", "include", "title", "author"};
 
 float bounded(float value, float lo, float hi, float when_not_finite) {
@@ -59,6 +61,14 @@ void leave_text_width(CompileSettings& s) {
     s.margin = std::nextafter(s.margin, 0.0f);
     s.margin_left = std::nextafter(s.margin_left, 0.0f);
   }
+}
+
+// Line breaks become spaces (tabs stay), the ends are trimmed, and at most
+// 200 characters are kept.
+std::string header_line(std::string_view text) {
+  std::string line(text);
+  std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return std::string(take_chars(trim_white_space(line), kHeaderChars));
 }
 
 bool is_font_name_char(char32_t c) {
@@ -183,8 +193,7 @@ CompileSettings sanitize_compile_settings(CompileSettings s) {
   s.margin_left = bounded(s.margin_left, 0.25f, 3.0f, 1.0f);
   if (s.page_size != "a4" && s.page_size != "a5") s.page_size = "letter";
   leave_text_width(s);
-  s.header_text = single_line_limited(s.header_text, 200);
-  s.font_family = safe_font_name(s.font_family);
+  s.header_text = header_line(s.header_text);
   const std::string_view language = trim_white_space(s.language);
   s.language = is_language_tag(language) ? std::string(language) : "en";
   return s;

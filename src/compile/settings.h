@@ -75,8 +75,9 @@ json::Result<CompileRequest> read_compile_request(const json::Value& v);
 void write_compile_settings(const CompileSettings& settings, json::Writer& w);
 
 // Every number into its bounds, the choices to known values, the header to
-// one trimmed line, the font name to safe characters, the language to a
-// well-formed tag, and the margins narrow enough to leave text on the page.
+// one trimmed line, the language to a well-formed tag, and the margins narrow
+// enough to leave text on the page. The font name is left as sent; the
+// writers that place it in markup keep its safe characters.
 CompileSettings sanitize_compile_settings(CompileSettings settings);
 
 // The characters of a font name that are letters, digits, spaces, hyphens,

@@ -80,7 +80,8 @@ std::optional<std::string> Dialogs::save_file(const DialogRequest& request) {
   for (;;) {
     auto chosen = show(Kind::SaveFile, current);
     if (!chosen) return chosen;
-    std::string final_path = with_save_extension(*chosen, request);
+    std::string final_path = request.keep_typed_extension ? with_default_extension(*chosen, request)
+                                                          : with_save_extension(*chosen, request);
     if (!needs_overwrite_confirmation(*chosen, final_path) || confirm_overwrite(final_path)) return final_path;
     // Declined: ask again, where the user was and with the name as typed.
     const std::filesystem::path typed(*chosen);

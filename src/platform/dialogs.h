@@ -21,6 +21,9 @@ struct DialogRequest {
   std::optional<std::string> file_name;  // save dialog only
   // Save dialog reopened after a declined replacement: where the user was.
   std::optional<std::string> folder;
+  // Save dialog: a typed name keeps whatever extension it has, and only a
+  // name without one gets the default (a compiled file is named freely).
+  bool keep_typed_extension = false;
 
   // The first extension of the first filter that has one.
   std::optional<std::string> default_extension() const;
@@ -29,7 +32,8 @@ struct DialogRequest {
 DialogRequest add_dialog_filter(DialogRequest request, std::string name, std::vector<std::string> extensions);
 
 // `path` with "." and the request's default extension appended when its file
-// name has no extension (a file picked to open).
+// name has no extension (a file picked to open, or a save name that keeps its
+// typed extension).
 std::string with_default_extension(std::string path, const DialogRequest& request);
 
 // The same for a name typed into a save dialog: the extension is appended

@@ -98,18 +98,17 @@ TEST(CompileSettingsSanitizing, BoundsAndChoices) {
       {R"({"language":"es\"><script>"})", &CompileSettings::language, "en"},
       {R"({"language":"zh-Hant-TW"})", &CompileSettings::language, "zh-Hant-TW"},
       {R"({"language":"es-419"})", &CompileSettings::language, "es-419"},
-      {R"({"font_family":"Arial Narrow"})", &CompileSettings::font_family, "Arial Narrow"},
-      {R"({"font_family":"A\"b;c{d}e"})", &CompileSettings::font_family, "Abcde"},
-      {R"({"font_family":"x</style><script>alert(1)</script>"})", &CompileSettings::font_family,
-       "xstylescriptalert1script"},
-      {R"({"font_family":" Noto Sans CJK 日本 "})", &CompileSettings::font_family, "Noto Sans CJK 日本"},
+      {R"({"header_text":" a\tb "})", &CompileSettings::header_text, "a\tb"},
   };
   for (const auto& c : texts) EXPECT_EQ(sanitized(c.input).*c.member, c.expected) << c.input;
 
   EXPECT_EQ(sanitized(R"({"header_text":")" + std::string(250, 'h') + "\"}").header_text, std::string(200, 'h'));
-  // Booleans, the preset and the separator pass untouched.
-  const CompileSettings kept = sanitized(R"({"preset":" x ","separator":"  ","title_page":false})");
+  // Booleans, the preset, the font family and the separator pass untouched
+  // (the writers that put the font into markup clean it themselves).
+  const CompileSettings kept =
+      sanitized(R"({"preset":" x ","font_family":" A\"b;</style> ","separator":"  ","title_page":false})");
   EXPECT_EQ(kept.preset, " x ");
+  EXPECT_EQ(kept.font_family, " A\"b;</style> ");
   EXPECT_EQ(kept.separator, "  ");
   EXPECT_FALSE(kept.title_page);
 }

@@ -54,6 +54,7 @@ TEST(HtmlItems, TitlesBreaksAndBlocks) {
       {para({text("Caption")}, attrs("caption")),
        "<p class=\"wm-caption\" style=\"text-align: center; text-indent: 0\">Caption</p>\n"},
       {para({text("Left")}, attrs("caption", "left")), "<p class=\"wm-caption\">Left</p>\n"},
+      {para({text("x")}, attrs("Café Noir")), "<p class=\"wm-caf--noir\">x</p>\n"},
       {para({text("v")}, attrs("Block Quote 2", "right")),
        "<p class=\"wm-block-quote-2\" style=\"text-align: right; text-indent: 0\">v</p>\n"},
       {quote({text("one\ntwo")}), "<blockquote><p>one</p><p>two</p></blockquote>\n"},
@@ -140,6 +141,12 @@ TEST(WebPage, WholePage) {
                       "<h1 class=\"book-title\">&lt;Ann &amp; &#39;Bo&#39;&gt;</h1>\n<p class=\"book-author\">by Ann</p>\n"
                       "</section>\n<p>Text.</p>\n</main>\n</body>\n</html>\n"),
             std::string::npos);
+
+  // A font name cannot close the style element.
+  job.settings.font_family = "x</style><script>alert(1)</script>";
+  const std::string hostile = write_web_page(job);
+  EXPECT_EQ(hostile.find("<script"), std::string::npos);
+  EXPECT_EQ(hostile.find("</style>"), hostile.rfind("</style>"));
 
   job.title = "  ";
   job.author = "";

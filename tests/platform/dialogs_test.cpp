@@ -51,6 +51,26 @@ TEST(Dialogs, SavedNamesKeepTheirDotsAndGetTheExtensionUnlessTheyEndInIt) {
   EXPECT_EQ(with_save_extension("/x/cover.v2", pictures), "/x/cover.v2.png");
 }
 
+TEST(Dialogs, ASaveNameMayKeepAnyTypedExtension) {
+  DialogRequest text = add_dialog_filter({}, "Plain Text", {"txt"});
+  text.keep_typed_extension = true;
+  QueuedDialogs dialogs;
+  const struct {
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"/x/Notes", "/x/Notes.txt"},
+      {"/x/Notes.md", "/x/Notes.md"},
+      {"/x/Novel.wmr", "/x/Novel.wmr"},
+      {"/x/Notes.", "/x/Notes."},
+      {"/x/.hidden", "/x/.hidden.txt"},
+  };
+  for (const auto& c : cases) {
+    dialogs.push(c.typed);
+    EXPECT_EQ(dialogs.save_file(text), c.expected) << c.typed;
+  }
+}
+
 TEST(Dialogs, QueuedAnswersComeInOrderThenCancel) {
   QueuedDialogs dialogs;
   dialogs.push("/tmp/Book");

@@ -64,6 +64,8 @@ AppResult<std::optional<std::string>> compile_to_file(AppState& state, Dialogs& 
   dialog = add_dialog_filter(std::move(dialog), std::string(compile_format_file_type(request.format, spanish)),
                              {std::string(compile_format_extension(request.format))});
   dialog.file_name = default_file_name(request, compiled->project_name);
+  // "Notes.md" stays as typed; a name of the project's own files is refused.
+  dialog.keep_typed_extension = true;
 
   const std::optional<std::string> chosen = dialogs.save_file(dialog);
   if (!chosen) return std::optional<std::string>{};

@@ -87,11 +87,21 @@ TEST_F(CompileCommands, WritesTheChosenFileWithTheFormatsExtension) {
   EXPECT_EQ(bench.ok("compile_project", request("markdown")), (sandbox / "Out.md").string());
   EXPECT_EQ(read_text(sandbox / "Out.md").substr(0, 8), "# Book\n\n");
 
-  // A name ending in another extension gets the format's own, so that
-  // "Book.wmr" cannot name the project.
+  // A name with another extension, even an empty one, is written as chosen.
+  for (const char* name : {"Notes.md", "Draft."}) {
+    dialogs().answer = (sandbox / name).string();
+    EXPECT_EQ(bench.ok("compile_project", request("txt")), (sandbox / name).string());
+    EXPECT_EQ(read_text(sandbox / name).substr(0, 5), "Book\n");
+  }
+  // Project files are refused rather than renamed.
   dialogs().answer = (sandbox / "Book.wmr").string();
-  EXPECT_EQ(bench.ok("compile_project", request("txt")), (sandbox / "Book.wmr.txt").string());
+  EXPECT_EQ(bench.err("compile_project", request("txt")),
+            "path not allowed: the open project file cannot be replaced: " + (sandbox / "Book.wmr").string());
+  dialogs().answer = (sandbox / "Other.WMR").string();
+  EXPECT_EQ(bench.err("compile_project", request("txt")),
+            "path not allowed: project files cannot be replaced: " + (sandbox / "Other.WMR").string());
   EXPECT_EQ(read_text(project_file), "the project");
+  EXPECT_FALSE(std::filesystem::exists(sandbox / "Other.WMR"));
 
   dialogs().answer = (sandbox / "Book.epub").string();
   EXPECT_EQ(bench.ok("compile_project", request("epub")), (sandbox / "Book.epub").string());
