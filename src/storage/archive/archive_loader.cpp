@@ -11,7 +11,7 @@
 #include "project/model/document_json.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
-#include "storage/archive/parallel.h"
+#include "storage/archive/json_entries.h"
 
 namespace wrenmoor {
 namespace {
@@ -40,87 +40,25 @@ AppResult<void> check_entry_name(const std::string& name) {
 // The document index, as an object {"ids": [...]} or an array holding that list.
 constexpr std::array<std::string_view, 1> kIndexFields = {"ids"};
 
-json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
+json::Result<std::vector<Uuid>> read_document_index(const json::Node& v) {
   auto r = json::StructReader::open(v, "DocumentIndex", kIndexFields);
   if (!r) return std::unexpected(std::move(r.error()));
-  auto ids = r->optional("ids", [](const json::Value& list) { return json::read_vector(list, json::read_uuid); },
+  auto ids = r->optional("ids", [](const json::Node& list) { return json::read_vector(list, json::read_uuid); },
                          std::vector<Uuid>{});
   if (!ids) return ids;
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return ids;
 }
 
-constexpr std::size_t kEntriesPerThread = 64;
-// Inflated texts held at once before they are parsed.
-constexpr std::size_t kBatchBytes = std::size_t{32} << 20;
-
-// Parses a batch of texts on a few threads, then hands the records to `add`
-// in batch order.
-template <class Convert, class Add>
-AppResult<void> add_batch(std::vector<std::string>& texts, Convert& convert, Add& add) {
-  using Record = typename decltype(convert(std::declval<const json::Value&>()))::value_type;
-  std::vector<std::optional<AppResult<Record>>> parsed(texts.size());
-  for_each_index(texts.size(), kEntriesPerThread, [&] {
-    return [&](std::size_t i) {
-      auto value = json::parse(texts[i]);
-      std::string().swap(texts[i]);
-      if (!value) {
-        parsed[i] = std::unexpected(AppError::serialization(value.error()));
-        return;
-      }
-      auto record = convert(*value);
-      if (!record) {
-        parsed[i] = std::unexpected(AppError::serialization(record.error()));
-        return;
-      }
-      parsed[i] = std::move(*record);
-    };
-  });
-  texts.clear();
-  for (auto& record : parsed) {
-    if (!*record) return std::unexpected(record->error());
-    add(std::move(**record));
-  }
-  return {};
-}
-
-// Reads the named JSON entries one after the other, as read_json_entry and
-// `convert` would, and hands each record to `add` in order. The entries are
-// inflated in order and parsed in batches on a few threads; the first failure
-// in entry order is the one reported.
-template <class Convert, class Add>
-AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::string>& names,
-                                  std::uint64_t max_size, Convert convert, Add add) {
-  std::vector<std::string> batch;
-  std::size_t batch_bytes = 0;
-  for (const std::string& name : names) {
-    const auto index = archive.find(name);
-    auto bytes = index ? archive.read(*index, max_size)
-                       : AppResult<std::string>(
-                             std::unexpected(AppError::invalid_project_file("missing entry: " + name)));
-    if (!bytes) {
-      if (auto added = add_batch(batch, convert, add); !added) return added;
-      return std::unexpected(bytes.error());
-    }
-    batch_bytes += bytes->size();
-    batch.push_back(std::move(*bytes));
-    if (batch_bytes >= kBatchBytes) {
-      if (auto added = add_batch(batch, convert, add); !added) return added;
-      batch_bytes = 0;
-    }
-  }
-  return add_batch(batch, convert, add);
-}
-
 // An optional entry: one that is missing or cannot be read is passed over,
 // but one refused for its size fails the load, since passing it over would
 // drop its content at the next save.
-AppResult<std::optional<json::Value>> read_optional_json_entry(zip::Reader& archive, std::string_view name,
-                                                               std::uint64_t max_size) {
-  auto value = read_json_entry(archive, name, max_size);
-  if (value) return std::optional<json::Value>(std::move(*value));
-  if (archive.over_limit()) return std::unexpected(value.error());
-  return std::optional<json::Value>();
+AppResult<std::optional<json::Document>> read_optional_json_entry(zip::Reader& archive, std::string_view name,
+                                                                  std::uint64_t max_size) {
+  auto document = read_json_entry(archive, name, max_size);
+  if (document) return std::optional<json::Document>(std::move(*document));
+  if (archive.over_limit()) return std::unexpected(document.error());
+  return std::optional<json::Document>();
 }
 
 AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json) {
@@ -128,7 +66,7 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_js
   auto value = read_optional_json_entry(archive, "documents/index.json", max_json);
   if (!value) return std::unexpected(value.error());
   if (*value) {
-    auto ids = read_document_index(**value);
+    auto ids = read_document_index((*value)->root());
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
@@ -189,7 +127,7 @@ AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, std::
   auto value = read_optional_json_entry(archive, name, max_json);
   if (!value) return std::unexpected(value.error());
   if (!*value) return {};
-  auto record = read(**value);
+  auto record = read((*value)->root());
   if (!record) return std::unexpected(AppError::serialization(record.error()));
   store(std::move(*record));
   return {};
@@ -269,20 +207,20 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
   return {};
 }
 
-AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name, std::uint64_t max_size) {
+AppResult<json::Document> read_json_entry(zip::Reader& archive, std::string_view name, std::uint64_t max_size) {
   const auto index = archive.find(name);
   if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
   auto bytes = archive.read(*index, max_size);
   if (!bytes) return std::unexpected(bytes.error());
-  auto value = json::parse(*bytes);
-  if (!value) return std::unexpected(AppError::serialization(value.error()));
-  return std::move(*value);
+  auto document = json::Document::parse(*bytes);
+  if (!document) return std::unexpected(AppError::serialization(document.error()));
+  return std::move(*document);
 }
 
 AppResult<Manifest> read_manifest(zip::Reader& archive) {
-  auto value = read_json_entry(archive, "manifest.json");
-  if (!value) return std::unexpected(value.error());
-  return read_manifest_value(*value);
+  auto document = read_json_entry(archive, "manifest.json");
+  if (!document) return std::unexpected(document.error());
+  return read_manifest_value(document->root());
 }
 
 Project project_from_parts(Manifest manifest, DocumentMap documents, AssetMap assets) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/value.h"
+#include "json/node.h"
 #include "base/error.h"
 #include "project/model/project.h"
 #include "storage/archive/project_limits.h"
@@ -29,7 +29,7 @@ AppResult<void> validate_archive_entries(zip::Reader& archive);
 AppResult<Manifest> read_manifest(zip::Reader& archive);
 // One entry by exact name, CRC-checked and parsed; one larger than
 // `max_size` is refused before it is parsed.
-AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name,
+AppResult<json::Document> read_json_entry(zip::Reader& archive, std::string_view name,
                                        std::uint64_t max_size = ProjectLimits{}.max_json_entry_size);
 
 Project project_from_parts(Manifest manifest, DocumentMap documents, AssetMap assets);
