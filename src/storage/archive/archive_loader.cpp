@@ -61,7 +61,19 @@ AppResult<std::optional<json::Document>> read_optional_json_entry(zip::Reader& a
   return std::optional<json::Document>();
 }
 
-AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json) {
+// A check of a file keeps no record: each is dropped once it was read.
+struct Dropped {};
+
+template <class Read>
+auto dropping(Read read) {
+  return [read](const json::Node& v) -> json::Result<Dropped> {
+    auto record = read(v);
+    if (!record) return std::unexpected(std::move(record.error()));
+    return Dropped{};
+  };
+}
+
+AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json, bool keep) {
   std::vector<Uuid> index;
   auto value = read_optional_json_entry(archive, "documents/index.json", max_json);
   if (!value) return std::unexpected(value.error());
@@ -83,17 +95,19 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_js
         names.push_back(name);
     }
   }
-  // A record replaces an earlier one with the same id.
   DocumentMap documents;
-  auto added = read_json_entries(archive, names, max_json, document_from_value, [&](Document document) {
-    const Uuid id = document.id;
-    documents.insert_or_assign(id, std::move(document));
-  });
+  auto added = keep ? read_json_entries(archive, names, max_json, document_from_value,
+                                        [&](Document document) {
+                                          // A record replaces an earlier one with the same id.
+                                          const Uuid id = document.id;
+                                          documents.insert_or_assign(id, std::move(document));
+                                        })
+                    : read_json_entries(archive, names, max_json, dropping(document_from_value), [](Dropped) {});
   if (!added) return std::unexpected(added.error());
   return documents;
 }
 
-AppResult<AssetMap> read_assets(zip::Reader& archive) {
+AppResult<AssetMap> read_assets(zip::Reader& archive, bool keep) {
   AssetMap assets;
   for (std::size_t i = 0; i < archive.size(); ++i) {
     if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
@@ -107,6 +121,7 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
     if (!id) continue;
     auto data = archive.read(i);
     if (!data) return std::unexpected(data.error());
+    if (!keep) continue;
     Asset asset;
     asset.bytes.assign(data->begin(), data->end());
     asset.mime_type = mime_from_extension(remainder.substr(remainder.rfind('.') + 1));
@@ -154,10 +169,11 @@ AppResult<void> read_all_metadata(zip::Reader& archive, Project& project, std::u
 
 // Snapshots join the list of the document their record names. A snapshot id
 // met a second time is dropped: the writer could not store both.
-AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint64_t max_json) {
+AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint64_t max_json, bool keep) {
   std::vector<std::string> names;
   for (const std::string& name : archive.names())
     if (name.size() > 8 && name.starts_with("snapshots") && name.ends_with(".json")) names.push_back(name);
+  if (!keep) return read_json_entries(archive, names, max_json, dropping(read_snapshot), [](Dropped) {});
   std::unordered_set<Uuid> seen;
   auto added = read_json_entries(archive, names, max_json, read_snapshot, [&](Snapshot snapshot) {
     if (!project.documents.contains(snapshot.document_id) || !seen.insert(snapshot.id).second) return;
@@ -170,23 +186,25 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint
   return {};
 }
 
-AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json) {
+// Every step of the load; without `keep` the records read are dropped, so
+// that a file can be checked without the memory of a loaded project.
+AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, bool keep = true) {
   if (!opened) return std::unexpected(opened.error());
   zip::Reader& archive = *opened;
   if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
   auto manifest = read_manifest(archive);
   if (!manifest) return std::unexpected(manifest.error());
-  auto documents = read_documents(archive, max_json);
+  auto documents = read_documents(archive, max_json, keep);
   if (!documents) return std::unexpected(documents.error());
   if (manifest->format_version > kSupportedFormatVersion)
     return std::unexpected(AppError::invalid_project_file(
         "this file uses format version " + std::to_string(manifest->format_version) +
         ", but this build of Wrenmoor only supports up to " + std::to_string(kSupportedFormatVersion)));
-  auto assets = read_assets(archive);
+  auto assets = read_assets(archive, keep);
   if (!assets) return std::unexpected(assets.error());
   Project project = project_from_parts(std::move(*manifest), std::move(*documents), std::move(*assets));
   if (auto read = read_all_metadata(archive, project, max_json); !read) return std::unexpected(read.error());
-  if (auto read = read_snapshots(archive, project, max_json); !read) return std::unexpected(read.error());
+  if (auto read = read_snapshots(archive, project, max_json, keep); !read) return std::unexpected(read.error());
   return project;
 }
 
@@ -251,6 +269,12 @@ AppResult<Project> load_project_file(const std::filesystem::path& path, const Pr
 
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
   return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
+}
+
+AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
+  auto checked = load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size, false);
+  if (!checked) return std::unexpected(std::move(checked.error()));
+  return {};
 }
 
 }  // namespace wrenmoor

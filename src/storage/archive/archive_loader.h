@@ -22,6 +22,10 @@ inline constexpr std::uint32_t kSupportedFormatVersion = 1;
 AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits = {});
 // The same from archive bytes in memory.
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
+// Every step and check of load_project_bytes, its refusals included, but
+// each record is dropped once read: what a load would say, without holding
+// a second project.
+AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
 
 // Every entry must open and carry a safe name; a manifest and at least one
 // entry under "documents" must be present.

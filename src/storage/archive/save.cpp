@@ -9,6 +9,7 @@
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/backups.h"
 #include "storage/archive/fs_names.h"
+#include "storage/archive/parallel.h"
 #include "storage/zip/reader.h"
 
 namespace wrenmoor {
@@ -38,14 +39,10 @@ AppResult<void> same_bytes_on_disk(const std::filesystem::path& path, std::strin
   return {};
 }
 
-// Reads the temporary file back and checks it before it may replace the
-// target: the bytes on disk must be the ones written, the directory, entry
-// names and manifest must pass the loader's checks, and the whole project
-// must load. Once the bytes are known to be equal, the checks run on the
-// copy in memory.
-AppResult<void> verify_written(const std::filesystem::path& temporary, const std::string& written,
-                               fs::FileEnv& env) {
-  if (auto same = same_bytes_on_disk(temporary, written, env); !same) return same;
+// The checks the archive must pass before it may replace the target: the
+// directory, entry names and manifest as the loader checks them, then the
+// whole load (its records dropped as they are read).
+AppResult<void> check_written(const std::string& written) {
   {
     auto archive = zip::Reader::open_memory(std::string_view(written));
     if (!archive) return std::unexpected(std::move(archive.error()));
@@ -58,9 +55,16 @@ AppResult<void> verify_written(const std::filesystem::path& temporary, const std
           " which is newer than supported " + std::to_string(kSupportedFormatVersion)));
     }
   }
-  auto loaded = load_project_bytes(written);
-  if (!loaded) return std::unexpected(std::move(loaded.error()));
-  return {};
+  return check_project_bytes(written);
+}
+
+// Reads the temporary file back before it may replace the target: the bytes
+// on disk must be the ones written, and the check of those bytes in memory
+// (run while they were written) must have passed.
+AppResult<void> verify_written(const std::filesystem::path& temporary, const std::string& written,
+                               fs::FileEnv& env, Beside<AppResult<void>>& check) {
+  if (auto same = same_bytes_on_disk(temporary, written, env); !same) return same;
+  return check.get();
 }
 
 // The direct move failed: move the target aside first. Should the second
@@ -102,6 +106,8 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
 
   auto bytes = project_archive_bytes(project);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
+  // Checked as the loader reads it while it is written and flushed.
+  Beside<AppResult<void>> check([&bytes] { return check_written(*bytes); });
   // Durable before it can replace anything: after a power cut the target is
   // the old file or the complete new one, never a file of empty blocks.
   if (auto written = env.write_file(siblings.temporary, *bytes, true); !written) {
@@ -112,7 +118,7 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   }
   // The new file keeps who may read the old one: a private manuscript stays private.
   if (existing) (void)env.set_permissions(siblings.temporary, existing->permissions);
-  if (auto verified = verify_written(siblings.temporary, *bytes, env); !verified) return verified;
+  if (auto verified = verify_written(siblings.temporary, *bytes, env, check); !verified) return verified;
   if (before_replace) {
     if (auto allowed = before_replace(); !allowed) return allowed;
   }
