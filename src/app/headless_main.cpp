@@ -26,6 +26,11 @@ int main(int argc, char** argv) {
   HeadlessApp app;
   Core core(app);
   if (serve) return serve_page(core, app, embedded_page());
+  // Lines go through the C++ streams alone: unsynchronised with stdio they
+  // are buffered, and input no longer flushes the answers (the driver does,
+  // under its own lock).
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
   LineDriver driver(core, app, std::cout);
   return driver.run(std::cin);
 }
