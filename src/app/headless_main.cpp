@@ -8,10 +8,12 @@
 #include "base/log.h"
 #include "lib/startup.h"
 #include "platform/headless/driver.h"
+#include "platform/time_zone.h"
 #include "serve.h"
 
 int main(int argc, char** argv) {
   using namespace wrenmoor;
+  name_local_time_zone();
   bool serve = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];

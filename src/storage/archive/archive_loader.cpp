@@ -188,12 +188,16 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint
 
 // Every step of the load; without `keep` the records read are dropped, so
 // that a file can be checked without the memory of a loaded project.
-AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, bool keep = true) {
+AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, bool keep = true,
+                        const ManifestCheck& check_manifest = {}) {
   if (!opened) return std::unexpected(opened.error());
   zip::Reader& archive = *opened;
   if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
   auto manifest = read_manifest(archive);
   if (!manifest) return std::unexpected(manifest.error());
+  if (check_manifest) {
+    if (auto accepted = check_manifest(*manifest); !accepted) return std::unexpected(accepted.error());
+  }
   auto documents = read_documents(archive, max_json, keep);
   if (!documents) return std::unexpected(documents.error());
   if (manifest->format_version > kSupportedFormatVersion)
@@ -271,8 +275,10 @@ AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimit
   return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
 }
 
-AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
-  auto checked = load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size, false);
+AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits,
+                                    const ManifestCheck& check_manifest) {
+  auto checked =
+      load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size, false, check_manifest);
   if (!checked) return std::unexpected(std::move(checked.error()));
   return {};
 }

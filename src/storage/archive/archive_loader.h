@@ -3,6 +3,7 @@
 // manifest, the documents and the format version; lenient about the index
 // and the metadata entries, which are skipped when they cannot be read.
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,10 +23,14 @@ inline constexpr std::uint32_t kSupportedFormatVersion = 1;
 AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits = {});
 // The same from archive bytes in memory.
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
+// A further check of the manifest, run as soon as it is read.
+using ManifestCheck = std::function<AppResult<void>(const Manifest&)>;
+
 // Every step and check of load_project_bytes, its refusals included, but
 // each record is dropped once read: what a load would say, without holding
-// a second project.
-AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
+// a second project. `check_manifest` runs right after the manifest is read.
+AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits = {},
+                                    const ManifestCheck& check_manifest = {});
 
 // Every entry must open and carry a safe name; a manifest and at least one
 // entry under "documents" must be present.

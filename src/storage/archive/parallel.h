@@ -18,7 +18,7 @@ namespace wrenmoor {
 
 template <class MakeWorker>
 void for_each_index(std::size_t count, std::size_t items_per_thread, MakeWorker&& make_worker) {
-  constexpr std::size_t kMaxThreads = 4;
+  constexpr std::size_t kMaxThreads = 8;
   std::atomic<std::size_t> next{0};
   auto run = [&] {
     auto worker = make_worker();

@@ -10,7 +10,6 @@
 #include "storage/archive/backups.h"
 #include "storage/archive/fs_names.h"
 #include "storage/archive/parallel.h"
-#include "storage/zip/reader.h"
 
 namespace wrenmoor {
 namespace {
@@ -40,22 +39,15 @@ AppResult<void> same_bytes_on_disk(const std::filesystem::path& path, std::strin
 }
 
 // The checks the archive must pass before it may replace the target: the
-// directory, entry names and manifest as the loader checks them, then the
-// whole load (its records dropped as they are read).
+// loader's, the whole load included (its records dropped as they are read),
+// with a manifest of a newer format refused as soon as it is read.
 AppResult<void> check_written(const std::string& written) {
-  {
-    auto archive = zip::Reader::open_memory(std::string_view(written));
-    if (!archive) return std::unexpected(std::move(archive.error()));
-    if (auto valid = validate_archive_entries(*archive); !valid) return valid;
-    auto manifest = read_manifest(*archive);
-    if (!manifest) return std::unexpected(std::move(manifest.error()));
-    if (manifest->format_version > kSupportedFormatVersion) {
-      return std::unexpected(AppError::invalid_project_file(
-          "file uses format version " + std::to_string(manifest->format_version) +
-          " which is newer than supported " + std::to_string(kSupportedFormatVersion)));
-    }
-  }
-  return check_project_bytes(written);
+  return check_project_bytes(written, {}, [](const Manifest& manifest) -> AppResult<void> {
+    if (manifest.format_version <= kSupportedFormatVersion) return {};
+    return std::unexpected(AppError::invalid_project_file(
+        "file uses format version " + std::to_string(manifest.format_version) + " which is newer than supported " +
+        std::to_string(kSupportedFormatVersion)));
+  });
 }
 
 // Reads the temporary file back before it may replace the target: the bytes
