@@ -68,7 +68,8 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
 
   {
     auto session = state.session->write();
-    install_session_project(*session, std::move(loaded->project), path, std::move(loaded->file_state), read_only);
+    install_session_project(*session, std::move(loaded->project), path, std::move(loaded->file_state), read_only,
+                            std::move(loaded->document_prints));
   }
   if (!read_only) write_sync_marker(state, path, MarkerState::Open, digest);
 

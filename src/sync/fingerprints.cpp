@@ -65,8 +65,14 @@ std::uint64_t fingerprint_relationship_map(const RelationshipMap& map) {
 }
 
 SyncFingerprints compute_fingerprints(const Project& project) {
+  std::map<Uuid, std::uint64_t> documents;
+  for (auto& [id, print] : document_prints(project.documents)) documents.emplace_hint(documents.end(), id, print);
+  return compute_fingerprints(project, std::move(documents));
+}
+
+SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints) {
   SyncFingerprints out;
-  for (auto& [id, print] : document_prints(project.documents)) out.documents.emplace_hint(out.documents.end(), id, print);
+  out.documents = std::move(document_prints);
   out.project_settings = fingerprint_project_settings(project.manifest);
   out.collections = fingerprint_collections(project.collections);
   out.timeline = fingerprint_timeline(project.timeline);

@@ -26,5 +26,7 @@ std::uint64_t fingerprint_timeline(const std::vector<TimelineEvent>& events);
 std::uint64_t fingerprint_relationship_map(const RelationshipMap& map);
 
 SyncFingerprints compute_fingerprints(const Project& project);
+// The same with the documents' fingerprints already worked out.
+SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints);
 
 }  // namespace wrenmoor

@@ -9,9 +9,10 @@ namespace {
 AppResult<LoadedProjectFile> load_with_state(const std::filesystem::path& path, fs::FileEnv& env) {
   auto state = read_file_state(path, env);
   if (!state) return std::unexpected(std::move(state.error()));
-  auto project = load_project_file(path);
+  std::map<Uuid, std::uint64_t> prints;
+  auto project = load_project_file(path, {}, &prints);
   if (!project) return std::unexpected(std::move(project.error()));
-  return LoadedProjectFile{std::move(*project), std::move(*state)};
+  return LoadedProjectFile{std::move(*project), std::move(*state), std::move(prints)};
 }
 
 }  // namespace
@@ -26,8 +27,10 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 }
 
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
-                             FileState file_state, bool read_only) {
-  session.merge_base = compute_fingerprints(project);
+                             FileState file_state, bool read_only,
+                             std::optional<std::map<Uuid, std::uint64_t>> document_prints) {
+  session.merge_base = document_prints ? compute_fingerprints(project, std::move(*document_prints))
+                                       : compute_fingerprints(project);
   session.project = std::move(project);
   session.path = path;
   session.dirty = false;

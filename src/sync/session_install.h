@@ -1,7 +1,10 @@
 #pragma once
 // Reading a project file together with the state of exactly the bytes read,
 // and putting a project into the session with a fresh merge base.
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "base/error.h"
 #include "project/model/project.h"
@@ -13,6 +16,7 @@ namespace wrenmoor {
 struct LoadedProjectFile {
   Project project;
   FileState file_state;
+  std::map<Uuid, std::uint64_t> document_prints;  // the documents' part of the merge base
 };
 
 // Loads the file; when it changed during the load (a cloud client replacing
@@ -23,8 +27,10 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 // On the session held for writing: the merge base of the new project, the
 // project, path, read-only flag and file state; the dirty flag, the last
 // marker write and any pending conflict cleared. The previous project is
-// released without being saved.
+// released without being saved. `document_prints`: the documents'
+// fingerprints when the load worked them out already.
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
-                             FileState file_state, bool read_only);
+                             FileState file_state, bool read_only,
+                             std::optional<std::map<Uuid, std::uint64_t>> document_prints = std::nullopt);
 
 }  // namespace wrenmoor

@@ -9,6 +9,7 @@
 
 #include "json/read.h"
 #include "project/model/document_json.h"
+#include "project/model/fingerprint.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
 #include "storage/archive/json_entries.h"
@@ -73,7 +74,20 @@ auto dropping(Read read) {
   };
 }
 
-AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json, bool keep) {
+// A document with its fingerprint, worked out where it was read.
+struct PrintedDocument {
+  Document document;
+  std::uint64_t print = 0;
+};
+
+json::Result<PrintedDocument> printed_document_from_value(const json::Node& v) {
+  auto document = document_from_value(v);
+  if (!document) return std::unexpected(std::move(document.error()));
+  const std::uint64_t print = fingerprint_document(*document);
+  return PrintedDocument{std::move(*document), print};
+}
+
+AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json, bool keep, DocumentPrints* prints) {
   std::vector<Uuid> index;
   auto value = read_optional_json_entry(archive, "documents/index.json", max_json);
   if (!value) return std::unexpected(value.error());
@@ -95,14 +109,23 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_js
         names.push_back(name);
     }
   }
+  // A record replaces an earlier one with the same id.
   DocumentMap documents;
-  auto added = keep ? read_json_entries(archive, names, max_json, document_from_value,
-                                        [&](Document document) {
-                                          // A record replaces an earlier one with the same id.
-                                          const Uuid id = document.id;
-                                          documents.insert_or_assign(id, std::move(document));
-                                        })
-                    : read_json_entries(archive, names, max_json, dropping(document_from_value), [](Dropped) {});
+  const auto insert = [&](Document document) {
+    const Uuid id = document.id;
+    documents.insert_or_assign(id, std::move(document));
+  };
+  AppResult<void> added;
+  if (!keep) {
+    added = read_json_entries(archive, names, max_json, dropping(document_from_value), [](Dropped) {});
+  } else if (prints) {
+    added = read_json_entries(archive, names, max_json, printed_document_from_value, [&](PrintedDocument printed) {
+      prints->insert_or_assign(printed.document.id, printed.print);
+      insert(std::move(printed.document));
+    });
+  } else {
+    added = read_json_entries(archive, names, max_json, document_from_value, insert);
+  }
   if (!added) return std::unexpected(added.error());
   return documents;
 }
@@ -189,7 +212,7 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint
 // Every step of the load; without `keep` the records read are dropped, so
 // that a file can be checked without the memory of a loaded project.
 AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, bool keep = true,
-                        const ManifestCheck& check_manifest = {}) {
+                        const ManifestCheck& check_manifest = {}, DocumentPrints* prints = nullptr) {
   if (!opened) return std::unexpected(opened.error());
   zip::Reader& archive = *opened;
   if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
@@ -198,7 +221,7 @@ AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, b
   if (check_manifest) {
     if (auto accepted = check_manifest(*manifest); !accepted) return std::unexpected(accepted.error());
   }
-  auto documents = read_documents(archive, max_json, keep);
+  auto documents = read_documents(archive, max_json, keep, prints);
   if (!documents) return std::unexpected(documents.error());
   if (manifest->format_version > kSupportedFormatVersion)
     return std::unexpected(AppError::invalid_project_file(
@@ -267,8 +290,9 @@ std::string mime_from_extension(std::string_view extension) {
   return "application/octet-stream";
 }
 
-AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits) {
-  return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size);
+AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits,
+                                     DocumentPrints* prints) {
+  return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size, true, {}, prints);
 }
 
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits) {

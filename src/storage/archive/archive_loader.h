@@ -4,6 +4,7 @@
 // and the metadata entries, which are skipped when they cannot be read.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,9 +19,14 @@ namespace wrenmoor {
 
 // The newest format version this build reads.
 inline constexpr std::uint32_t kSupportedFormatVersion = 1;
+// Each document's fingerprint (fingerprint_document) by id.
+using DocumentPrints = std::map<Uuid, std::uint64_t>;
+
 // `limits` bound what the load may inflate: an entry or an archive beyond
-// them is refused.
-AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits = {});
+// them is refused. With `prints`, each document's fingerprint is worked out
+// as it is read and put there.
+AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits = {},
+                                     DocumentPrints* prints = nullptr);
 // The same from archive bytes in memory.
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
 // A further check of the manifest, run as soon as it is read.
