@@ -3,6 +3,7 @@
 // name that is not a command.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"
@@ -14,12 +15,7 @@ namespace {
 
 using namespace wrenmoor;
 
-class BenchApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
+using bench::BenchApp;
 
 void dispatch_named(benchmark::State& bench, const char* name) {
   BenchApp app;

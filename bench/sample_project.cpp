@@ -27,13 +27,7 @@ class Generator {
 
   std::uint32_t next(std::uint32_t bound) { return static_cast<std::uint32_t>(random_() % bound); }
 
-  Uuid id() {
-    Uuid u;
-    for (auto& b : u.bytes) b = static_cast<std::uint8_t>(random_());
-    u.bytes[6] = static_cast<std::uint8_t>((u.bytes[6] & 0x0F) | 0x40);
-    u.bytes[8] = static_cast<std::uint8_t>((u.bytes[8] & 0x3F) | 0x80);
-    return u;
-  }
+  Uuid id() { return seeded_id(random_); }
 
   // A sentence of `words` words with a capital letter and an end mark.
   std::string sentence(int words) {
@@ -50,6 +44,18 @@ class Generator {
  private:
   std::mt19937 random_;
 };
+
+}  // namespace
+
+Uuid seeded_id(std::mt19937& random) {
+  Uuid u;
+  for (auto& b : u.bytes) b = static_cast<std::uint8_t>(random());
+  u.bytes[6] = static_cast<std::uint8_t>((u.bytes[6] & 0x0F) | 0x40);
+  u.bytes[8] = static_cast<std::uint8_t>((u.bytes[8] & 0x3F) | 0x80);
+  return u;
+}
+
+namespace {
 
 Timestamp fixed_time(std::int64_t offset) { return Timestamp{1714558830 + offset, 0}; }
 

@@ -3,6 +3,7 @@
 // 250 words each (500,000 words) in 20 chapter folders, with realistic
 // paragraphs, some marks, headings and comments.
 #include <cstdint>
+#include <random>
 
 #include "project/model/project.h"
 
@@ -14,6 +15,9 @@ struct SampleProjectShape {
   int words_per_scene = 250;
   std::uint32_t seed = 20240501;
 };
+
+// A version 4 id drawn from a seeded generator.
+Uuid seeded_id(std::mt19937& random);
 
 // The same project on every call with the same shape: ids, times and text
 // come from a seeded generator.

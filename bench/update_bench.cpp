@@ -3,9 +3,12 @@
 // arriving argument text to the answered document reply.
 #include <benchmark/benchmark.h>
 
+#include "bench_app.h"
+
 #include <array>
 #include <string>
 
+#include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
@@ -23,12 +26,7 @@
 namespace wrenmoor {
 namespace {
 
-class BenchApp : public AppHandle {
- public:
-  Dialogs& dialogs() override { return dialogs_; }
-  void exit(int) override {}
-  QueuedDialogs dialogs_;
-};
+using bench::BenchApp;
 
 // Paragraphs of 100 words each, `words` in all.
 std::string chapter_text(int words, const char* flavour) {

@@ -5,12 +5,15 @@
 #include <sys/random.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/message.h"
 #include "base/app_info.h"
 #include "base/log.h"
+#include "platform/close_flush.h"
 #include "platform/main_thread.h"
 
 namespace wrenmoor {
@@ -52,7 +55,15 @@ struct Server {
   GMainLoop* loop = nullptr;
   int exit_code = 0;
   guint control_watch = 0;  // 0 once standard input has ended
+  // Pages waiting to hear of the close (POST /events), each message referenced.
+  std::vector<SoupServerMessage*> listeners{};
+  CloseFlush close_flush{};
+  std::size_t flushes_awaited = 0;
+  std::function<void()> flushed{};
 };
+
+// A waiting page hears nothing for this long at most, then asks again.
+constexpr guint kListenSeconds = 20;
 
 // One /invoke request waiting for its answer.
 struct PendingInvoke {
@@ -74,18 +85,64 @@ void deliver(const std::shared_ptr<PendingInvoke>& pending, const std::string& e
   g_object_unref(pending->message);
 }
 
-void handle_invoke(Server& server, SoupServerMessage* message) {
+// The channel's requests carry the run's token, come from the page's own
+// origin (or none) and are POSTs; anything else is answered here.
+bool accepted(Server& server, SoupServerMessage* message) {
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
   const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
   const char* origin = soup_message_headers_get_one(headers, "Origin");
   if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
     set_text(message, SOUP_STATUS_FORBIDDEN, "text/plain", "forbidden");
-    return;
+    return false;
   }
   if (std::string_view(soup_server_message_get_method(message)) != "POST") {
     set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "POST only");
+    return false;
+  }
+  return true;
+}
+
+constexpr std::string_view kFlushEvent = R"({"event":"flush"})";
+
+// Answers a held /events request; it leaves the list of waiting pages.
+void answer_listener(Server& server, SoupServerMessage* message, std::string_view body) {
+  std::erase(server.listeners, message);
+  set_text(message, SOUP_STATUS_OK, "application/json", body);
+  soup_server_message_unpause(message);
+  g_object_unref(message);
+}
+
+void answer_listeners(Server& server, std::string_view body) {
+  for (SoupServerMessage* message : std::vector(server.listeners)) answer_listener(server, message, body);
+}
+
+void listener_gone(SoupServerMessage* message, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  if (std::erase(server.listeners, message)) g_object_unref(message);
+}
+
+// POST /events: held until the close asks the page to push its edits.
+void handle_events(Server& server, SoupServerMessage* message) {
+  if (!accepted(server, message)) return;
+  if (server.close_flush.started()) {
+    set_text(message, SOUP_STATUS_OK, "application/json", kFlushEvent);
     return;
   }
+  server.listeners.push_back(SOUP_SERVER_MESSAGE(g_object_ref(message)));
+  g_signal_connect(message, "disconnected", G_CALLBACK(listener_gone), &server);
+  g_signal_connect(message, "finished", G_CALLBACK(listener_gone), &server);
+  soup_server_message_pause(message);
+}
+
+// POST /flushed: a page has pushed what it held back.
+void handle_flushed(Server& server, SoupServerMessage* message) {
+  if (!accepted(server, message)) return;
+  set_text(message, SOUP_STATUS_OK, "application/json", "{}");
+  if (server.flushes_awaited > 0 && --server.flushes_awaited == 0 && server.flushed) server.flushed();
+}
+
+void handle_invoke(Server& server, SoupServerMessage* message) {
+  if (!accepted(server, message)) return;
   GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
   gsize size = 0;
   const char* bytes = static_cast<const char*>(g_bytes_get_data(body, &size));
@@ -122,6 +179,14 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
     handle_invoke(server, message);
     return;
   }
+  if (request_path == "/events") {
+    handle_events(server, message);
+    return;
+  }
+  if (request_path == "/flushed") {
+    handle_flushed(server, message);
+    return;
+  }
   std::string_view method = soup_server_message_get_method(message);
   if (method != "GET" && method != "HEAD") {
     set_text(message, SOUP_STATUS_METHOD_NOT_ALLOWED, "text/plain", "GET only");
@@ -141,12 +206,23 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
   set_text(message, SOUP_STATUS_OK, mime.c_str(), file->bytes);
 }
 
-// The close request of the window program: the handler (with the exit save)
-// runs, then the loop ends with status 0.
+// The close request of the window program: the pages waiting for it push
+// their pending edits (bounded), then the handler (with the exit save) runs
+// and the loop ends with status 0.
 void close_requested(Server& server) {
-  server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-  server.exit_code = 0;
-  g_main_loop_quit(server.loop);
+  server.close_flush.start(
+      [&server](std::function<void()> answered) {
+        if (server.listeners.empty()) return false;
+        server.flushes_awaited = server.listeners.size();
+        server.flushed = std::move(answered);
+        answer_listeners(server, kFlushEvent);
+        return true;
+      },
+      [&server] {
+        server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+        server.exit_code = 0;
+        g_main_loop_quit(server.loop);
+      });
 }
 
 // Control lines on standard input while serving: {"dialog":"<path>"} or
@@ -223,11 +299,21 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   g_unix_signal_add(SIGINT, close_on_signal, &server);
   g_unix_signal_add(SIGTERM, close_on_signal, &server);
 
+  guint listen_timer = g_timeout_add_seconds(
+      kListenSeconds,
+      [](gpointer data) -> gboolean {
+        answer_listeners(*static_cast<Server*>(data), R"({"event":null})");
+        return G_SOURCE_CONTINUE;
+      },
+      &server);
+
   GIOChannel* control = g_io_channel_unix_new(0);
   server.control_watch =
       g_io_add_watch(control, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), read_control, &server);
 
   g_main_loop_run(server.loop);
+  g_source_remove(listen_timer);
+  answer_listeners(server, R"({"event":null})");
   if (server.control_watch) g_source_remove(server.control_watch);
   g_io_channel_unref(control);
   app.on_exit = nullptr;

@@ -9,9 +9,11 @@ namespace wrenmoor {
 
 std::vector<const Document*> collect_character_sheets(const Project& project) {
   std::vector<const Document*> characters;
+  // Looked up once: finding it walks the whole binder.
+  const std::optional<Uuid> trash = find_trash_root(project);
   for (const auto& [id, document] : project.documents) {
     if (!document.sheet || document.sheet->kind != CHARACTER_SHEET_KIND) continue;
-    if (lies_in_trash(project, id)) continue;
+    if (trash && is_within(project, *trash, id)) continue;
     characters.push_back(&document);
   }
   // Ids are unique, so the order is total.

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "state/app_state.h"
+#include "storage/export_file.h"
 
 namespace wrenmoor {
 
@@ -17,6 +18,13 @@ Answer reply_optional_path(const AppResult<std::optional<std::string>>& outcome)
   std::string out;
   json::append_escaped(out, **outcome);
   return out;
+}
+
+AppResult<void> export_to_chosen_file(AppState& state, const std::string& chosen,
+                                      std::span<const std::uint8_t> bytes) {
+  const std::optional<std::filesystem::path> project = state.session->read()->path;
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return export_file(chosen, data, project, *state.files);
 }
 
 namespace {

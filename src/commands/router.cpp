@@ -1,5 +1,7 @@
 #include "commands/router.h"
 
+#include <exception>
+
 #include <fmt/format.h>
 
 #include "commands/worker_pool.h"
@@ -53,8 +55,13 @@ bool CommandRouter::route(CommandCall call) {
     return true;
   }
   pool_.submit([fn = entry.fn, call = std::move(call), state = state_, app = &app_]() mutable {
-    CommandContext ctx(call, state, *app);
-    call.answer(fn(ctx));
+    // A job that ends abnormally still answers its call, with its failure.
+    try {
+      CommandContext ctx(call, state, *app);
+      call.answer(fn(ctx));
+    } catch (const std::exception& failure) {
+      call.answer(reject(AppError::other(failure.what())));
+    }
   });
   return true;
 }

@@ -250,6 +250,13 @@ Date Date::today_local() {
   return {local.tm_year + 1900, static_cast<std::uint8_t>(local.tm_mon + 1), static_cast<std::uint8_t>(local.tm_mday)};
 }
 
+std::int64_t Date::day_number() const { return days_from_civil(year, month, day); }
+
+Date Date::from_day_number(std::int64_t days) {
+  const Civil c = civil_from_days(days);
+  return {static_cast<std::int32_t>(c.year), static_cast<std::uint8_t>(c.month), static_cast<std::uint8_t>(c.day)};
+}
+
 std::string Date::to_string() const {
   std::string out;
   out.reserve(10);

@@ -30,6 +30,11 @@ struct Date {
   std::uint8_t day = 1;    // 1..31
   static Date today_local();
   std::string to_string() const;  // "YYYY-MM-DD"
+  // Days since 1970-01-01 and back: stepping by calendar date, which no
+  // daylight-saving change can shift.
+  std::int64_t day_number() const;
+  static Date from_day_number(std::int64_t days);
+  Date plus_days(std::int64_t days) const { return from_day_number(day_number() + days); }
   auto operator<=>(const Date&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "json/utf8.h"
 
+#include <simdjson.h>
+
 namespace wrenmoor {
 
 std::size_t utf8_sequence_length(std::string_view text, std::size_t i, std::size_t* valid_prefix) {
@@ -38,13 +40,15 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+std::size_t code_point_count(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) (void)next_code_point(text, i);
+  return count;
+}
+
 bool is_valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = utf8_sequence_length(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
+  // simdjson's validator: the same rules, many bytes at a time.
+  return simdjson::validate_utf8(text.data(), text.size());
 }
 
 }  // namespace wrenmoor

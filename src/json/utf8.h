@@ -20,4 +20,7 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i);
 
 bool is_valid_utf8(std::string_view text);
 
+// The number of characters (a malformed byte counts as one).
+std::size_t code_point_count(std::string_view text);
+
 }  // namespace wrenmoor

@@ -69,4 +69,13 @@ void append_escaped(std::string& out, std::string_view s);  // with the quotes
 // Writes a parsed value as compact or pretty text.
 std::string to_string(const Value& v, Style style = Style::Compact);
 
+// The compact text that `write(Writer&)` produces.
+template <class F>
+std::string compact_text(F&& write) {
+  std::string out;
+  Writer w(out, Style::Compact);
+  write(w);
+  return out;
+}
+
 }  // namespace wrenmoor::json

@@ -1,7 +1,6 @@
 #include "sync/conflict_copies.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,13 +88,6 @@ AppResult<std::filesystem::path> reserve_unique_project_file(const std::filesyst
   }
 }
 
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat sa {};
-  struct stat sb {};
-  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 AppResult<Uuid> read_copy_manifest(const std::filesystem::path& path) {
   auto archive = zip::Reader::open_file(path);
   if (!archive) return std::unexpected(std::move(archive.error()));
@@ -124,7 +116,7 @@ std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& proj
     if (fs::extension_of_name(file_name) != std::optional<std::string_view>("wmr")) continue;
     if (!lower_case(fs::stem_of_name(file_name)).starts_with(stem_lower)) continue;
     // The project file under another name (a link) is no copy of it.
-    if (same_file(entry.path, project_path)) continue;
+    if (fs::same_file(entry.path, project_path)) continue;
     auto id = read_copy_manifest(entry.path);
     if (!id || *id != project_id) continue;
     copies.push_back({entry.path, file_name, entry.info ? entry.info->modified : std::nullopt});
@@ -164,7 +156,7 @@ AppResult<std::filesystem::path> load_conflict_copy(const std::filesystem::path&
   const auto project_folder = fs::parent_folder(project_path);
   if (!copy_folder || !project_folder || !fs::same_path(*copy_folder, *project_folder)) return not_allowed();
   // The project file under another spelling, or a link to it, is still it.
-  if (fs::same_path(copy, project_path) || same_file(copy, project_path)) return not_allowed();
+  if (fs::same_path(copy, project_path) || fs::same_file(copy, project_path)) return not_allowed();
   const auto name = fs::plain_file_name(copy);
   if (!name || fs::extension_of_name(*name) != std::optional<std::string_view>("wmr")) return not_allowed();
 

@@ -32,10 +32,6 @@ std::string conflict_copy_base_name(std::string_view stem, std::string_view labe
 AppResult<std::filesystem::path> reserve_unique_project_file(const std::filesystem::path& folder,
                                                              std::string_view base);
 
-// True when both paths name the same file (device and inode, links
-// followed); false when either cannot be examined.
-bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
-
 struct ConflictCopy {
   std::filesystem::path path;
   std::string file_name;

@@ -20,9 +20,7 @@ std::string_view state_name(MarkerState state) { return state == MarkerState::Op
 }  // namespace
 
 std::filesystem::path sync_marker_path(const std::filesystem::path& project_path) {
-  const std::string name = fs::plain_file_name(project_path).value_or("project.wmr");
-  const auto parent = fs::parent_folder(project_path).value_or(std::filesystem::path("."));
-  return parent / ("." + name + ".sync");
+  return fs::marker_sibling(project_path);
 }
 
 std::string serialize_sync_marker(const SyncMarker& marker) {

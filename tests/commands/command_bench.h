@@ -3,6 +3,8 @@
 // application state, and reads their answers back as JSON.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,11 +22,14 @@ class CommandBench {
  public:
   explicit CommandBench(AppState& state) : pool_(1), router_(&state, app, pool_) { register_all_commands(router_); }
 
-  // The answer envelope: {"ok": reply} or {"err": text}.
+  // The answer envelope: {"ok": reply} or {"err": text}. Waits for the
+  // commands that answer later from the worker pool.
   json::Value call(std::string_view name, json::Value args = json::Value::object()) {
-    std::string envelope;
-    router_.dispatch(CommandCall(std::string(name), std::move(args), [&](Answer a) { envelope = answer_envelope(a); }));
-    auto parsed = json::parse(envelope);
+    auto answered = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> envelope_of = answered->get_future();
+    router_.dispatch(CommandCall(std::string(name), std::move(args),
+                                 [answered](Answer a) { answered->set_value(answer_envelope(a)); }));
+    auto parsed = json::parse(envelope_of.get());
     if (!parsed) {
       ADD_FAILURE() << name << " gave no answer";
       return json::Value();

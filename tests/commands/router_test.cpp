@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,14 @@ TEST_F(RouterTest, PoolCommandsAnswerTheirOwnCallsLate) {
   EXPECT_EQ(slow_answer.get_future().get(), R"({"ok":"late"})");
   EXPECT_EQ(quick, R"({"ok":null})");
   EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
+}
+
+TEST_F(RouterTest, APoolJobThatFailsAnswersWithItsFailure) {
+  router.add_on_pool("probe_throws", [](CommandContext&) -> Answer { throw std::runtime_error("job ended abnormally"); });
+  std::promise<std::string> answered;
+  router.dispatch(CommandCall("probe_throws", json::Value::object(),
+                              [&](Answer a) { answered.set_value(answer_envelope(a)); }));
+  EXPECT_EQ(answered.get_future().get(), R"({"err":"job ended abnormally"})");
 }
 
 TEST_F(RouterTest, QueueRunsCallsOneAtATimeInArrivalOrder) {

@@ -89,5 +89,14 @@ TEST(Date, ParsesAndRefuses) {
   EXPECT_EQ(parse_date(today.to_string()).value(), today);
 }
 
+TEST(Date, StepsByCalendarDay) {
+  EXPECT_EQ((Date{1970, 1, 1}).day_number(), 0);
+  EXPECT_EQ((Date{2024, 2, 28}).plus_days(1), (Date{2024, 2, 29}));
+  EXPECT_EQ((Date{2024, 3, 1}).plus_days(-1), (Date{2024, 2, 29}));
+  EXPECT_EQ((Date{2023, 12, 31}).plus_days(1), (Date{2024, 1, 1}));
+  EXPECT_EQ((Date{1969, 12, 31}).day_number(), -1);
+  EXPECT_EQ((Date{2025, 3, 30}).day_number() - (Date{2025, 3, 29}).day_number(), 1);
+}
+
 }  // namespace
 }  // namespace wrenmoor

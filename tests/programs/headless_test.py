@@ -2,6 +2,7 @@
 folders and talks to it as the tests and a browser would."""
 import json
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -85,6 +86,31 @@ class LineDriver(Isolated):
         self.drive(opened, add)
         _, answers, _ = self.drive(opened, {"cmd": "get_current_project"})
         self.assertNotIn("Lost at end of input", [row["title"] for row in answers[1]["ok"]["binder"]])
+
+    def test_spelling_and_search_answer_in_call_order(self):
+        folder = os.path.join(self.tmp.name, "books")
+        os.makedirs(folder)
+        create = {"cmd": "create_project", "args": {"args": {"name": "Novel", "template_id": "blank/blank",
+                                                             "directory": folder, "author": ""}}}
+        lines = [create, {"cmd": "set_spell_language", "args": {"language": "en,es"}},
+                 {"cmd": "spell_check", "args": {"words": ["window", "wrold", "corazón", "ventanna"]}},
+                 {"cmd": "search_project", "args": {"query": "MANUSCRIPT"}},
+                 {"cmd": "find_in_project", "args": {"options": {"query": "(a+)+$", "regex": True}}}]
+        # The dictionaries are compiled in: the run opens nothing of the system's.
+        trace = os.path.join(self.tmp.name, "trace")
+        command = [HEADLESS]
+        if shutil.which("strace"):
+            command = ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace] + command
+        text = "".join(json.dumps(line) + "\n" for line in lines)
+        done = subprocess.run(command, input=text, capture_output=True, text=True, timeout=60, env=self.env)
+        answers = [json.loads(line) for line in done.stdout.splitlines()]
+        self.assertEqual(answers[1]["ok"]["language"], "en,es")
+        self.assertEqual(answers[2], {"ok": ["wrold", "ventanna"]})
+        self.assertEqual([hit["kind"] for hit in answers[3]["ok"]], ["draftroot"])
+        self.assertEqual(answers[4]["ok"]["matches"], [])
+        if os.path.exists(trace):
+            with open(trace, encoding="utf-8", errors="replace") as f:
+                self.assertNotIn("hunspell", f.read())
 
     def test_close_line_is_filtered_out_at_level_warn(self):
         code, _, log = self.drive({"close": True}, env=dict(self.env, WRENMOOR_LOG="warn"))
@@ -220,6 +246,64 @@ class Serve(Isolated):
         status, _, body = self.invoke({"cmd": "pick_directory"})
         self.assertEqual((status, json.loads(body)), (200, {"ok": None}))
         self.assertIsNone(self.proc.poll())
+
+    def hold_events(self):
+        """Sends POST /events on a socket of its own and returns the socket; the
+        two round trips after it make sure the server has read the request."""
+        host, port = self.base.removeprefix("http://").split(":")
+        sock = socket.create_connection((host, int(port)), timeout=20)
+        self.addCleanup(sock.close)
+        sock.sendall(("POST /events HTTP/1.1\r\nHost: %s:%s\r\nX-Wrenmoor-Token: %s\r\n"
+                      "Content-Length: 0\r\n\r\n" % (host, port, self.token)).encode())
+        for _ in range(2):
+            self.invoke({"cmd": "get_current_project"})
+        return sock
+
+    @staticmethod
+    def body_of(sock):
+        data = b""
+        while b"\r\n\r\n" not in data or not data.rstrip().endswith(b"}"):
+            chunk = sock.recv(4096)
+            if not chunk:
+                break
+            data += chunk
+        return json.loads(data.split(b"\r\n\r\n", 1)[1])
+
+    def test_the_close_waits_for_the_page_to_push_its_edits(self):
+        folder = os.path.join(self.tmp.name, "books")
+        os.makedirs(folder)
+        args = {"name": "Kept", "template_id": "blank/blank", "directory": folder, "author": None}
+        path = json.loads(self.invoke({"cmd": "create_project", "args": {"args": args}})[2])["ok"]["path"]
+        binder = json.loads(self.invoke({"cmd": "get_current_project"})[2])["ok"]["binder"]
+        manuscript = next(row["id"] for row in binder if row["kind"] == "draft_root")
+        doc = json.loads(self.invoke({"cmd": "create_document", "args": {"parent": manuscript, "kind": "document"}})[2])
+        listener = self.hold_events()
+        self.control({"close": True})
+        self.assertEqual(self.body_of(listener), {"event": "flush"})
+        # The page pushes what it held back; the exit save has not run yet.
+        content = {"blocks": [{"type": "paragraph", "attrs": {}, "spans": [{"text": "last words"}]}]}
+        pushed = self.invoke({"cmd": "update_document", "args": {"args": {"id": doc["ok"]["id"], "content": content}}})
+        self.assertIn("ok", json.loads(pushed[2]))
+        self.assertEqual(self.request("/flushed", b"", {"X-Wrenmoor-Token": self.token})[0], 200)
+        self.assertEqual(self.proc.wait(timeout=10), 0)
+        self.assertIn(CLOSE_LINE, self.proc.stderr.read())
+        _, answers, _ = self.drive({"cmd": "open_project_at_path", "args": {"path": path}},
+                                   {"cmd": "get_document", "args": {"id": doc["ok"]["id"]}})
+        self.assertEqual(answers[1]["ok"]["content"], content)
+
+    def test_a_page_that_does_not_answer_the_close_is_given_up(self):
+        listener = self.hold_events()
+        self.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.body_of(listener), {"event": "flush"})
+        self.assertEqual(self.proc.wait(timeout=10), 0)
+        log = self.proc.stderr.read()
+        self.assertIn("did not answer the close in time", log)
+        self.assertIn(CLOSE_LINE, log)
+
+    def test_waiting_for_the_close_needs_the_token(self):
+        self.assertEqual(self.request("/events", b"")[0], 403)
+        self.assertEqual(self.request("/flushed", b"", {"X-Wrenmoor-Token": "0" * 48})[0], 403)
+        self.assertEqual(self.request("/events")[0], 403)
 
     def test_malformed_bodies_are_refused_as_answers(self):
         status, _, body = self.request("/invoke", b"{not json", {"X-Wrenmoor-Token": self.token})

@@ -2,6 +2,8 @@
 // Shared pieces of the session tests: a sandbox whose settings and local
 // data folders are temporary, sample projects, and an application state for
 // one device.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -82,6 +84,13 @@ inline std::string chapter_text(const Project& project) {
   return {};
 }
 
+// The id of the sample project's chapter.
+inline Uuid chapter_id(const Project& project) {
+  for (const auto& [id, document] : project.documents)
+    if (document.title == "Chapter 1") return id;
+  std::abort();
+}
+
 inline void set_chapter_text(Project& project, const std::string& text) {
   for (auto& [id, document] : project.documents) {
     if (document.title != "Chapter 1") continue;
@@ -124,6 +133,13 @@ inline void install_from_file(AppState& state, const Project& project, const std
   auto loaded = reload_project_file(path);
   if (!loaded) std::abort();
   install_session_project(*state.session->write(), std::move(loaded->project), path, loaded->file_state, read_only);
+}
+
+// Reads the saved file back into the session, as opening it again would.
+inline void reopen_from_file(AppState& state, const std::filesystem::path& path) {
+  auto loaded = reload_project_file(path);
+  ASSERT_TRUE(loaded) << path;
+  install_session_project(*state.session->write(), std::move(loaded->project), path, loaded->file_state, false);
 }
 
 }  // namespace wrenmoor::testing

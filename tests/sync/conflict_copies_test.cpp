@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include "storage/archive/fs_names.h"
+
 namespace wrenmoor {
 namespace {
 
@@ -72,13 +74,14 @@ TEST(SameFile, ComparesIdentityNotText) {
   std::filesystem::create_hard_link(folder / "Novel.wmr", folder / "Novel (link).wmr");
   std::filesystem::create_symlink(folder / "Novel.wmr", folder / "Novel (sym).wmr");
 
-  EXPECT_TRUE(same_file(folder / "Novel.wmr", folder / "./Novel.wmr"));
-  EXPECT_TRUE(same_file(folder / "Novel.wmr", folder / "Novel (link).wmr"));
-  EXPECT_TRUE(same_file(folder / "Novel.wmr", folder / "Novel (sym).wmr"));
-  EXPECT_FALSE(same_file(folder / "Novel.wmr", folder / "Other.wmr"));
-  EXPECT_FALSE(same_file(folder / "Novel.wmr", folder / "missing.wmr"));
+  EXPECT_TRUE(fs::same_file(folder / "Novel.wmr", folder / "./Novel.wmr"));
+  EXPECT_TRUE(fs::same_file(folder / "Novel.wmr", folder / "Novel (link).wmr"));
+  EXPECT_TRUE(fs::same_file(folder / "Novel.wmr", folder / "Novel (sym).wmr"));
+  EXPECT_FALSE(fs::same_file(folder / "Novel.wmr", folder / "Other.wmr"));
+  EXPECT_FALSE(fs::same_file(folder / "Novel.wmr", folder / "missing.wmr"));
   std::filesystem::remove_all(folder);
 }
 
 }  // namespace
-}  // namespace wrenmoor
+}  // namespace wrenmoor#include "storage/archive/fs_names.h"
+

@@ -142,6 +142,19 @@ export async function startServer(home = makeHome()) {
     /** Stops the driver and starts a new one on the same HOME. */
     async restart() {
       await this.stop();
+      await this.respawn();
+    },
+    /** Ends the driver at once, without its close handler, and starts a new one on the same HOME. */
+    async crash() {
+      const child = this.driver?.child;
+      this.driver = null;
+      if (child) {
+        child.kill('SIGKILL');
+        await exited(child, 5000);
+      }
+      await this.respawn();
+    },
+    async respawn() {
       const driver = await spawnDriver(this.home);
       if (typeof driver === 'string') throw new Error(driver);
       this.adopt(driver);
@@ -182,6 +195,9 @@ export async function projectOnDisk(server, name) {
   ok(await callCore(server, 'close_project'));
   return opened.path;
 }
+
+/** Waits until the workspace shows the project of that name (its file's path in the status bar). */
+export const workspaceShows = (page, name) => page.locator('.status-path').filter({ hasText: name }).waitFor();
 
 /** The commands of the list that the core does not know yet. */
 export async function missingCommands(server, names) {

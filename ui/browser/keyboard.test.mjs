@@ -4,7 +4,17 @@ import assert from 'node:assert/strict';
 import { mkdirSync, renameSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { callCore, callsOf, ok, projectOnDisk, recordCommands, screenshot, withPage, writeMarker } from './harness.mjs';
+import {
+  callCore,
+  callsOf,
+  ok,
+  projectOnDisk,
+  recordCommands,
+  screenshot,
+  withPage,
+  workspaceShows,
+  writeMarker,
+} from './harness.mjs';
 
 /** What has the focus: its text (or its id) and whether it lies inside a dialog. */
 const focused = (page) =>
@@ -38,7 +48,6 @@ async function assertFocusStaysInDialog(page, what) {
   }
 }
 
-const workspaceShows = (page, name) => page.locator('.workspace-name').filter({ hasText: name }).waitFor();
 
 test('a project is created from the start screen with the keyboard alone', async (t) => {
   await withPage(t, async (page, server) => {

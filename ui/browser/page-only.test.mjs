@@ -96,7 +96,7 @@ test('a finished import shows its summary and leads to the workspace', async (t)
     await page.mouse.click(5, 300);
     assert.equal(await summary.count(), 1);
     await summary.getByRole('button', { name: 'Start writing' }).click();
-    await page.locator('.workspace-name').waitFor();
+    await page.locator('.ws-root').waitFor();
     assert.deepEqual(callsOf(calls, 'import_scrivener')[0].args, {
       args: { source: '/in/Old.scriv', name: 'Old Book', directory: '/books' },
     });

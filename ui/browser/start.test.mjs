@@ -15,6 +15,7 @@ import {
   recordCommands,
   screenshot,
   withPage,
+  workspaceShows,
   writeMarker,
 } from './harness.mjs';
 
@@ -53,7 +54,6 @@ async function showCategory(page, index, category, templates) {
   );
 }
 
-const workspaceShows = (page, name) => page.locator('.workspace-name').filter({ hasText: name }).waitFor();
 
 test('the start screen shows every category and template of the catalogue', async (t) => {
   await withPage(t, async (page, server) => {
@@ -150,7 +150,7 @@ test('a creation the core refuses keeps the dialog with its text', async (t) => 
     await create.click();
     await dialog.locator('.dialog-error').filter({ hasText: `path not allowed: not a directory: ${notAFolder}` }).waitFor();
     assert.equal(await create.isDisabled(), false);
-    assert.equal(await page.locator('.workspace-name').count(), 0);
+    assert.equal(await page.locator('.ws-root').count(), 0);
   });
 });
 

@@ -4,12 +4,18 @@ import './styles/tokens.css';
 import './styles/base.css';
 import './styles/shell.css';
 import './styles/start.css';
+import './styles/workspace.css';
+import './styles/editor.css';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';
 import { TitleBar } from './shell/TitleBar';
+import { listenForClose } from './shell/closeFlush';
+import { guardNavigation } from './shell/navigationGuard';
 
 const container = document.getElementById('root');
 if (!container) throw new Error('Root container #root not found');
+guardNavigation();
+listenForClose();
 
 createRoot(container).render(
   <StrictMode>

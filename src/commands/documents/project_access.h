@@ -88,16 +88,20 @@ inline AppError root_locked(const Document& root) {
   return binder_failure(BinderError::root_locked(std::string(root_name(root.kind))));
 }
 
+// Whether a change is one the next save must write.
+enum class Marks { Dirty, Nothing };
+
 // Runs `work(Project&)`, which returns an AppResult, under the session write
 // lock: a read-only session is refused first, then a missing project. The
-// dirty flag is set when the work succeeds. The lock is released on return.
+// dirty flag is set when the work succeeds, unless it changes only what is
+// never saved. The lock is released on return.
 template <class F>
-auto edit_open_project(AppState& state, F&& work) -> std::invoke_result_t<F, Project&> {
+auto edit_open_project(AppState& state, F&& work, Marks marks = Marks::Dirty) -> std::invoke_result_t<F, Project&> {
   auto session = state.session->write();
   if (session->read_only) return std::unexpected(AppError::read_only());
   if (!session->project) return std::unexpected(AppError::project_not_open());
   auto result = std::forward<F>(work)(*session->project);
-  if (result) session->dirty = true;
+  if (result && marks == Marks::Dirty) session->dirty = true;
   return result;
 }
 

@@ -14,9 +14,7 @@
 #include "json/write.h"
 #include "platform/dialogs.h"
 #include "storage/archive/archive_writer.h"
-#include "storage/archive/fs_names.h"
 #include "storage/archive/project_limits.h"
-#include "sync/conflict_copies.h"
 
 namespace wrenmoor {
 
@@ -188,19 +186,6 @@ struct ExportedPicture {
   std::string filename;
 };
 
-// Writes a temporary sibling and moves it over the target, so that a failed
-// write leaves a file being replaced as it was.
-AppResult<void> write_replacing(fs::FileEnv& files, const std::filesystem::path& target,
-                                const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::path temporary = target;
-  temporary.replace_filename("." + fs::file_name_or_project(target) + ".tmp");
-  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  auto written = files.write_file(temporary, data, true);
-  if (written) written = files.rename(temporary, target);
-  if (!written) (void)files.remove_file(temporary);
-  return written;
-}
-
 AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs& dialogs, const Uuid& id,
                                                         const std::string& id_text) {
   auto picture = read_open_project(state, [&](const Project& project) -> AppResult<ExportedPicture> {
@@ -224,13 +209,7 @@ AppResult<std::optional<std::string>> export_attachment(AppState& state, Dialogs
 
   const std::optional<std::string> chosen = dialogs.save_file(request);
   if (!chosen) return std::optional<std::string>{};
-  // The dialog may point at the open project itself (or a link to it):
-  // writing a picture there would destroy the writer's project file.
-  const std::optional<std::filesystem::path> project_path = state.session->read()->path;
-  if (project_path && same_file(*chosen, *project_path)) {
-    return std::unexpected(AppError::path_not_allowed("the open project file cannot be replaced: " + *chosen));
-  }
-  if (auto written = write_replacing(*state.files, *chosen, picture->bytes); !written) {
+  if (auto written = export_to_chosen_file(state, *chosen, picture->bytes); !written) {
     return std::unexpected(std::move(written.error()));
   }
   return chosen;
@@ -265,7 +244,9 @@ Answer add_text_image(CommandContext& ctx) {
   return out;
 }
 
-Answer get_text_image(CommandContext& ctx) {
+}  // namespace
+
+Answer reply_asset_data_url(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto arg = read_id_arg(ctx.args, "id");
@@ -279,8 +260,6 @@ Answer get_text_image(CommandContext& ctx) {
     return out;
   }));
 }
-
-}  // namespace
 
 std::string export_file_name(std::string_view filename, std::string_view id_text, std::string_view mime_type) {
   // A stored name may carry folders or a drive (from another system); only
@@ -299,7 +278,7 @@ void register_image_commands(CommandRouter& router) {
   router.add("remove_image_attachment", remove_image_attachment);
   router.add("export_image_attachment", export_image_attachment);
   router.add("add_text_image", add_text_image);
-  router.add("get_text_image", get_text_image);
+  router.add("get_text_image", reply_asset_data_url);
 }
 
 }  // namespace wrenmoor

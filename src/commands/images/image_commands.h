@@ -4,11 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "commands/call.h"
+
 namespace wrenmoor {
 
+class CommandContext;
 class CommandRouter;
 
 void register_image_commands(CommandRouter& router);
+
+// The project's asset under the id argument "id" as a data URL, or "missing
+// asset bytes for {id}" (get_text_image, get_character_portrait).
+Answer reply_asset_data_url(CommandContext& ctx);
 
 // The file name an exported attachment proposes: its own file name reduced to
 // a plain name without folders or drive, or "image-{first eight characters

@@ -22,6 +22,7 @@
 #include "storage/archive/fs_names.h"
 #include "storage/archive/save.h"
 #include "sync/session_save.h"
+#include "writing/stats/goals.h"
 
 namespace wrenmoor {
 
@@ -61,25 +62,6 @@ Answer opened_reply(const AppResult<OpenedProject>& opened) {
 
 AppError file_exists_at(const std::filesystem::path& target) {
   return AppError::invalid_name("a file already exists at " + fs::path_text(target));
-}
-
-// The sum over text and research documents below the Manuscript root (the
-// whole binder when there is none).
-std::uint32_t manuscript_word_count(const Project& project) {
-  std::optional<Uuid> draft_root;
-  for (const auto& [id, document] : project.documents) {
-    if (document.kind == DocumentKind::DraftRoot) {
-      draft_root = id;
-      break;
-    }
-  }
-  std::vector<DocumentSummary> rows;
-  flatten_binder(project, draft_root, false, rows);
-  std::uint64_t total = 0;
-  for (const DocumentSummary& row : rows) {
-    if (row.kind == DocumentKind::Document || row.kind == DocumentKind::Research) total += row.word_count;
-  }
-  return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
 }
 
 Answer open_project_at_path_command(CommandContext& ctx) {

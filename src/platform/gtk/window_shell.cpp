@@ -4,11 +4,14 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "commands/message.h"
 #include "base/app_info.h"
 #include "base/log.h"
+#include "platform/close_flush.h"
 #include "platform/folders.h"
 #include "platform/main_thread.h"
 #include "state/app_state.h"
@@ -45,6 +48,7 @@ struct WindowShell::Impl {
   WebKitWebView* view = nullptr;
   bool closing = false;
   bool resize_event_pending = false;
+  CloseFlush close_flush{};
   // The pointer's last button press, for window.startDragging.
   guint press_button = 1;
   gint press_x = 0;
@@ -249,10 +253,11 @@ struct WindowShell::Impl {
   }
 
   // --- closing -------------------------------------------------------------
-  // The close request: the handler (with the exit save) runs, then the window
-  // goes. While a command runs (a dialog is open) the close waits for it.
+  // The close request: the page pushes the edits it holds back (bounded),
+  // then the handler (with the exit save) runs and the window goes. While a
+  // command runs (a dialog is open) the close waits for it.
   void close_requested() {
-    if (closing) return;
+    if (closing || close_flush.started()) return;
     if (core.queue().busy()) {
       g_timeout_add(
           50,
@@ -263,9 +268,34 @@ struct WindowShell::Impl {
           this);
       return;
     }
-    closing = true;
-    core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-    gtk_widget_destroy(GTK_WIDGET(window));
+    close_flush.start([this](std::function<void()> answered) { return ask_page_to_flush(std::move(answered)); },
+                      [this] {
+                        closing = true;
+                        core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+                        gtk_widget_destroy(GTK_WIDGET(window));
+                      });
+  }
+
+  // The page's own flush, by a fixed name; a page without it answers at once.
+  bool ask_page_to_flush(std::function<void()> answered) {
+    static constexpr const char* kFlush =
+        "if (typeof window.wrenmoorBeforeClose === 'function') await window.wrenmoorBeforeClose(); return null;";
+    webkit_web_view_call_async_javascript_function(
+        view, kFlush, -1, nullptr, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+          if (value) g_object_unref(value);
+          if (error) {
+            logger().warn("The page's flush before closing failed: {}", error->message);
+            g_error_free(error);
+          }
+          (*done)();
+        },
+        new std::function<void()>(std::move(answered)));
+    return true;
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {

@@ -67,6 +67,47 @@ std::vector<const Document*> sorted_children(const Project& project, const std::
   return children_of<const Document>(project.documents, parent);
 }
 
+void walk_descendants(const Project& project, const std::optional<Uuid>& parent,
+                      const std::function<void(const Document&, std::size_t depth)>& visit) {
+  std::unordered_map<Uuid, std::vector<const Document*>> children;
+  std::vector<const Document*> top;
+  for (const auto& [id, doc] : project.documents) {
+    if (doc.parent) {
+      children[*doc.parent].push_back(&doc);
+    } else {
+      top.push_back(&doc);
+    }
+  }
+  const auto by_order = [](const Document* a, const Document* b) { return sibling_before(*a, *b); };
+  for (auto& [id, list] : children) std::sort(list.begin(), list.end(), by_order);
+  std::sort(top.begin(), top.end(), by_order);
+
+  const std::vector<const Document*>* start = &top;
+  if (parent) {
+    auto it = children.find(*parent);
+    if (it == children.end()) return;
+    start = &it->second;
+  }
+  struct Frame {
+    const std::vector<const Document*>* list;
+    std::size_t next;
+  };
+  std::unordered_set<Uuid> visited;
+  if (parent) visited.insert(*parent);
+  std::vector<Frame> stack{{start, 0}};
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next == frame.list->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const Document* doc = (*frame.list)[frame.next++];
+    if (!visited.insert(doc->id).second) continue;
+    visit(*doc, stack.size() - 1);
+    if (auto it = children.find(doc->id); it != children.end()) stack.push_back({&it->second, 0});
+  }
+}
+
 void renumber_children(Project& project, const std::optional<Uuid>& parent) {
   std::int32_t order = 0;
   for (Document* doc : children_of<Document>(project.documents, parent)) doc->order = order++;

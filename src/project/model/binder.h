@@ -1,6 +1,8 @@
 #pragma once
 // The binder tree: sibling order and the operations that keep it.
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +45,13 @@ bool compare_by_order(const Project& project, const Uuid& a, const Uuid& b);
 // The children of `parent` (the parentless documents without one), sorted.
 std::vector<const Document*> sorted_children(const Project& project, const std::optional<Uuid>& parent);
 void renumber_children(Project& project, const std::optional<Uuid>& parent);
+
+// Visits the documents below `parent` (the parentless ones without one)
+// depth-first in sibling order, each before its children, with its depth
+// (0 for a child of `parent`). Ends on any stored tree: a document is
+// visited at most once. Builds every sibling list in one pass.
+void walk_descendants(const Project& project, const std::optional<Uuid>& parent,
+                      const std::function<void(const Document&, std::size_t depth)>& visit);
 
 // Stores the document as the last child of its parent; returns its id.
 Uuid add_document(Project& project, Document document);

@@ -218,13 +218,7 @@ Result<SheetRelation> read_relation(const Node& v) {
   bool has_target = false;
   in.read("id", json::read_uuid, rel.id);
   in.read("target", json::read_uuid, rel.target, &has_target);
-  in.read("label", json::read_string, rel.label);
-  in.read("back", json::read_string, rel.back);
-  in.read("mutual", json::read_bool, rel.mutual);
-  in.read("kind", json::read_string, rel.kind);
-  in.read("color", json::read_string, rel.color);
-  in.read("line", json::read_string, rel.line);
-  in.read("note", json::read_string, rel.note);
+  read_relation_details(in, rel);
   WM_CHECK(in.result());
   if (r->is_array()) {
     WM_CHECK(model_json::require_elements(v, {1}, "struct SheetRelation with 9 elements"));
@@ -261,6 +255,16 @@ json::Result<std::vector<ImageAttachment>> read_image_attachments(const Node& v)
 }
 
 json::Result<std::vector<SheetField>> read_sheet_fields(const Node& v) { return json::read_vector(v, read_sheet_field); }
+
+void read_relation_details(model_json::MemberReader& in, SheetRelation& relation) {
+  in.read("label", json::read_string, relation.label);
+  in.read("back", json::read_string, relation.back);
+  in.read("mutual", json::read_bool, relation.mutual);
+  in.read("kind", json::read_string, relation.kind);
+  in.read("color", json::read_string, relation.color);
+  in.read("line", json::read_string, relation.line);
+  in.read("note", json::read_string, relation.note);
+}
 
 json::Result<std::vector<SheetRelation>> read_sheet_relations(const Node& v) {
   return json::read_vector(v, read_relation);

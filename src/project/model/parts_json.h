@@ -11,6 +11,10 @@
 
 namespace wrenmoor {
 
+namespace model_json {
+class MemberReader;
+}
+
 void write_attachments_field(json::Writer& w, const std::vector<ImageAttachment>& attachments);
 void write_comments_field(json::Writer& w, const std::vector<Comment>& comments);
 void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet);
@@ -24,6 +28,9 @@ json::Result<Comment> read_comment(const json::Node& v);
 json::Result<std::optional<Sheet>> read_sheet(const json::Node& v);
 json::Result<std::vector<SheetField>> read_sheet_fields(const json::Node& v);
 json::Result<std::vector<SheetRelation>> read_sheet_relations(const json::Node& v);
+// The members a relation shares with the map's relationship records: label,
+// back, mutual, kind, color, line and note.
+void read_relation_details(model_json::MemberReader& in, SheetRelation& relation);
 json::Result<std::optional<CharacterProfile>> read_character_profile(const json::Node& v);
 json::Result<std::optional<Portrait>> read_portrait(const json::Node& v);
 json::Result<std::optional<CardPos>> read_card_pos(const json::Node& v);

@@ -1,9 +1,5 @@
 #include "project/model/rows.h"
 
-#include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
-
 #include "project/model/binder.h"
 #include "project/model/parts_json.h"
 
@@ -33,46 +29,14 @@ DocumentSummary make_document_summary(const Document& d, bool in_trash) {
 
 void flatten_binder(const Project& project, const std::optional<Uuid>& parent, bool in_trash,
                     std::vector<DocumentSummary>& rows) {
-  // One pass builds every sibling list; the walk then costs O(n log n).
-  std::unordered_map<Uuid, std::vector<const Document*>> children;
-  std::vector<const Document*> top;
-  for (const auto& [id, doc] : project.documents) {
-    if (doc.parent) {
-      children[*doc.parent].push_back(&doc);
-    } else {
-      top.push_back(&doc);
-    }
-  }
-  const auto by_order = [](const Document* a, const Document* b) { return sibling_before(*a, *b); };
-  for (auto& [id, list] : children) std::sort(list.begin(), list.end(), by_order);
-  std::sort(top.begin(), top.end(), by_order);
-
-  const std::vector<const Document*>* start = &top;
-  if (parent) {
-    auto it = children.find(*parent);
-    if (it == children.end()) return;
-    start = &it->second;
-  }
-  struct Frame {
-    const std::vector<const Document*>* list;
-    std::size_t next;
-    bool in_trash;
-  };
-  std::unordered_set<Uuid> listed;
-  if (parent) listed.insert(*parent);
-  std::vector<Frame> stack{{start, 0, in_trash}};
-  while (!stack.empty()) {
-    Frame& frame = stack.back();
-    if (frame.next == frame.list->size()) {
-      stack.pop_back();
-      continue;
-    }
-    const Document* doc = (*frame.list)[frame.next++];
-    if (!listed.insert(doc->id).second) continue;
-    const bool trash = frame.in_trash || doc->kind == DocumentKind::TrashRoot;
-    rows.push_back(make_document_summary(*doc, trash));
-    if (auto it = children.find(doc->id); it != children.end()) stack.push_back({&it->second, 0, trash});
-  }
+  // Whether the item at each depth of the current path lies in the Trash.
+  std::vector<bool> trash_at_depth;
+  walk_descendants(project, parent, [&](const Document& doc, std::size_t depth) {
+    const bool trash = (depth == 0 ? in_trash : trash_at_depth[depth - 1]) || doc.kind == DocumentKind::TrashRoot;
+    trash_at_depth.resize(depth + 1);
+    trash_at_depth[depth] = trash;
+    rows.push_back(make_document_summary(doc, trash));
+  });
 }
 
 void write_document_summary(json::Writer& w, const DocumentSummary& row) {

@@ -93,24 +93,32 @@ std::uint32_t count_words(std::string_view text) {
 }
 
 std::string_view trim_white_space(std::string_view text) {
-  // Find the first and last non-space code point boundaries.
-  std::size_t i = 0, begin = text.size(), end = 0;
-  while (i < text.size()) {
-    const std::size_t start = i;
+  const auto next = [&](std::size_t& i) -> char32_t {
     const auto b = static_cast<unsigned char>(text[i]);
-    char32_t c;
     if (b < 0x80) {
-      c = b;
       ++i;
-    } else {
-      c = decode_at(text, i);
+      return b;
     }
-    if (!is_white_space(c)) {
-      if (begin == text.size()) begin = start;
-      end = i;
-    }
+    return decode_at(text, i);
+  };
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t after = begin;
+    if (!is_white_space(next(after))) break;
+    begin = after;
   }
-  if (begin >= end) return {};
+  // From the end only as far as the white space goes, so that the cost does
+  // not grow with the text.
+  std::size_t end = text.size();
+  while (end > begin) {
+    std::size_t start = end - 1;
+    while (start > begin && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    std::size_t after = start;
+    const char32_t c = next(after);
+    // A malformed tail is no white space.
+    if (after != end || !is_white_space(c)) break;
+    end = start;
+  }
   return text.substr(begin, end - begin);
 }
 

@@ -1,5 +1,7 @@
 #include "storage/archive/fs_names.h"
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "json/utf8.h"
@@ -78,6 +80,19 @@ std::string path_text(const std::filesystem::path& path) {
     }
   }
   return out;
+}
+
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::filesystem::path marker_sibling(const std::filesystem::path& project_path) {
+  const std::string name = plain_file_name(project_path).value_or("project.wmr");
+  const auto parent = parent_folder(project_path).value_or(std::filesystem::path("."));
+  return parent / ("." + name + ".sync");
 }
 
 }  // namespace wrenmoor::fs

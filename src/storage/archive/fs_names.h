@@ -35,6 +35,14 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 // The path as text, invalid UTF-8 replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 
+// True when both paths name the same file (device and inode, links
+// followed); false when either cannot be examined.
+bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// The sync marker beside a project file: ".{file name}.sync" ("project.wmr"
+// standing in for a path without a plain file name).
+std::filesystem::path marker_sibling(const std::filesystem::path& project_path);
+
 }  // namespace wrenmoor::fs
 
 namespace wrenmoor::fs {

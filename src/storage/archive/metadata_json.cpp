@@ -25,13 +25,17 @@ Result<std::string> read_string(const Node& v) { return json::read_string(v); }
 Result<bool> read_bool(const Node& v) { return json::read_bool(v); }
 Result<Uuid> read_uuid(const Node& v) { return json::read_uuid(v); }
 
-// Map numbers beyond the f32 range are kept at the largest finite value of
-// their sign: an infinity would be written as null, which no longer reads.
-Result<float> read_map_f32(const Node& v) {
+// Map numbers of a project file beyond the f32 range are kept at the
+// largest finite value of their sign: an infinity would be written as null,
+// which no longer reads. The page's maps keep the infinity for the
+// sanitizer, which replaces it.
+Result<float> read_bounded_f32(const Node& v) {
   auto f = json::read_f32(v);
   if (f && std::isinf(*f)) return std::signbit(*f) ? -FLT_MAX : FLT_MAX;
   return f;
 }
+
+using F32Reader = Result<float> (*)(const Node&);
 
 template <class F>
 auto vector_of(F read) {
@@ -131,7 +135,7 @@ constexpr std::array<std::string_view, 2> kTaskFields = {"text", "done"};
 constexpr std::array<std::string_view, 9> kItemKinds = {"note",  "text",  "quote",   "tasks",   "palette",
                                                         "shape", "image", "drawing", "document"};
 
-Result<Place> read_place(const Node& v) {
+Result<Place> read_place(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "Place", kPlaceFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Place p;
@@ -181,7 +185,7 @@ Result<void> member(const Node& object, std::string_view name, F read, T& out) {
   return {};
 }
 
-Result<MapItemKind> read_item_members(const Node& v, std::size_t kind) {
+Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader read_map_f32) {
   switch (kind) {
     case 0: {
       MapNote n;
@@ -502,7 +506,9 @@ Result<std::vector<TimelineEvent>> read_timeline_file(const Node& v) {
   return out;
 }
 
-Result<MapItem> read_map_item(const Node& v) {
+namespace {
+
+Result<MapItem> read_map_item_with(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "MapItem", kItemFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
   MapItem item;
@@ -513,9 +519,13 @@ Result<MapItem> read_map_item(const Node& v) {
   WM_TRY(item.height, r->required("height", read_map_f32));
   std::size_t kind = 0;
   WM_TRY(kind, r->required("kind", read_item_kind));
-  WM_TRY(item.kind, read_item_members(v, kind));
+  WM_TRY(item.kind, read_item_members(v, kind, read_map_f32));
   return item;
 }
+
+}  // namespace
+
+Result<MapItem> read_map_item(const Node& v) { return read_map_item_with(v, read_bounded_f32); }
 
 Result<MapArrow> read_map_arrow(const Node& v) {
   auto r = StructReader::open(v, "MapArrow", kArrowFields);
@@ -532,21 +542,33 @@ Result<MapArrow> read_map_arrow(const Node& v) {
   return a;
 }
 
-Result<RelationshipMap> read_relationship_map(const Node& v) {
+namespace {
+
+Result<RelationshipMap> read_relationship_map_with(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "RelationshipMap", kMapFields);
   if (!r) return std::unexpected(std::move(r.error()));
+  const auto place = [&](const Node& p) { return read_place(p, read_map_f32); };
+  const auto item = [&](const Node& i) { return read_map_item_with(i, read_map_f32); };
   RelationshipMap map;
   WM_TRY(map.characters,
-             r->optional("characters", [](const Node& m) { return read_keyed<Uuid, Place>(m, uuid_key, read_place); },
+             r->optional("characters", [&](const Node& m) { return read_keyed<Uuid, Place>(m, uuid_key, place); },
                          std::map<Uuid, Place>{}));
   WM_TRY(map.bends,
-             r->optional("bends", [](const Node& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
+             r->optional("bends", [&](const Node& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
                          std::map<Uuid, float>{}));
-  WM_TRY(map.items, r->optional("items", vector_of(read_map_item), std::vector<MapItem>{}));
+  WM_TRY(map.items, r->optional("items", vector_of(item), std::vector<MapItem>{}));
   WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
   WM_TRY(map.background, r->optional("background", read_string, std::string()));
   WM_CHECK(r->finish());
   return map;
+}
+
+}  // namespace
+
+Result<RelationshipMap> read_relationship_map(const Node& v) { return read_relationship_map_with(v, read_bounded_f32); }
+
+Result<RelationshipMap> read_page_relationship_map(const Node& v) {
+  return read_relationship_map_with(v, json::read_f32);
 }
 
 Result<Snapshot> read_snapshot(const Node& v) {

@@ -14,10 +14,12 @@
 
 #include "../command_bench.h"
 #include "json/value.h"
+#include "json/write.h"
 #include "project/model/binder.h"
 #include "project/model/document.h"
 #include "project/model/manifest.h"
 #include "project/model/project.h"
+#include "project/model/rich_text_json.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 
@@ -84,6 +86,14 @@ class BinderFixture : public ::testing::Test {
 };
 
 inline std::string str(const Uuid& id) { return id.to_string(); }
+
+// Content as the page sends it.
+inline json::Value content_value(const RichDoc& content) {
+  std::string text;
+  json::Writer w(text);
+  write_content(w, content);
+  return *json::parse(text);
+}
 // The id in another accepted text form: upper case in braces.
 inline std::string braced_upper(const Uuid& id) {
   std::string text = "{" + id.to_string() + "}";

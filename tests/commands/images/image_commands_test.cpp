@@ -6,6 +6,7 @@
 
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
+#include "../test_pictures.h"
 #include "commands/router.h"
 #include "json/write.h"
 #include "base/base64.h"
@@ -23,10 +24,6 @@ namespace {
 using json::Value;
 using namespace std::string_view_literals;
 
-const std::vector<std::uint8_t> kPngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0x00, 0x07};
-const std::string kPngUrl = "data:image/png;base64," + base64_encode(kPngBytes);
-const std::vector<std::uint8_t> kGifBytes = {'G', 'I', 'F', '8', '9', 'a', 1, 2};
-const std::string kGifUrl = "data:image/gif;base64," + base64_encode(kGifBytes);
 
 class ImageCommands : public BinderFixture {
  protected:
@@ -342,9 +339,7 @@ TEST(ImagesRoundTrip, ThroughSaveAndReopen) {
   CommandBench bench(*state);
   const std::filesystem::path path = box / "Book.wmr";
   install_from_file(*state, sample_project("Book"), path);
-  Uuid chapter;
-  for (const auto& [id, d] : state->session->read()->project->documents)
-    if (d.title == "Chapter 1") chapter = id;
+  const Uuid chapter = chapter_id(*state->session->read()->project);
 
   const Value attachment = bench.ok("add_image_attachment", {{"documentId", str(chapter)}, {"dataUrl", kPngUrl}, {"filename", "map.png"}});
   bench.ok("resize_image_attachment", {{"documentId", str(chapter)}, {"attachmentId", attachment["id"]}, {"width", 300}, {"height", 200}});
@@ -352,17 +347,9 @@ TEST(ImagesRoundTrip, ThroughSaveAndReopen) {
   const std::string loose = bench.ok("add_text_image", {{"dataUrl", kGifUrl}});
   RichDoc content;
   content.blocks.push_back(ImageBlock{TextImage{.id = *parse_uuid(placed)}});
-  std::string content_json;
-  {
-    json::Writer w(content_json);
-    write_content(w, content);
-  }
-  bench.ok("update_document", {{"args", {{"id", str(chapter)}, {"content", *json::parse(content_json)}}}});
+  bench.ok("update_document", {{"args", {{"id", str(chapter)}, {"content", content_value(content)}}}});
   ASSERT_TRUE(save_open_project(*state));
-
-  auto loaded = reload_project_file(path);
-  ASSERT_TRUE(loaded);
-  install_session_project(*state->session->write(), std::move(loaded->project), path, loaded->file_state, false);
+  reopen_from_file(*state, path);
 
   const Value listed = bench.ok("list_image_attachments", {{"documentId", str(chapter)}});
   ASSERT_EQ(listed.size(), 1u);

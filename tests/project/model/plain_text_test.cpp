@@ -48,6 +48,10 @@ TEST(WordCount, TrimsUnicodeWhiteSpace) {
   EXPECT_EQ(trim_white_space("\u3000Kap\u00EDtulo\u00A0"), "Kap\u00EDtulo");
   EXPECT_EQ(trim_white_space("   "), "");
   EXPECT_EQ(trim_white_space("a b"), "a b");
+  // Broken UTF-8 at either end is kept as text; the end is read backwards.
+  EXPECT_EQ(trim_white_space(" a \xE2\x80"), "a \xE2\x80");
+  EXPECT_EQ(trim_white_space("\x80 a\u2028\u00A0 "), "\x80 a");
+  EXPECT_EQ(trim_white_space("\xE2\x80\xA8x\xE2\x80\xA8"), "x");
 }
 
 TEST(PlainText, TextToBlocksSplitsAtBlankLines) {

@@ -4,6 +4,13 @@
 import { invokeCommand } from './invoke';
 import type {
   Category,
+  ConflictCopy,
+  DocumentRecord,
+  DocumentSummary,
+  LocalBackup,
+  SyncPollResult,
+  SyncStatus,
+  WritingGoals,
   CreateProjectArgs,
   FormatProfileInfo,
   ImportResult,
@@ -63,11 +70,11 @@ export const projectApi = {
 };
 
 export const documentApi = {
-  getDocument: (id: string) => call('get_document', { id }),
+  getDocument: (id: string) => call<DocumentRecord>('get_document', { id }),
   createDocument: (parent: string, kind: string, title?: string) =>
-    call('create_document', { parent, kind, title }),
-  renameDocument: (id: string, title: string) => call('rename_document', { id, title }),
-  duplicateDocument: (id: string) => call('duplicate_document', { id }),
+    call<DocumentSummary>('create_document', { parent, kind, title }),
+  renameDocument: (id: string, title: string) => call<DocumentSummary>('rename_document', { id, title }),
+  duplicateDocument: (id: string) => call<DocumentSummary>('duplicate_document', { id }),
   moveDocument: (id: string, newParent: string, index?: number) =>
     call<null>('move_document', { id, newParent, index }),
   moveToTrash: (id: string) => call<null>('move_to_trash', { id }),
@@ -75,7 +82,7 @@ export const documentApi = {
   purgeDocument: (id: string) => call<null>('purge_document', { id }),
   emptyTrash: () => call('empty_trash'),
   updateDocument: (args: { id: string } & Record<string, unknown>) =>
-    call('update_document', { args }),
+    call<DocumentRecord>('update_document', { args }),
 };
 
 export const imageAttachmentApi = {
@@ -114,7 +121,7 @@ export const appApi = {
 };
 
 export const goalsApi = {
-  getWritingGoals: () => call('get_writing_goals'),
+  getWritingGoals: () => call<WritingGoals>('get_writing_goals'),
   setWritingGoals: (args: { project_goal: number; session_goal: number; deadline: string | null }) =>
     call('set_writing_goals', { args }),
   resetWritingSession: () => call('reset_writing_session'),
@@ -192,10 +199,10 @@ export const textImageApi = {
 
 export const syncApi = {
   checkProjectOpen: (path: string) => call<OpenCheck>('check_project_open', { path }),
-  listConflictCopies: () => call('list_conflict_copies'),
-  getSyncStatus: () => call('get_sync_status'),
-  syncPoll: () => call('sync_poll'),
-  reloadFromDisk: () => call('reload_from_disk'),
+  listConflictCopies: () => call<ConflictCopy[]>('list_conflict_copies'),
+  getSyncStatus: () => call<SyncStatus>('get_sync_status'),
+  syncPoll: () => call<SyncPollResult>('sync_poll'),
+  reloadFromDisk: () => call<{ changed: string[] }>('reload_from_disk'),
   getSyncConflict: (copyPath?: string) => call('get_sync_conflict', { copyPath }),
   syncConflictDiff: (id: string) => call('sync_conflict_diff', { id }),
   resolveSyncConflict: (choices: Record<string, string>, snapshotLabel: string) =>
@@ -206,7 +213,7 @@ export const syncApi = {
 };
 
 export const backupApi = {
-  listLocalBackups: () => call('list_local_backups'),
+  listLocalBackups: () => call<LocalBackup[]>('list_local_backups'),
   restoreLocalBackup: (path: string) => call<null>('restore_local_backup', { path }),
 };
 

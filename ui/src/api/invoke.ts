@@ -23,7 +23,7 @@ export function insideProgramWindow(): boolean {
   return webkitHandler() !== null;
 }
 
-function serveToken(): string | null {
+export function serveToken(): string | null {
   if (typeof location === 'undefined') return null;
   return new URLSearchParams(location.search).get('token');
 }

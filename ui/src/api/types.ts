@@ -160,10 +160,85 @@ export interface ProjectSummary {
   project_id: string;
   name: string;
   author: string | null;
-  binder: unknown[];
+  binder: DocumentSummary[];
   word_count: number;
   dirty: boolean;
   scene_break: string;
 }
 
 export type Json = unknown;
+
+/** One binder row, as `get_current_project` lists them. */
+export interface DocumentSummary {
+  id: string;
+  title: string;
+  kind: string;
+  parent?: string | null;
+  order: number;
+  synopsis: string;
+  card_title: string;
+  icon: string;
+  status: string;
+  labels: string[];
+  word_count: number;
+  word_goal: number;
+  sheet_kind?: string | null;
+  card_pos?: { x: number; y: number } | null;
+  created_at: string;
+  modified_at: string;
+  in_trash: boolean;
+}
+
+/** The document reply of `get_document` and `update_document`. */
+export interface DocumentRecord {
+  id: string;
+  title: string;
+  kind: string;
+  synopsis: string;
+  notes: string;
+  labels: string[];
+  status: string;
+  word_count: number;
+  word_goal: number;
+  content: import('../editor/richDoc').RichDoc;
+  comments?: import('../editor/comments').Comment[];
+  sheet?: unknown;
+  created_at: string;
+  modified_at: string;
+}
+
+export interface WritingGoals {
+  session_goal: number;
+  session_added: number;
+  project_goal: number;
+  manuscript_words: number;
+  words_per_day: number | null;
+  deadline: string | null;
+  days_left: number | null;
+  [member: string]: unknown;
+}
+
+export interface SyncStatus {
+  provider: 'onedrive' | 'google_drive' | 'dropbox' | 'icloud' | null;
+  read_only: boolean;
+}
+
+export interface SyncPollResult {
+  external_change: boolean;
+  dirty: boolean;
+  open_elsewhere: string | null;
+  saved_by: string | null;
+}
+
+export interface ConflictCopy {
+  path: string;
+  file_name: string;
+  modified_at: string | null;
+}
+
+export interface LocalBackup {
+  path: string;
+  file_name: string;
+  created_at: string | null;
+  size: number;
+}

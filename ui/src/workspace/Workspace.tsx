@@ -1,45 +1,186 @@
-import { useEffect, useState } from 'react';
-import { projectApi } from '../api/api';
+// The screen of an open project: menu bar, toolbar, sync banner, binder,
+// editor area and status bar, with the dialogs on top.
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { spellingApi } from '../api/api';
 import type { OpenedProject } from '../api/types';
+import { BinderPanel } from '../binder/BinderPanel';
+import { rowById } from '../binder/binderModel';
+import { OrganizationProvider } from '../binder/organization';
+import { clearPictureCache } from '../editor/pictures/pictureCache';
+import { EditorArea } from '../editor/panes/EditorArea';
+import type { PaneCallbacks } from '../editor/panes/EditorPane';
+import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
+import { setCloseFlush } from '../shell/closeFlush';
+import { usePreferences } from '../shell/PreferencesProvider';
+import { useActionDispatcher } from './actions/dispatcher';
+import { disabledActions, editorAvailable } from './actions/disabledSet';
+import { useKeyboardShortcuts } from './actions/keyboardShortcuts';
+import { MenuBar } from './actions/MenuBar';
+import { buildMenuTree } from './actions/menuTree';
+import { Toolbar } from './actions/Toolbar';
+import { EditorRegistry } from './editorRegistry';
+import { useGoals } from './goals';
+import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
+import { useProjectState } from './projectState';
+import { BackupsDialog } from './saving/BackupsDialog';
+import { ConflictPending } from './saving/ConflictPending';
+import { useSaveController } from './saving/saveController';
+import { SyncBanner } from './saving/SyncBanner';
+import { useSyncController } from './saving/syncController';
+import { StatusBar } from './StatusBar';
 
-// The frame of an open project; binder, editor and inspector mount here.
-export function Workspace({
-  opened,
-  onBackToStart,
-}: {
-  opened: OpenedProject | null;
-  onBackToStart: (reason?: 'import') => void;
-}) {
-  const [name, setName] = useState(opened?.manifest?.name ?? '');
-  const [error, setError] = useState('');
+export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
+  const { prefs, save: savePrefs } = usePreferences();
+  const registry = useMemo(() => new EditorRegistry(), []);
+  const { goals, refreshGoals, scheduleGoals } = useGoals();
+  const state = useProjectState(registry, scheduleGoals);
+  const layout = usePanelLayout();
+  const [backupsOpen, setBackupsOpen] = useState(false);
+  const textReplaced = useCallback(() => {
+    state.textReplaced();
+    refreshGoals();
+  }, [state.textReplaced, refreshGoals]);
+  const sync = useSyncController({ prefs, registry, state, textReplaced });
+  const { save } = useSaveController({ prefs, registry, state, handleExternalChange: sync.handleExternalChange });
+
+  const dispatch = useActionDispatcher({
+    state,
+    registry,
+    layout,
+    prefs,
+    savePrefs,
+    save,
+    closeThen: sync.closeThen,
+    backToStart: onBackToStart,
+    openBackups: () => setBackupsOpen(true),
+  });
+  useKeyboardShortcuts(dispatch);
 
   useEffect(() => {
-    let live = true;
-    projectApi
-      .getCurrentProject()
-      .then((summary) => live && summary && setName(summary.name))
-      .catch(() => {});
+    void state.refresh();
+    refreshGoals();
+    spellingApi.getSpelling().catch(() => undefined);
+    setCloseFlush(() => registry.flushAll());
     return () => {
-      live = false;
+      setCloseFlush(null);
+      clearPictureCache();
     };
   }, []);
 
-  const close = () => {
-    setError('');
-    projectApi
-      .closeProject()
-      .then(() => onBackToStart())
-      .catch((reason) => setError(String(reason)));
+  const selectedRow = rowById(state.binder, state.selectedId);
+  const hasEditor = editorAvailable(state.selectedId, state.selectedKind);
+  const disabled = useMemo(() => disabledActions(state.selectedId, selectedRow, hasEditor), [state.selectedId, selectedRow, hasEditor]);
+  const typewriter = !!prefs?.editor?.typewriter_mode;
+  const menus = useMemo(
+    () => buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }),
+    [layout.binderOpen, typewriter, disabled, dispatch],
+  );
+
+  const callbacks: PaneCallbacks = {
+    registry,
+    onContentChanged: state.handleContentChanged,
+    onTitleChanged: state.handleTitleChanged,
+    onRefresh: state.refresh,
+    onError: state.setError,
+    registerEditorApi: (key, api) => registry.registerEditorApi(key, api),
+    onPaneFocused: (key) => registry.onPaneFocused(key),
+    unsentText: state.unsentText,
   };
 
-  return (
-    <div className="workspace-root">
-      <div className="workspace-head">
-        <h1 className="workspace-name">{name}</h1>
-        <button onClick={close}>{translate('Close Project')}</button>
+  if (!state.project) {
+    return (
+      <div className="ws-root">
+        <div className="ws-loading">
+          {state.loadError ? <span className="ws-error">{state.loadError}</span> : translate('Loading project…')}
+        </div>
       </div>
-      {error && <div className="error workspace-error">{error}</div>}
-    </div>
+    );
+  }
+
+  return (
+    <OrganizationProvider onError={state.setError} onSaved={() => void state.refresh()}>
+      <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
+        <div className="ws-root">
+          <MenuBar menus={menus} onAction={(action) => void dispatch(action)} />
+          <Toolbar dispatch={dispatch} disabled={disabled} />
+          <SyncBanner
+            readOnly={sync.readOnly}
+            openElsewhere={sync.openElsewhere}
+            newVersionFrom={sync.newVersionFrom}
+            onTakeOver={() => void sync.takeOver()}
+            onReload={() => sync.reloadFromOtherComputer(sync.newVersionFrom).catch((reason) => state.setError(String(reason)))}
+          />
+          <div className="ws-body" style={{ fontSize: `${layout.zoom}em` }}>
+            {layout.binderOpen && (
+              <>
+                <div className="binder-column" style={{ width: layout.binderWidth }}>
+                  <BinderPanel
+                    binder={state.binder}
+                    selectedId={state.selectedId}
+                    expanded={state.expanded}
+                    onSelect={state.selectDoc}
+                    onToggle={state.toggleExpand}
+                    onRefresh={state.refresh}
+                    onError={state.setError}
+                  />
+                </div>
+                <div
+                  className="binder-resizer"
+                  title={translate('Drag to resize · double-click to restore')}
+                  onMouseDown={(event) => layout.startResize('binder', event)}
+                  onDoubleClick={() => layout.setWidth('binder', BINDER_DEFAULT)}
+                />
+              </>
+            )}
+            <EditorArea
+              binder={state.binder}
+              selectedId={state.selectedId}
+              onSelect={state.selectDoc}
+              reloadToken={state.reloadToken}
+              readOnly={sync.readOnly}
+              callbacks={callbacks}
+              toolbarExtra={
+                <button
+                  type="button"
+                  className={'split-tb-btn' + (typewriter ? ' active' : '')}
+                  aria-pressed={typewriter}
+                  title={translate('Typewriter mode: keep the current line in the middle (Ctrl+Shift+T)')}
+                  onMouseDown={(event) => event.preventDefault()}
+                  onClick={() => void dispatch('toggle-typewriter')}
+                >
+                  {translate('Typewriter')}
+                </button>
+              }
+            />
+          </div>
+          <StatusBar
+            project={state.project}
+            binder={state.binder}
+            selected={selectedRow}
+            error={state.error}
+            status={state.status}
+            goals={goals}
+            readOnly={sync.readOnly}
+            openElsewhere={sync.openElsewhere}
+            syncStatus={sync.syncStatus}
+            onAction={(action) => void dispatch(action)}
+          />
+          {backupsOpen && (
+            <BackupsDialog
+              onClose={() => setBackupsOpen(false)}
+              onError={state.setError}
+              onRestored={() => {
+                setBackupsOpen(false);
+                void state.refresh();
+                textReplaced();
+                state.setStatus(translate('Backup restored.'));
+              }}
+            />
+          )}
+          {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
+        </div>
+      </SceneBreakDesignContext.Provider>
+    </OrganizationProvider>
   );
 }

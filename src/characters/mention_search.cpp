@@ -1,0 +1,337 @@
+#include "characters/mention_search.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <fmt/format.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include "json/utf8.h"
+
+namespace wrenmoor {
+
+namespace {
+
+struct CodeFree {
+  void operator()(pcre2_code* p) const { pcre2_code_free(p); }
+};
+struct MatchDataFree {
+  void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); }
+};
+struct MatchContextFree {
+  void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); }
+};
+struct CompileContextFree {
+  void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); }
+};
+
+// Letters, marks, decimal digits, connector punctuation and the two joining
+// controls: a name must not touch one of these on either side.
+constexpr std::string_view kWordCharacter = R"([\p{L}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D}])";
+constexpr std::string_view kSpace = R"([ \t\x{a0}]+)";
+
+std::string engine_message(int code) {
+  std::array<PCRE2_UCHAR, 256> buffer{};
+  const int length = pcre2_get_error_message(code, buffer.data(), buffer.size());
+  if (length < 0) return fmt::format("error {}", code);
+  return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length));
+}
+
+AppError search_failure(int code) {
+  return AppError::other("Could not search for character names: " + engine_message(code));
+}
+
+// The limits after which a smaller expression may still succeed.
+bool is_limit(int code) {
+  return code == PCRE2_ERROR_MATCHLIMIT || code == PCRE2_ERROR_DEPTHLIMIT || code == PCRE2_ERROR_HEAPLIMIT ||
+         code == PCRE2_ERROR_JIT_STACKLIMIT;
+}
+
+std::vector<char32_t> code_points(std::string_view text) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < text.size();) out.push_back(next_code_point(text, i).value_or(U'\uFFFD'));
+  return out;
+}
+
+// The uppercase of a lowercase letter when it is one character other than
+// the letter ("ß" becomes "SS" and has none).
+std::optional<char32_t> single_uppercase(char32_t c) {
+  if (c < 0x80) {
+    if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+    return std::nullopt;
+  }
+  if (!u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_LOWERCASE)) return std::nullopt;
+  icu::UnicodeString upper(static_cast<UChar32>(c));
+  upper.toUpper(icu::Locale::getRoot());
+  if (upper.countChar32() != 1) return std::nullopt;
+  const auto mapped = static_cast<char32_t>(upper.char32At(0));
+  if (mapped == c) return std::nullopt;
+  return mapped;
+}
+
+void append_literal(std::string& out, char32_t c) {
+  const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (plain) {
+    out.push_back(static_cast<char>(c));
+  } else {
+    fmt::format_to(std::back_inserter(out), "\\x{{{:x}}}", static_cast<std::uint32_t>(c));
+  }
+}
+
+// The characters the first piece of a form can match.
+std::vector<char32_t> first_characters(std::string_view form) {
+  std::size_t i = 0;
+  const char32_t first = next_code_point(form, i).value_or(U'\uFFFD');
+  if (const auto upper = single_uppercase(first)) return {first, *upper};
+  return {first};
+}
+
+// Forms whose first characters overlap, in their order. Forms of different
+// groups can never start at the same character, so trying each group only
+// where its first characters stand keeps the order in which forms are tried
+// at any one place, and spares the engine most alternatives.
+struct FormGroup {
+  std::vector<char32_t> characters;
+  std::vector<std::size_t> members;  // ascending
+  bool merged_away = false;
+};
+
+std::vector<FormGroup> group_by_first_character(const std::vector<std::string>& forms, std::size_t first,
+                                                std::size_t last) {
+  std::vector<FormGroup> groups;
+  std::unordered_map<char32_t, std::size_t> owner;
+  for (std::size_t i = first; i < last; ++i) {
+    const std::vector<char32_t> characters = first_characters(forms[i]);
+    std::optional<std::size_t> target;
+    for (char32_t c : characters) {
+      const auto found = owner.find(c);
+      if (found == owner.end()) continue;
+      const std::size_t g = found->second;
+      if (!target) {
+        target = g;
+      } else if (g != *target) {
+        const std::size_t keep = std::min(g, *target);
+        const std::size_t drop = std::max(g, *target);
+        FormGroup& kept = groups[keep];
+        FormGroup& dropped = groups[drop];
+        std::vector<std::size_t> members;
+        std::merge(kept.members.begin(), kept.members.end(), dropped.members.begin(), dropped.members.end(),
+                   std::back_inserter(members));
+        kept.members = std::move(members);
+        for (char32_t moved : dropped.characters) {
+          kept.characters.push_back(moved);
+          owner[moved] = keep;
+        }
+        dropped = FormGroup{{}, {}, true};
+        target = keep;
+      }
+    }
+    if (!target) {
+      target = groups.size();
+      groups.emplace_back();
+    }
+    for (char32_t c : characters) {
+      if (owner.emplace(c, *target).second) groups[*target].characters.push_back(c);
+    }
+    groups[*target].members.push_back(i);
+  }
+  std::erase_if(groups, [](const FormGroup& g) { return g.merged_away; });
+  return groups;
+}
+
+std::string range_pattern(const std::vector<std::string>& forms, std::size_t first, std::size_t last) {
+  std::string pattern = "(?<!";
+  pattern += kWordCharacter;
+  pattern += ")(?:";
+  bool first_group = true;
+  for (const FormGroup& group : group_by_first_character(forms, first, last)) {
+    if (!first_group) pattern.push_back('|');
+    first_group = false;
+    pattern += "(?=[";
+    for (char32_t c : group.characters) append_literal(pattern, c);
+    pattern += "])(?:";
+    for (std::size_t m = 0; m < group.members.size(); ++m) {
+      if (m > 0) pattern.push_back('|');
+      pattern += mention_form_pattern(forms[group.members[m]]);
+    }
+    pattern.push_back(')');
+  }
+  pattern += ")(?!";
+  pattern += kWordCharacter;
+  pattern.push_back(')');
+  return pattern;
+}
+
+}  // namespace
+
+std::string mention_form_pattern(std::string_view form) {
+  std::string out;
+  for (char32_t c : code_points(form)) {
+    if (c == ' ') {
+      out += kSpace;
+    } else if (const auto upper = single_uppercase(c)) {
+      out.push_back('[');
+      append_literal(out, c);
+      append_literal(out, *upper);
+      out.push_back(']');
+    } else {
+      append_literal(out, c);
+    }
+  }
+  return out;
+}
+
+struct MentionSearch::Expression {
+  std::unique_ptr<pcre2_code, CodeFree> code;
+  std::unique_ptr<pcre2_match_data, MatchDataFree> match;
+  std::unique_ptr<pcre2_match_context, MatchContextFree> context;
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+MentionSearch::MentionSearch() = default;
+MentionSearch::MentionSearch(MentionSearch&&) noexcept = default;
+MentionSearch& MentionSearch::operator=(MentionSearch&&) noexcept = default;
+MentionSearch::~MentionSearch() = default;
+
+AppResult<MentionSearch> MentionSearch::build(std::vector<std::string> forms, MentionSearchLimits limits) {
+  MentionSearch search;
+  search.forms_ = std::move(forms);
+  search.limits_ = limits;
+  if (search.forms_.empty()) return search;
+  if (auto built = search.compile_range(0, search.forms_.size(), search.expressions_); !built) {
+    return std::unexpected(std::move(built.error()));
+  }
+  return search;
+}
+
+AppResult<void> MentionSearch::compile_range(std::size_t first, std::size_t last, std::vector<Expression>& out) const {
+  const std::string pattern = range_pattern(forms_, first, last);
+  std::unique_ptr<pcre2_compile_context, CompileContextFree> compile_context(pcre2_compile_context_create(nullptr));
+  if (!compile_context) return std::unexpected(search_failure(PCRE2_ERROR_NOMEMORY));
+  if (limits_.max_pattern_length > 0) pcre2_set_max_pattern_length(compile_context.get(), limits_.max_pattern_length);
+  int error = 0;
+  PCRE2_SIZE offset = 0;
+  std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
+                                                           pattern.size(), PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF,
+                                                           &error, &offset, compile_context.get()));
+  if (!code) {
+    // Too many forms for one expression: the two halves, each in its place.
+    if (last - first < 2) return std::unexpected(search_failure(error));
+    const std::size_t middle = first + (last - first) / 2;
+    if (auto done = compile_range(first, middle, out); !done) return done;
+    return compile_range(middle, last, out);
+  }
+  // Where the JIT is not available the interpreter finds the same matches.
+  if (limits_.compile_to_machine_code) (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+  Expression expression;
+  expression.match.reset(pcre2_match_data_create(1, nullptr));
+  expression.context.reset(pcre2_match_context_create(nullptr));
+  if (!expression.match || !expression.context) return std::unexpected(search_failure(PCRE2_ERROR_NOMEMORY));
+  pcre2_set_match_limit(expression.context.get(), limits_.match_limit);
+  expression.code = std::move(code);
+  expression.first = first;
+  expression.last = last;
+  out.push_back(std::move(expression));
+  return {};
+}
+
+AppResult<bool> MentionSearch::split_expressions() {
+  // All halves are compiled before anything is replaced, so that a failure
+  // leaves the search as it was.
+  std::vector<std::vector<Expression>> halves(expressions_.size());
+  bool changed = false;
+  for (std::size_t i = 0; i < expressions_.size(); ++i) {
+    const Expression& expression = expressions_[i];
+    if (expression.last - expression.first < 2) continue;
+    const std::size_t middle = expression.first + (expression.last - expression.first) / 2;
+    if (auto done = compile_range(expression.first, middle, halves[i]); !done) return std::unexpected(done.error());
+    if (auto done = compile_range(middle, expression.last, halves[i]); !done) return std::unexpected(done.error());
+    changed = true;
+  }
+  std::vector<Expression> split;
+  for (std::size_t i = 0; i < expressions_.size(); ++i) {
+    if (halves[i].empty()) {
+      split.push_back(std::move(expressions_[i]));
+    } else {
+      for (Expression& half : halves[i]) split.push_back(std::move(half));
+    }
+  }
+  expressions_ = std::move(split);
+  return changed;
+}
+
+namespace {
+
+struct Pending {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool found = false;
+};
+
+}  // namespace
+
+AppResult<void> MentionSearch::find_all(std::string_view text, std::vector<MentionMatch>& out) {
+  for (;;) {
+    out.clear();
+    const int code = scan(text, out);
+    if (code == 0) return {};
+    if (!is_limit(code)) return std::unexpected(search_failure(code));
+    // Smaller expressions need fewer steps per place; once every one holds a
+    // single form there is nothing left to try.
+    auto split = split_expressions();
+    if (!split) return std::unexpected(std::move(split.error()));
+    if (!*split) return std::unexpected(search_failure(code));
+  }
+}
+
+int MentionSearch::scan(std::string_view text, std::vector<MentionMatch>& out) {
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+  std::vector<Pending> next(expressions_.size());
+  const auto search = [&](std::size_t e, std::size_t from) -> int {
+    Expression& expression = expressions_[e];
+    const int rc = pcre2_match(expression.code.get(), subject, text.size(), from, 0, expression.match.get(),
+                               expression.context.get());
+    if (rc == PCRE2_ERROR_NOMATCH) {
+      next[e].found = false;
+      return 0;
+    }
+    if (rc < 0) return rc;
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(expression.match.get());
+    next[e] = Pending{ovector[0], ovector[1], true};
+    return 0;
+  };
+  for (std::size_t e = 0; e < expressions_.size(); ++e) {
+    if (const int rc = search(e, 0); rc != 0) return rc;
+  }
+  // The earliest match wins; at equal starts the earlier expression, which
+  // holds the forms tried first. A match found further on stays valid until
+  // the text before it is used up.
+  for (;;) {
+    std::optional<std::size_t> best;
+    for (std::size_t e = 0; e < next.size(); ++e) {
+      if (next[e].found && (!best || next[e].start < next[*best].start)) best = e;
+    }
+    if (!best) return 0;
+    const Pending taken = next[*best];
+    // Forms are never empty; an empty match would never move on.
+    if (taken.end <= taken.start) return PCRE2_ERROR_INTERNAL;
+    out.push_back(MentionMatch{taken.start, taken.end});
+    for (std::size_t e = 0; e < next.size(); ++e) {
+      if (!next[e].found || next[e].start >= taken.end) continue;
+      if (const int rc = search(e, taken.end); rc != 0) return rc;
+    }
+  }
+}
+
+std::size_t MentionSearch::expression_count() const { return expressions_.size(); }
+
+}  // namespace wrenmoor

@@ -1,0 +1,163 @@
+// `npm run bench`: the page's speed targets in Debian's chromium.
+//   conversion of 10,000 words < 10 ms each way, one push of 50,000 words
+//   < 40 ms (in a page of their own), key to paint in a 50,000-word chapter
+//   p95 < 16 ms over 200 keys, and scrivenings of 100 documents of 1,000
+//   words interactive < 3 s (in the real page against wrenmoor-headless).
+import { readFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { callCore, launchBrowser, startServer, unavailableReason } from '../browser/harness.mjs';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const out = resolve(here, '../../build/page-bench');
+const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+
+const results = [];
+const report = (name, value, target, unit = 'ms') =>
+  results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value < target });
+
+function paragraphs(words, perParagraph, seed) {
+  const vocabulary = 'the night was dark and stormy while rain fell in torrents except at occasional intervals'.split(' ');
+  let state = seed;
+  const blocks = [];
+  for (let left = words; left > 0; left -= perParagraph) {
+    const text = [];
+    for (let i = 0; i < Math.min(perParagraph, left); i++) text.push(vocabulary[(state = (state * 48271) % 2147483647) % vocabulary.length]);
+    blocks.push({ type: 'paragraph', attrs: {}, spans: [{ text: text.join(' ') + '.' }] });
+  }
+  return { blocks };
+}
+
+const ok = (answer) => {
+  if (!('ok' in answer)) throw new Error(answer.err);
+  return answer.ok;
+};
+
+async function conversion(browser) {
+  await build({ configFile: join(here, 'vite.bench.config.ts') });
+  const page = await browser.newPage();
+  await page.route('http://bench.test/**', (route) => {
+    const path = new URL(route.request().url()).pathname;
+    const file = join(out, path === '/' ? 'index.html' : path);
+    route.fulfill({ status: 200, contentType: MIME[extname(file)] ?? 'application/octet-stream', body: readFileSync(file) });
+  });
+  await page.goto('http://bench.test/');
+  const figures = await page.waitForFunction(() => window.benchResults, null, { timeout: 120000 }).then((h) => h.jsonValue());
+  report('stored to editor, 10,000 words', figures['stored to editor, 10,000 words'], 10);
+  report('editor to stored, 10,000 words', figures['editor to stored, 10,000 words'], 10);
+  report('one push of 50,000 words', figures['push of 50,000 words (convert and count)'], 40);
+  await page.close();
+}
+
+async function openProject(page, server) {
+  await page.goto(server.url);
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill('Bench');
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+  return ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
+}
+
+const LATENCY_PROBE = () => {
+  window.keyLatency = [];
+  document.addEventListener(
+    'keydown',
+    (event) => {
+      const start = event.timeStamp;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => window.keyLatency.push(performance.now() - start);
+        channel.port2.postMessage(null);
+      });
+    },
+    true,
+  );
+};
+const TYPED = 'and then the storm passed over the hills '.repeat(6).slice(0, 200);
+
+async function typedLatencies(page) {
+  await page.evaluate(LATENCY_PROBE);
+  await page.keyboard.type(TYPED, { delay: 25 });
+  await page.waitForFunction(() => window.keyLatency.length >= 200);
+  return (await page.evaluate(() => window.keyLatency)).sort((a, b) => a - b);
+}
+
+const p95 = (sorted) => sorted[Math.ceil(sorted.length * 0.95) - 1];
+const median = (sorted) => sorted[Math.floor(sorted.length / 2)];
+
+// The same text in a bare editable element: what this browser and machine take without the editor.
+async function keyToPaintFloor(browser) {
+  const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
+  const text = paragraphs(50_000, 120, 7).blocks.map((b) => `<p>${b.spans[0].text}</p>`).join('');
+  await page.setContent(`<div id="e" contenteditable style="white-space:pre-wrap;font:16px Georgia;max-width:720px;margin:auto;height:600px;overflow:auto">${text}</div>`);
+  await page.locator('#e p').nth(200).click();
+  const latencies = await typedLatencies(page);
+  await page.close();
+  return latencies;
+}
+
+async function keyToPaint(page, server, manuscript) {
+  const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Long chapter' }));
+  ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(50_000, 120, 7) } }));
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.locator('.binder-row', { hasText: 'Long chapter' }).click();
+  const paragraph = page.locator('.ProseMirror p').nth(200);
+  await paragraph.waitFor({ timeout: 60000 });
+  await paragraph.click();
+  const latencies = await typedLatencies(page);
+  report('key to paint, 50,000-word chapter, p95 of 200 keys', p95(latencies), 16);
+  report('key to paint, median', median(latencies), 16);
+}
+
+async function scrivenings(page, server, manuscript) {
+  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Hundred' }));
+  for (let i = 0; i < 100; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Scene ${i + 1}` }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(1000, 100, i + 1) } }));
+  }
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  const row = page.locator('.binder-row', { hasText: 'Hundred' });
+  await row.waitFor();
+  await page.evaluate(() => (window.benchStart = performance.now()));
+  await row.click();
+  await page.waitForFunction(() => document.querySelectorAll('.scrivenings .ProseMirror').length === 100, null, { timeout: 60000 });
+  const elapsed = await page.evaluate(
+    () =>
+      new Promise((done) =>
+        requestAnimationFrame(() => {
+          const channel = new MessageChannel();
+          channel.port1.onmessage = () => done(performance.now() - window.benchStart);
+          channel.port2.postMessage(null);
+        }),
+      ),
+  );
+  report('scrivenings of 100 documents of 1,000 words interactive', elapsed, 3000);
+}
+
+const reason = unavailableReason();
+if (reason) {
+  console.error(`bench: ${reason}`);
+  process.exit(1);
+}
+const load = loadavg().map((n) => n.toFixed(2)).join(' ');
+const browser = await launchBrowser();
+const server = await startServer();
+try {
+  await conversion(browser);
+  const floor = await keyToPaintFloor(browser);
+  results.push({ name: 'for comparison: a bare editable element with the same text, p95 / median', value: `${p95(floor).toFixed(1)} / ${median(floor).toFixed(1)}`, unit: 'ms', target: '—', ok: true });
+  const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
+  const manuscript = await openProject(page, server);
+  await keyToPaint(page, server, manuscript);
+  await scrivenings(page, server, manuscript);
+} finally {
+  await browser.close();
+  await server.stop();
+}
+console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
+for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);
+process.exit(results.every((r) => r.ok) ? 0 : 1);

@@ -1,0 +1,10 @@
+import { resolve } from 'node:path';
+import { defineConfig } from 'vite';
+
+// The conversion benchmarks as a page of their own, built beside the program's.
+export default defineConfig({
+  root: __dirname,
+  esbuild: { jsx: 'automatic' },
+  logLevel: 'warn',
+  build: { outDir: resolve(__dirname, '../../build/page-bench'), emptyOutDir: true },
+});

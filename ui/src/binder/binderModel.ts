@@ -1,0 +1,106 @@
+// The binder as the page sees it: kinds, root titles, sibling order, the
+// tree and its flat walk, and where a new item goes.
+import type { DocumentSummary } from '../api/types';
+import { translate } from '../i18n/i18n';
+
+export type BinderRow = DocumentSummary;
+
+export const ROOT_TITLES: Record<string, string> = {
+  draft_root: 'Manuscript',
+  research_root: 'Research',
+  trash_root: 'Trash',
+};
+
+const CONTAINER_KINDS = new Set(['folder', 'draft_root', 'research_root', 'trash_root']);
+
+export const isContainerKind = (kind: string | null | undefined) => CONTAINER_KINDS.has(kind ?? '');
+export const isRootKind = (kind: string | null | undefined) => (kind ?? '') in ROOT_TITLES;
+
+/** A root still titled by its default shows the translated title. */
+export function displayTitle(row: Pick<BinderRow, 'kind' | 'title'>): string {
+  const root = ROOT_TITLES[row.kind];
+  return root && row.title === root ? translate(root) : row.title;
+}
+
+function sortedByOrder(rows: BinderRow[]): BinderRow[] {
+  return rows.map((row, i) => ({ row, i })).sort((a, b) => a.row.order - b.row.order || a.i - b.i).map(({ row }) => row);
+}
+
+function groupByParent(rows: BinderRow[]): Map<string | null, BinderRow[]> {
+  const groups = new Map<string | null, BinderRow[]>();
+  for (const row of rows) {
+    const parent = row.parent ?? null;
+    const group = groups.get(parent);
+    if (group) group.push(row);
+    else groups.set(parent, [row]);
+  }
+  for (const [parent, group] of groups) groups.set(parent, sortedByOrder(group));
+  return groups;
+}
+
+export function childrenOf(rows: BinderRow[], parentId: string | null): BinderRow[] {
+  return sortedByOrder(rows.filter((row) => (row.parent ?? null) === parentId));
+}
+
+export interface BinderNode {
+  meta: BinderRow;
+  children: BinderNode[];
+}
+
+export function buildBinderTree(rows: BinderRow[]): BinderNode[] {
+  const groups = groupByParent(rows);
+  const seen = new Set<string>();
+  const build = (parent: string | null): BinderNode[] =>
+    (groups.get(parent) ?? [])
+      .filter((row) => !seen.has(row.id) && seen.add(row.id))
+      .map((row) => ({ meta: row, children: build(row.id) }));
+  return build(null);
+}
+
+export interface FlatEntry {
+  meta: BinderRow;
+  depth: number;
+  hasChildren: boolean;
+}
+
+/** The rows below `parentId`, depth first, each sibling group in binder order. */
+export function flattenBinder(rows: BinderRow[], parentId: string | null): FlatEntry[] {
+  const groups = groupByParent(rows);
+  const out: FlatEntry[] = [];
+  const seen = new Set<string>();
+  const walk = (parent: string | null, depth: number) => {
+    for (const row of groups.get(parent) ?? []) {
+      if (seen.has(row.id)) continue;
+      seen.add(row.id);
+      const children = groups.get(row.id) ?? [];
+      out.push({ meta: row, depth, hasChildren: children.length > 0 });
+      walk(row.id, depth + 1);
+    }
+  };
+  walk(parentId, 0);
+  return out;
+}
+
+/** Whether `id` is `ancestorId` or lies below it; a broken chain counts as no. */
+export function isWithin(rows: BinderRow[], ancestorId: string, id: string): boolean {
+  const byId = new Map(rows.map((row) => [row.id, row]));
+  const visited = new Set<string>();
+  for (let current: string | null | undefined = id; current; current = byId.get(current)?.parent) {
+    if (current === ancestorId) return true;
+    if (visited.has(current) || !byId.has(current)) return false;
+    visited.add(current);
+  }
+  return false;
+}
+
+/** The parent of a new item for the current selection, or null. */
+export function parentForNew(rows: BinderRow[], selectedId: string | null): string | null {
+  if (!selectedId) return rows.find((row) => row.kind === 'draft_root')?.id ?? null;
+  const selected = rows.find((row) => row.id === selectedId);
+  if (!selected) return null;
+  return isContainerKind(selected.kind) ? selected.id : (selected.parent ?? null);
+}
+
+export function rowById(rows: BinderRow[], id: string | null | undefined): BinderRow | undefined {
+  return id ? rows.find((row) => row.id === id) : undefined;
+}

@@ -1,0 +1,189 @@
+// The one rich-text editor of the page. It is built once from the stored
+// content; its owner makes a new one (a new key) to show other content. The
+// editor is created and destroyed in layout effects, so a pending push goes
+// out the moment the editor is taken down, before anything loads after it.
+import { Editor, Extension } from '@tiptap/core';
+import { useContext, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { translate } from '../i18n/i18n';
+import { usePreferences } from '../shell/PreferencesProvider';
+import type { Comment } from './comments';
+import { ContentPusher, type ContentChanged } from './contentPusher';
+import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
+import { makeEditorApi, type EditorApi } from './editorApi';
+import { EMPTY_FORMAT_STATE, formatStateOf, sameFormatState, type FormatState } from './formatState';
+import { carriesPrivateDrag } from './dragTypes';
+import type { RichDoc } from './richDoc';
+import { SceneBreakDesignContext } from './sceneBreakDesign';
+import { editorExtensions } from './schema/extensions';
+import { TypewriterScroll } from './typewriter';
+
+export interface RichTextEditorProps {
+  initialContent: RichDoc;
+  editable?: boolean;
+  paneId?: string;
+  onContentChanged?: ContentChanged;
+  registerApi?: (api: EditorApi | null) => void;
+  registerFormatState?: (state: FormatState) => void;
+  onFocused?: (paneId: string) => void;
+  comments?: Comment[];
+  onCommentsChange?: (comments: Comment[]) => void;
+  onError?: (text: string) => void;
+  /** Called once the editor exists, with its instance (tests and benchmarks). */
+  onReady?: (editor: Editor) => void;
+}
+
+function sceneBreakKey(design: () => string) {
+  return Extension.create({
+    name: 'wmSceneBreakKey',
+    addKeyboardShortcuts() {
+      return {
+        'Mod-Alt-Enter': () =>
+          this.editor.isEditable && this.editor.commands.insertContent({ type: 'horizontalRule', attrs: { design: design() } }),
+      };
+    },
+  });
+}
+
+function reasonOf(error: unknown): string {
+  const cause = error instanceof Error && error.cause instanceof Error ? error.cause : error;
+  return cause instanceof Error ? cause.message : String(cause);
+}
+
+export function RichTextEditor(props: RichTextEditorProps) {
+  const contentRef = useRef<HTMLDivElement>(null);
+  const latest = useRef(props);
+  latest.current = props;
+  const editorRef = useRef<Editor | null>(null);
+  const typewriterRef = useRef<TypewriterScroll | null>(null);
+  const [broken, setBroken] = useState<string | null>(null);
+  const design = useContext(SceneBreakDesignContext);
+  const designRef = useRef(design);
+  designRef.current = design;
+  const typewriter = !!usePreferences().prefs?.editor?.typewriter_mode;
+  const editable = props.editable !== false;
+
+  useLayoutEffect(() => {
+    let failure: string | null = null;
+    let content: EditorNode;
+    try {
+      content = blocksToEditorDoc(latest.current.initialContent);
+    } catch (error) {
+      if (!(error instanceof ContentError)) throw error;
+      failure = error.message;
+      content = plainTextDoc(latest.current.initialContent);
+    }
+    let lastFormat: FormatState = EMPTY_FORMAT_STATE;
+    const editor = new Editor({
+      element: contentRef.current!,
+      extensions: editorExtensions([sceneBreakKey(() => designRef.current)]),
+      content,
+      editable: false,
+      autofocus: false,
+      injectCSS: false,
+      enableInputRules: false,
+      enablePasteRules: false,
+      enableContentCheck: true,
+      onContentError: ({ error }) => {
+        failure = reasonOf(error);
+      },
+      editorProps: {
+        attributes: { spellcheck: 'false', class: 'rt-text' },
+        handleDrop: (_view, event) => {
+          const data = (event as DragEvent).dataTransfer;
+          if (!data || (!data.files.length && !carriesPrivateDrag(data))) return false;
+          event.preventDefault();
+          return true;
+        },
+        handleDOMEvents: {
+          click: (_view, event) => {
+            if ((event.target as HTMLElement | null)?.closest?.('a')) event.preventDefault();
+            return false;
+          },
+          auxclick: (_view, event) => {
+            if ((event.target as HTMLElement | null)?.closest?.('a')) event.preventDefault();
+            return false;
+          },
+        },
+      },
+    });
+    editorRef.current = editor;
+    const pusher = new ContentPusher(
+      () => (editor.isDestroyed ? null : editor),
+      () => latest.current.onContentChanged,
+    );
+    const scroll = new TypewriterScroll(editor);
+    typewriterRef.current = scroll;
+    if (failure !== null) {
+      pusher.disabled = true;
+      setBroken(failure);
+    }
+    const reportFormat = () => {
+      const state = formatStateOf(editor);
+      if (sameFormatState(state, lastFormat)) return;
+      lastFormat = state;
+      latest.current.registerFormatState?.(state);
+    };
+    editor.on('update', () => {
+      pusher.schedulePush();
+      scroll.schedule();
+    });
+    editor.on('transaction', reportFormat);
+    editor.on('selectionUpdate', () => scroll.schedule());
+    editor.on('focus', () => {
+      latest.current.onFocused?.(latest.current.paneId ?? 'primary');
+      scroll.schedule();
+    });
+    const api = makeEditorApi(editor, {
+      editable: () => editor.isEditable,
+      comments: () => (latest.current.onCommentsChange ? (latest.current.comments ?? []) : null),
+      onCommentsChange: (next) => latest.current.onCommentsChange?.(next),
+      flush: () => pusher.pushNow(),
+    });
+    latest.current.registerApi?.(api);
+    latest.current.registerFormatState?.((lastFormat = formatStateOf(editor)));
+    latest.current.onReady?.(editor);
+    return () => {
+      void pusher.pushNow();
+      scroll.destroy();
+      latest.current.registerApi?.(null);
+      editorRef.current = null;
+      typewriterRef.current = null;
+      editor.destroy();
+    };
+  }, []);
+
+  useEffect(() => {
+    editorRef.current?.setEditable(editable && broken === null, false);
+  }, [editable, broken]);
+
+  useEffect(() => {
+    const scroll = typewriterRef.current;
+    if (!scroll) return;
+    scroll.enabled = typewriter;
+    if (typewriter) scroll.schedule();
+  }, [typewriter]);
+
+  return (
+    <div
+      className={'rt-editor-host' + (typewriter ? ' typewriter' : '')}
+      onMouseDown={(event) => {
+        typewriterRef.current?.notePress();
+        const editor = editorRef.current;
+        if (editor && !editor.view.dom.contains(event.target as Node)) {
+          event.preventDefault();
+          editor.commands.focus();
+        }
+      }}
+    >
+      {broken !== null && (
+        <div className="rt-editor-broken" role="alert">
+          {translate('This text could not be opened for editing. It is shown read-only and will not be changed.')}
+          <span className="rt-editor-broken-reason">{broken}</span>
+        </div>
+      )}
+      <div className="rt-editor-row">
+        <div className="rt-editor-content" ref={contentRef} />
+      </div>
+    </div>
+  );
+}

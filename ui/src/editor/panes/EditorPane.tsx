@@ -1,0 +1,345 @@
+// One editor pane: the item chosen for it, loaded from the core and shown
+// as text or as scrivenings, with its title row and actions.
+//
+// The editor is shown only for the item and reload token it was loaded for:
+// when either changes, it goes at once (pushing what was typed) and the
+// load waits for that push, so an older text can never come back over it.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { documentApi } from '../../api/api';
+import type { DocumentRecord } from '../../api/types';
+import { isContainerKind, rowById, type BinderRow } from '../../binder/binderModel';
+import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
+import { Spinner } from '../../ui/Dialog';
+import { ProgressBar } from '../../ui/ProgressBar';
+import { UiIcon } from '../../ui/UiIcon';
+import { useDismiss } from '../../ui/useDismiss';
+import type { EditorRegistry } from '../../workspace/editorRegistry';
+import { useDelayedSave } from '../../workspace/delayedSave';
+import type { UnsentText } from '../../workspace/projectState';
+import type { Comment } from '../comments';
+import type { EditorApi } from '../editorApi';
+import type { FormatState } from '../formatState';
+import type { RichDoc } from '../richDoc';
+import { RichTextEditor } from '../RichTextEditor';
+import { ScriveningsView } from './ScriveningsView';
+import { rememberViewMode, viewLabel, viewModeOf, viewModesFor, type ViewMode } from './viewModes';
+
+export const COMMENT_SAVE_MS = 500;
+
+export interface PaneCallbacks {
+  registry: EditorRegistry;
+  onContentChanged: (id: string, content: RichDoc, words: number) => Promise<void>;
+  onTitleChanged: (id: string, title: string) => void;
+  onRefresh: () => Promise<void>;
+  onError: (text: string) => void;
+  registerEditorApi: (paneKey: string, api: EditorApi | null) => void;
+  onPaneFocused: (paneKey: string) => void;
+  onFormatChange?: (paneKey: string, state: FormatState) => void;
+  unsentText: (id: string) => UnsentText | undefined;
+}
+
+interface Loaded {
+  id: string;
+  token: number;
+  count: number;
+  doc: DocumentRecord;
+}
+
+function WordInfo({ words, goal }: { words: number; goal: number }) {
+  if (goal > 0) {
+    return (
+      <span className="pane-words" title={translate('{n} of {goal} words', { n: formatNumber(words), goal: formatNumber(goal) })}>
+        <ProgressBar value={words} goal={goal} size="sm" />
+        {formatNumber(words)} / {formatNumber(goal)}
+      </span>
+    );
+  }
+  if (words <= 0) return null;
+  return <span className="pane-words">{translatePlural(words, '{n} word', '{n} words')}</span>;
+}
+
+function PaneActions({
+  row,
+  onRename,
+  run,
+}: {
+  row: BinderRow | undefined;
+  onRename: () => void;
+  run: (action: 'duplicate' | 'trash' | 'restore' | 'purge') => void;
+}) {
+  const [open, setOpen] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+  useDismiss(open, box, () => setOpen(false));
+  const choose = (action: () => void) => () => {
+    setOpen(false);
+    action();
+  };
+  const trashed = !!row?.in_trash;
+  return (
+    <div className="pane-actions" ref={box}>
+      <button
+        type="button"
+        className="pane-actions-button"
+        title={translate('Document actions')}
+        aria-label={translate('Document actions')}
+        aria-haspopup="menu"
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+      >
+        ⋯
+      </button>
+      {open && (
+        <div className="pane-actions-menu" role="menu">
+          <button type="button" role="menuitem" onClick={choose(onRename)}>
+            {translate('Rename')}
+          </button>
+          <button type="button" role="menuitem" onClick={choose(() => run('duplicate'))}>
+            {translate('Duplicate')}
+          </button>
+          {!trashed && (
+            <button type="button" role="menuitem" onClick={choose(() => run('trash'))}>
+              {translate('Move to Trash')}
+            </button>
+          )}
+          {trashed && (
+            <button type="button" role="menuitem" onClick={choose(() => run('restore'))}>
+              {translate('Restore')}
+            </button>
+          )}
+          <button type="button" role="menuitem" onClick={choose(() => run('purge'))}>
+            {translate('Delete Permanently')}
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}
+
+function TitleField({ initial, onDone }: { initial: string; onDone: (title: string | null) => void }) {
+  const [text, setText] = useState(initial);
+  const done = useRef(false);
+  const finish = (value: string | null) => {
+    if (done.current) return;
+    done.current = true;
+    onDone(value);
+  };
+  return (
+    <input
+      className="pane-title-input"
+      autoFocus
+      value={text}
+      aria-label={translate('Title')}
+      onChange={(event) => setText(event.target.value)}
+      onBlur={() => finish(text)}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter') finish(text);
+        else if (event.key === 'Escape') finish(null);
+      }}
+    />
+  );
+}
+
+export function EditorPane({
+  documentId,
+  paneKey,
+  binder,
+  editable = true,
+  lockedIds = [],
+  reloadToken,
+  onOpenDocument,
+  callbacks,
+}: {
+  documentId: string | null;
+  paneKey: string;
+  binder: BinderRow[];
+  editable?: boolean;
+  lockedIds?: string[];
+  reloadToken: number;
+  onOpenDocument: (paneKey: string, id: string, kind: string) => void;
+  callbacks: PaneCallbacks;
+}) {
+  const { registry, onError } = callbacks;
+  const [loaded, setLoaded] = useState<Loaded | null>(null);
+  const [renaming, setRenaming] = useState(false);
+  const loads = useRef(0);
+  const latest = useRef(callbacks);
+  latest.current = callbacks;
+  const row = rowById(binder, documentId);
+  const container = isContainerKind(row?.kind ?? loaded?.doc.kind);
+  const hasChildren = !!documentId && binder.some((r) => r.parent === documentId);
+  const [mode, setMode] = useState<ViewMode>(() => viewModeOf(paneKey, container));
+  useEffect(() => setMode(viewModeOf(paneKey, container)), [paneKey, container]);
+  const view: ViewMode = !container && !hasChildren ? 'text' : mode;
+
+  const current = loaded && loaded.id === documentId && loaded.token === reloadToken ? loaded : null;
+
+  useEffect(() => {
+    setRenaming(false);
+    if (!documentId) return;
+    let live = true;
+    (async () => {
+      await registry.settled(documentId);
+      if (!live) return;
+      try {
+        const doc = await documentApi.getDocument(documentId);
+        if (!live) return;
+        const unsent = latest.current.unsentText(documentId);
+        loads.current += 1;
+        setLoaded({
+          id: documentId,
+          token: reloadToken,
+          count: loads.current,
+          doc: unsent ? { ...doc, content: unsent.content, word_count: unsent.words } : doc,
+        });
+      } catch (reason) {
+        if (live) latest.current.onError(String(reason));
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, [documentId, reloadToken, registry]);
+
+  const comments = useDelayedSave<{ id: string; comments: Comment[] }>(
+    registry,
+    COMMENT_SAVE_MS,
+    ({ id, comments: list }) =>
+      registry.track(id, documentApi.updateDocument({ id, comments: list })).catch((reason) => {
+        latest.current.onError(String(reason));
+      }),
+    `${documentId}:${reloadToken}`,
+  );
+
+  const onContentChanged = useCallback(
+    (content: RichDoc, words: number) => {
+      if (!current) return Promise.resolve();
+      const id = current.id;
+      setLoaded((l) => (l && l.id === id ? { ...l, doc: { ...l.doc, content, word_count: words } } : l));
+      return latest.current.onContentChanged(id, content, words);
+    },
+    [current],
+  );
+
+  const registerApi = useCallback((api: EditorApi | null) => latest.current.registerEditorApi(paneKey, api), [paneKey]);
+
+  const commitTitle = async (title: string | null) => {
+    setRenaming(false);
+    const trimmed = title?.trim();
+    if (!current || !trimmed || trimmed === (row?.title ?? current.doc.title)) return;
+    try {
+      const doc = await documentApi.updateDocument({ id: current.id, title: trimmed });
+      setLoaded((l) => (l && l.id === doc.id ? { ...l, doc: { ...l.doc, title: doc.title } } : l));
+      latest.current.onTitleChanged(doc.id, doc.title);
+    } catch (reason) {
+      onError(String(reason));
+    }
+  };
+
+  const runAction = async (action: 'duplicate' | 'trash' | 'restore' | 'purge') => {
+    if (!documentId) return;
+    try {
+      if (action === 'duplicate') {
+        await registry.flushAll();
+        await documentApi.duplicateDocument(documentId);
+      } else if (action === 'trash') {
+        await documentApi.moveToTrash(documentId);
+      } else if (action === 'restore') {
+        await documentApi.restoreFromTrash(documentId);
+      } else {
+        if (!window.confirm(translate('Delete permanently? This cannot be undone.'))) return;
+        await documentApi.purgeDocument(documentId);
+      }
+      await latest.current.onRefresh();
+    } catch (reason) {
+      onError(String(reason));
+    }
+  };
+
+  if (!documentId) {
+    return (
+      <div className="editor-pane empty">
+        <p className="pane-empty">{translate('Select a document to begin writing.')}</p>
+      </div>
+    );
+  }
+
+  const title = row?.title ?? current?.doc.title ?? '';
+  const locked = lockedIds.includes(documentId);
+  const showSwitch = container || hasChildren;
+  return (
+    <div
+      className="editor-pane"
+      onFocusCapture={() => latest.current.onPaneFocused(paneKey)}
+      onMouseDownCapture={() => latest.current.onPaneFocused(paneKey)}
+    >
+      <div className="pane-title-row">
+        {renaming ? (
+          <TitleField initial={title} onDone={(t) => void commitTitle(t)} />
+        ) : (
+          <h2 className="pane-title" title={title} onDoubleClick={() => setRenaming(true)}>
+            {title}
+          </h2>
+        )}
+        {current && <WordInfo words={current.doc.word_count} goal={current.doc.word_goal} />}
+        {showSwitch && (
+          <div className="view-switch" role="tablist">
+            {viewModesFor(container).map((m) => (
+              <button
+                type="button"
+                key={m}
+                role="tab"
+                aria-selected={view === m}
+                className={'view-switch-btn' + (view === m ? ' active' : '')}
+                onClick={() => {
+                  rememberViewMode(paneKey, container, m);
+                  setMode(m);
+                }}
+              >
+                <UiIcon name={m === 'text' ? 'document' : 'list'} size={14} />
+                <span className="view-switch-label">{viewLabel(m)}</span>
+              </button>
+            ))}
+          </div>
+        )}
+        <PaneActions row={row} onRename={() => setRenaming(true)} run={(a) => void runAction(a)} />
+      </div>
+      <div className="pane-body">
+        {!current ? (
+          <div className="pane-loading">
+            <Spinner /> {translate('Loading…')}
+          </div>
+        ) : view === 'text' ? (
+          <div className="pane-scroll">
+            <RichTextEditor
+              key={`${current.id}:${current.count}`}
+              initialContent={current.doc.content}
+              editable={editable && !locked}
+              paneId={paneKey}
+              onContentChanged={onContentChanged}
+              registerApi={registerApi}
+              registerFormatState={(state) => latest.current.onFormatChange?.(paneKey, state)}
+              onFocused={(key) => latest.current.onPaneFocused(key)}
+              comments={current.doc.comments ?? []}
+              onCommentsChange={(list) => {
+                setLoaded((l) => (l && l.id === current.id ? { ...l, doc: { ...l.doc, comments: list } } : l));
+                comments.schedule({ id: current.id, comments: list });
+              }}
+              onError={onError}
+            />
+          </div>
+        ) : (
+          <ScriveningsView
+            key={`${current.id}:${current.count}`}
+            rootId={current.id}
+            includeRoot={!container}
+            binder={binder}
+            paneKey={paneKey}
+            lockedIds={editable ? lockedIds : binder.map((r) => r.id)}
+            onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
+            callbacks={callbacks}
+          />
+        )}
+      </div>
+    </div>
+  );
+}

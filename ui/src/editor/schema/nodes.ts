@@ -1,0 +1,181 @@
+// The page's own nodes: the document, block quotes with a style, scene
+// breaks with a design, pictures in the text, and blocks of kinds the page
+// does not know, which are kept as they came.
+import { mergeAttributes, Node } from '@tiptap/core';
+import Blockquote from '@tiptap/extension-blockquote';
+import Document from '@tiptap/extension-document';
+import Heading from '@tiptap/extension-heading';
+import HorizontalRule from '@tiptap/extension-horizontal-rule';
+import Paragraph from '@tiptap/extension-paragraph';
+import { translate } from '../../i18n/i18n';
+import { pictureNodeView } from '../pictures/pictureView';
+import { elementWith, textBlockView } from './styledViews';
+
+export const WmDocument = Document.extend({ content: '(block | picture | preserved)+' });
+
+export const WmParagraph = Paragraph.extend({
+  addNodeView() {
+    return textBlockView(() => 'p');
+  },
+});
+
+const HEADING_LEVELS = [1, 2, 3, 4, 5, 6];
+
+export const WmHeading = Heading.extend({
+  addNodeView() {
+    return textBlockView((node) => `h${HEADING_LEVELS.includes(node.attrs.level) ? node.attrs.level : 1}`);
+  },
+}).configure({ levels: HEADING_LEVELS as (1 | 2 | 3 | 4 | 5 | 6)[] });
+
+export const QUOTE_STYLES = ['classic', 'editorial', 'pull', 'ornamental', 'framed', 'spotlight', 'minimal', 'modern'];
+
+export function quoteStyleOf(design: unknown): string {
+  return typeof design === 'string' && QUOTE_STYLES.includes(design) ? design : QUOTE_STYLES[0];
+}
+
+export const WmBlockquote = Blockquote.extend({
+  content: 'paragraph+',
+
+  addAttributes() {
+    return {
+      design: {
+        default: '',
+        parseHTML: (element) => element.getAttribute('data-quote') ?? '',
+        renderHTML: (attrs) => (attrs.design ? { 'data-quote': attrs.design } : {}),
+      },
+    };
+  },
+
+  parseHTML() {
+    return [{ tag: 'blockquote', contentElement: (node) => (node as HTMLElement).querySelector('.quote-text') ?? node }];
+  },
+
+  renderHTML({ node, HTMLAttributes }) {
+    const classes = `quote quote-${quoteStyleOf(node.attrs.design)}`;
+    return [
+      'blockquote',
+      mergeAttributes(HTMLAttributes, { class: classes }),
+      ['span', { class: 'quote-mark', contenteditable: 'false' }],
+      ['div', { class: 'quote-text' }, 0],
+    ];
+  },
+
+  addNodeView() {
+    return ({ node, HTMLAttributes }) => {
+      const dom = elementWith('blockquote', { ...HTMLAttributes, class: `quote quote-${quoteStyleOf(node.attrs.design)}` });
+      const mark = document.createElement('span');
+      mark.className = 'quote-mark';
+      mark.contentEditable = 'false';
+      const contentDOM = document.createElement('div');
+      contentDOM.className = 'quote-text';
+      dom.append(mark, contentDOM);
+      const shown = node;
+      return {
+        dom,
+        contentDOM,
+        update: (next) => next.type === shown.type && JSON.stringify(next.attrs) === JSON.stringify(shown.attrs),
+      };
+    };
+  },
+
+  addInputRules() {
+    return [];
+  },
+});
+
+export const SceneBreak = HorizontalRule.extend({
+  addAttributes() {
+    return {
+      design: {
+        default: '',
+        parseHTML: (element) => element.getAttribute('data-design') ?? '',
+        renderHTML: (attrs) => (attrs.design ? { 'data-design': attrs.design } : {}),
+      },
+    };
+  },
+
+  renderText() {
+    return '* * *';
+  },
+
+  addNodeView() {
+    return () => {
+      const dom = document.createElement('div');
+      dom.className = 'scene-break';
+      dom.contentEditable = 'false';
+      const line = document.createElement('span');
+      line.className = 'scene-break-line';
+      dom.append(line);
+      return { dom };
+    };
+  },
+
+  addInputRules() {
+    return [];
+  },
+});
+
+// A picture in the text: a block of its own, or standing in the sentence.
+function pictureNode(name: string, inline: boolean, dataAttribute: string) {
+  return Node.create({
+    name,
+    group: inline ? 'inline' : 'picture',
+    inline,
+    atom: true,
+    selectable: true,
+    draggable: false,
+
+    addAttributes() {
+      return { image: { default: null, rendered: false } };
+    },
+
+    parseHTML() {
+      return [];
+    },
+
+    renderHTML({ node }) {
+      return ['img', { [dataAttribute]: JSON.stringify(node.attrs.image ?? null), alt: '' }];
+    },
+
+    renderText() {
+      return '';
+    },
+
+    addNodeView() {
+      return ({ node }) => pictureNodeView(node.attrs.image, inline);
+    },
+  });
+}
+
+export const TextImageNode = pictureNode('textImage', false, 'data-picture');
+export const InlineImageNode = pictureNode('inlineImage', true, 'data-inline-picture');
+
+/** A stored block of a kind this page does not know: shown as a note, saved unchanged. */
+export const PreservedBlock = Node.create({
+  name: 'preservedBlock',
+  group: 'preserved',
+  atom: true,
+  selectable: true,
+
+  addAttributes() {
+    return { raw: { default: null, rendered: false } };
+  },
+
+  parseHTML() {
+    return [];
+  },
+
+  renderHTML() {
+    return ['div', { class: 'preserved-block' }];
+  },
+
+  addNodeView() {
+    return () => {
+      const dom = document.createElement('div');
+      dom.className = 'preserved-block';
+      dom.contentEditable = 'false';
+      dom.textContent = translate('This part of the text cannot be shown here; it is kept as it is.');
+      return { dom };
+    };
+  },
+});

@@ -1,0 +1,57 @@
+// The main toolbar, in groups; buttons of actions no part handles yet are left out.
+import { translate } from '../../i18n/i18n';
+import { UiIcon, type IconName } from '../../ui/UiIcon';
+import type { Dispatch } from './dispatcher';
+
+type Button = [action: string, title: string, icon: IconName];
+
+function groups(): Button[][] {
+  return [
+    [
+      ['new-project', translate('New Project'), 'plus'],
+      ['open-project', translate('Open Project (Ctrl+O)'), 'folderOpen'],
+      ['save', translate('Save (Ctrl+S)'), 'disk'],
+    ],
+    [
+      ['new-document', translate('New Document (Ctrl+N)'), 'document'],
+      ['new-folder', translate('New Folder'), 'folder'],
+    ],
+    [
+      ['undo', translate('Undo (Ctrl+Z)'), 'undo'],
+      ['redo', translate('Redo (Ctrl+Y)'), 'redo'],
+      ['cut', translate('Cut (Ctrl+X)'), 'scissors'],
+      ['copy', translate('Copy (Ctrl+C)'), 'copy'],
+      ['paste', translate('Paste (Ctrl+V)'), 'clipboard'],
+    ],
+  ];
+}
+
+export function Toolbar({ dispatch, disabled }: { dispatch: Dispatch; disabled: Set<string> }) {
+  const shown = groups()
+    .map((group) => group.filter(([action]) => dispatch.handles(action)))
+    .filter((group) => group.length);
+  return (
+    <div className="toolbar" role="toolbar" aria-label={translate('Main toolbar')}>
+      {shown.map((group, g) => (
+        <div className="toolbar-group" key={g}>
+          {g > 0 && <span className="toolbar-sep" aria-hidden="true" />}
+          {group.map(([action, title, icon]) => (
+            <button
+              type="button"
+              key={action}
+              className="toolbar-btn"
+              title={title}
+              aria-label={title}
+              disabled={disabled.has(action)}
+              // Keep the focus (and the selection) in the text.
+              onMouseDown={(event) => event.preventDefault()}
+              onClick={() => void dispatch(action)}
+            >
+              <UiIcon name={icon} size={16} />
+            </button>
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,167 @@
+// One dispatcher carries out every action id of the menus, the toolbar, the
+// status bar and the keyboard. Later parts add their actions to the table.
+import { useCallback, useRef } from 'react';
+import { appApi, documentApi, projectApi, startApi } from '../../api/api';
+import type { PreferencesDto } from '../../api/types';
+import { parentForNew } from '../../binder/binderModel';
+import type { EditorApi } from '../../editor/editorApi';
+import { formatNumber, translate } from '../../i18n/i18n';
+import type { EditorRegistry } from '../editorRegistry';
+import type { PanelLayout } from '../panelLayout';
+import type { ProjectState } from '../projectState';
+
+export interface ActionContext {
+  state: ProjectState;
+  registry: EditorRegistry;
+  layout: PanelLayout;
+  prefs: PreferencesDto | null;
+  savePrefs: (prefs: PreferencesDto) => Promise<PreferencesDto>;
+  save: () => Promise<boolean>;
+  closeThen: (continuation: () => Promise<void> | void) => Promise<void>;
+  backToStart: (reason?: 'import') => void;
+  openBackups: () => void;
+}
+
+type Action = (ctx: ActionContext) => Promise<void> | void;
+
+
+/** Gives the focused editor the focus and runs one of its editing operations. */
+function editing(run: (api: EditorApi) => unknown, fallback: string): Action {
+  return async ({ registry }) => {
+    const api = registry.focusedEditor();
+    if (!api) {
+      document.execCommand(fallback);
+      return;
+    }
+    api.focus();
+    await run(api);
+  };
+}
+
+function createItem(kind: 'document' | 'folder'): Action {
+  return async ({ state }) => {
+    const parent = parentForNew(state.binder, state.selectedId);
+    if (!parent) {
+      state.setError(translate('No suitable parent folder. Select a folder first.'));
+      return;
+    }
+    const row = await documentApi.createDocument(parent, kind);
+    state.expand(parent);
+    await state.refresh();
+    state.selectDoc(row.id, kind === 'document' ? 'document' : 'folder');
+  };
+}
+
+function withSelection(run: (id: string, ctx: ActionContext) => Promise<void>): Action {
+  return (ctx) => (ctx.state.selectedId ? run(ctx.state.selectedId, ctx) : undefined);
+}
+
+const zoomBy =
+  (step: number): Action =>
+  ({ layout }) =>
+    layout.setZoom(layout.zoom + step);
+
+export const ACTIONS: Record<string, Action> = {
+  undo: editing((api) => api.undo(), 'undo'),
+  redo: editing((api) => api.redo(), 'redo'),
+  cut: editing((api) => api.clipboard('cut'), 'cut'),
+  copy: editing((api) => api.clipboard('copy'), 'copy'),
+  paste: async (ctx) => {
+    const api = ctx.registry.focusedEditor();
+    if (api && (await api.paste())) return;
+    ctx.state.setStatus(translate('The clipboard could not be read here. Press Ctrl+V to paste.'));
+  },
+  'select-all': editing((api) => api.selectAll(), 'selectAll'),
+  'new-project': ({ closeThen, backToStart }) => closeThen(() => backToStart()),
+  'open-project': ({ closeThen, backToStart }) => closeThen(() => backToStart()),
+  'import-scrivener': ({ closeThen, backToStart }) => closeThen(() => backToStart('import')),
+  'close-project': ({ closeThen, backToStart }) => closeThen(() => backToStart()),
+  exit: ({ closeThen }) => closeThen(async () => void (await appApi.quitApp())),
+  'new-document': createItem('document'),
+  'new-folder': createItem('folder'),
+  save: ({ save }) => void save(),
+  'save-as': async ({ state, registry }) => {
+    const name = state.project
+      ? `${state.project.name} (${translate('copy')}).wmr`
+      : `${translate('Project')}.wmr`;
+    const path = await startApi.pickSaveFile(translate('Save Project As'), name);
+    if (!path) return;
+    await registry.flushAll();
+    await projectApi.saveProjectAs(path);
+    state.setStatus(translate('Saved as new project'));
+    await state.refresh();
+  },
+  backups: async ({ registry, openBackups }) => {
+    await registry.flushAll();
+    openBackups();
+  },
+  'toggle-binder': ({ layout }) => layout.toggle('binder'),
+  'toggle-typewriter': async ({ prefs, savePrefs, state }) => {
+    if (!prefs) return;
+    const on = !prefs.editor.typewriter_mode;
+    await savePrefs({ ...prefs, editor: { ...prefs.editor, typewriter_mode: on } });
+    state.setStatus(on ? translate('Typewriter mode on') : translate('Typewriter mode off'));
+  },
+  duplicate: withSelection(async (id, { registry, state }) => {
+    await registry.flushAll();
+    await documentApi.duplicateDocument(id);
+    await state.refresh();
+  }),
+  rename: ({ state }) => state.setStatus(translate('Double-click the document title (or a binder row) to rename.')),
+  'move-to-trash': withSelection(async (id, { state }) => {
+    await documentApi.moveToTrash(id);
+    state.selectDoc(null, null);
+    await state.refresh();
+  }),
+  restore: withSelection(async (id, { state }) => {
+    await documentApi.restoreFromTrash(id);
+    await state.refresh();
+  }),
+  'delete-permanently': withSelection(async (id, { state }) => {
+    if (!window.confirm(translate('Delete permanently? This cannot be undone.'))) return;
+    await documentApi.purgeDocument(id);
+    state.selectDoc(null, null);
+    await state.refresh();
+  }),
+  'zoom-in': zoomBy(0.1),
+  'zoom-out': zoomBy(-0.1),
+  'zoom-reset': ({ layout }) => layout.setZoom(1),
+  about: ({ state }) => state.setStatus(translate('Wrenmoor 0.1.0 — a desktop writing application.')),
+  shortcuts: ({ state }) =>
+    state.setStatus(
+      translate(
+        'Ctrl+S save · Ctrl+N new doc · Ctrl+F find · Ctrl+B/I/U format · Ctrl+Alt+Enter scene break · Ctrl+Shift+B/I panels · Ctrl+Shift+G relationship map · Ctrl+Shift+P compile · F11 composition · Ctrl+, preferences.',
+      ),
+    ),
+  'reset-layout': ({ layout }) => layout.resetWidths(),
+  'word-count': wordCount,
+  'project-stats': wordCount,
+};
+
+function wordCount({ state }: ActionContext) {
+  state.setStatus(
+    translate('{words} words in manuscript · {items} items in binder.', {
+      words: formatNumber(state.project?.word_count ?? 0),
+      items: formatNumber(state.binder.length),
+    }),
+  );
+}
+
+export type Dispatch = ((action: string) => Promise<void>) & { handles: (action: string) => boolean };
+
+export function useActionDispatcher(ctx: ActionContext): Dispatch {
+  const latest = useRef(ctx);
+  latest.current = ctx;
+  const dispatch = useCallback(async (action: string) => {
+    const context = latest.current;
+    context.state.setError(null);
+    const run = ACTIONS[action];
+    if (!run) return;
+    try {
+      await run(context);
+    } catch (reason) {
+      context.state.setError(String(reason));
+    }
+  }, []);
+  return Object.assign(dispatch, { handles: (action: string) => action in ACTIONS });
+}

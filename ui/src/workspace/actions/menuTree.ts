@@ -1,0 +1,108 @@
+// The menu bar's tree. Labels are English keys, translated when drawn.
+// Entries whose action no part handles yet are left out, so each menu
+// grows as its parts land.
+
+export type MenuEntry =
+  | { separator: true }
+  | { label: string; action: string; shortcut?: string; disabled?: boolean };
+
+export interface Menu {
+  label: string;
+  entries: MenuEntry[];
+}
+
+export interface MenuInputs {
+  binderShown: boolean;
+  typewriter: boolean;
+  disabled: Set<string>;
+  handles: (action: string) => boolean;
+}
+
+type Row = [label: string, action: string, shortcut?: string] | '-';
+
+function menu(label: string, rows: Row[], inputs: MenuInputs): Menu {
+  const entries: MenuEntry[] = [];
+  for (const row of rows) {
+    if (row === '-') {
+      if (entries.length && !('separator' in entries[entries.length - 1])) entries.push({ separator: true });
+      continue;
+    }
+    const [text, action, shortcut] = row;
+    if (!inputs.handles(action)) continue;
+    entries.push({ label: text, action, shortcut, disabled: inputs.disabled.has(action) });
+  }
+  while (entries.length && 'separator' in entries[entries.length - 1]) entries.pop();
+  return { label, entries };
+}
+
+export function buildMenuTree(inputs: MenuInputs): Menu[] {
+  const menus = [
+    menu('File', [
+      ['New Project', 'new-project'],
+      ['New Document', 'new-document', 'Ctrl+N'],
+      ['New Folder', 'new-folder'],
+      '-',
+      ['Open Project…', 'open-project', 'Ctrl+O'],
+      ['Import from Scrivener…', 'import-scrivener'],
+      '-',
+      ['Save', 'save', 'Ctrl+S'],
+      ['Save As…', 'save-as'],
+      ['Backups…', 'backups'],
+      '-',
+      ['Compile…', 'compile', 'Ctrl+Shift+P'],
+      '-',
+      ['Close Project', 'close-project'],
+      ['Exit', 'exit', 'Alt+F4'],
+    ], inputs),
+    menu('Edit', [
+      ['Undo', 'undo', 'Ctrl+Z'],
+      ['Redo', 'redo', 'Ctrl+Y'],
+      '-',
+      ['Cut', 'cut', 'Ctrl+X'],
+      ['Copy', 'copy', 'Ctrl+C'],
+      ['Paste', 'paste', 'Ctrl+V'],
+      ['Select All', 'select-all', 'Ctrl+A'],
+      '-',
+      ['Find…', 'find', 'Ctrl+F'],
+      ['Find and Replace…', 'find-replace', 'Ctrl+H'],
+      ['Search Project…', 'search-project', 'Ctrl+Shift+F'],
+      '-',
+      ['Add Comment', 'add-comment', 'Ctrl+Shift+M'],
+      ['Join Broken Lines', 'join-lines'],
+    ], inputs),
+    menu('View', [
+      [inputs.binderShown ? 'Hide Binder' : 'Show Binder', 'toggle-binder', 'Ctrl+Shift+B'],
+      '-',
+      ['Composition Mode', 'composition-mode', 'F11'],
+      [inputs.typewriter ? '✓ Typewriter Mode' : 'Typewriter Mode', 'toggle-typewriter', 'Ctrl+Shift+T'],
+      '-',
+      ['Zoom In', 'zoom-in', 'Ctrl+='],
+      ['Zoom Out', 'zoom-out', 'Ctrl+-'],
+      ['Reset Zoom', 'zoom-reset'],
+      '-',
+      ['Reset Layout', 'reset-layout'],
+    ], inputs),
+    menu('Documents', [
+      ['New Document', 'new-document', 'Ctrl+N'],
+      ['New Folder', 'new-folder'],
+      '-',
+      ['Rename', 'rename'],
+      ['Duplicate', 'duplicate', 'Ctrl+Shift+D'],
+      ['Take Snapshot', 'take-snapshot', 'Ctrl+5'],
+      '-',
+      ['Move to Trash', 'move-to-trash'],
+      ['Restore', 'restore'],
+      ['Delete Permanently', 'delete-permanently'],
+    ], inputs),
+    menu('Tools', [
+      ['Word Count', 'word-count'],
+      ['Project Statistics', 'project-stats'],
+    ], inputs),
+    menu('Window', [['Reset Layout', 'reset-layout']], inputs),
+    menu('Help', [
+      ['Keyboard Shortcuts', 'shortcuts'],
+      ['About Wrenmoor', 'about'],
+    ], inputs),
+  ];
+  return menus.filter((m) => m.entries.length > 0);
+}

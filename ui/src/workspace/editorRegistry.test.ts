@@ -1,0 +1,123 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { setTransport } from '../api/invoke';
+import type { EditorApi } from '../editor/editorApi';
+import { createDelayedSave } from './delayedSave';
+import { EditorRegistry } from './editorRegistry';
+import { saveProject } from './saving/saveController';
+
+function deferred() {
+  let resolve!: () => void;
+  const promise = new Promise<void>((done) => (resolve = done));
+  return { promise, resolve };
+}
+
+const tick = () => new Promise((done) => setTimeout(done, 0));
+
+describe('the one flush', () => {
+  afterEach(() => setTransport(null));
+
+  it('pushes every editor and delayed sender and waits for every save in flight', async () => {
+    const registry = new EditorRegistry();
+    const inFlight = deferred();
+    registry.track('doc-1', inFlight.promise);
+    const pushed: string[] = [];
+    const editorSave = deferred();
+    registry.registerEditorApi('primary', {
+      flush: () => {
+        pushed.push('editor');
+        return registry.track('doc-2', editorSave.promise);
+      },
+    } as unknown as EditorApi);
+    const comments = createDelayedSave<string>(500, async (value) => void pushed.push(`comment ${value}`));
+    registry.registerSender(comments);
+    comments.schedule('last edit');
+
+    let done = false;
+    const flushing = registry.flushAll().then(() => (done = true));
+    await tick();
+    expect(pushed).toEqual(['editor', 'comment last edit']);
+    expect(done).toBe(false);
+    inFlight.resolve();
+    await tick();
+    expect(done).toBe(false);
+    editorSave.resolve();
+    await flushing;
+    expect(done).toBe(true);
+  });
+
+  it('waits for the saves of one document only when asked about it', async () => {
+    const registry = new EditorRegistry();
+    const other = deferred();
+    registry.track('other', other.promise);
+    registry.track('mine', Promise.reject('refused'));
+    await registry.settled('mine');
+    expect(registry.savesInFlight).toBe(1);
+    other.resolve();
+    await registry.settled();
+    expect(registry.savesInFlight).toBe(0);
+  });
+
+  it('a delayed save sends its last value once, after the pause or on a flush', async () => {
+    vi.useFakeTimers();
+    const sent: number[] = [];
+    const save = createDelayedSave<number>(500, async (n) => void sent.push(n));
+    save.schedule(1);
+    save.schedule(2);
+    vi.advanceTimersByTime(499);
+    expect(sent).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(sent).toEqual([2]);
+    save.schedule(3);
+    await save.flush();
+    await save.flush();
+    vi.advanceTimersByTime(1000);
+    expect(sent).toEqual([2, 3]);
+    vi.useRealTimers();
+  });
+});
+
+describe('save', () => {
+  afterEach(() => setTransport(null));
+
+  function stateSpy(unsent: string[] = []) {
+    const seen = { error: null as string | null, status: '', dirty: true };
+    return {
+      seen,
+      state: {
+        setError: (t: string | null) => void (seen.error = t),
+        setStatus: (t: string) => void (seen.status = t),
+        setDirty: (d: boolean) => void (seen.dirty = d),
+        unsentErrors: () => unsent,
+      },
+    };
+  }
+
+  it('reports "Project saved" once the held-back edits and the project are saved', async () => {
+    const order: string[] = [];
+    setTransport(async (message) => {
+      order.push(JSON.parse(message).cmd);
+      return JSON.stringify({ ok: null });
+    });
+    const registry = new EditorRegistry();
+    registry.registerSender({ flush: () => void order.push('flush') });
+    const { seen, state } = stateSpy();
+    expect(await saveProject(registry, state, async () => undefined)).toBe(true);
+    expect(order).toEqual(['flush', 'save_current_project']);
+    expect(seen).toEqual({ error: null, status: 'Project saved', dirty: false });
+  });
+
+  it('reports a refused text push instead of "Project saved"', async () => {
+    setTransport(async () => JSON.stringify({ ok: null }));
+    const { seen, state } = stateSpy(['document not found: 1234']);
+    expect(await saveProject(new EditorRegistry(), state, async () => undefined)).toBe(false);
+    expect(seen).toEqual({ error: 'document not found: 1234', status: '', dirty: true });
+  });
+
+  it('hands a change made on another computer to its flow instead of showing it', async () => {
+    setTransport(async () => JSON.stringify({ err: 'the project file was changed on another computer' }));
+    const { seen, state } = stateSpy();
+    let external = 0;
+    expect(await saveProject(new EditorRegistry(), state, async () => void (external += 1))).toBe(false);
+    expect([external, seen.error]).toEqual([1, null]);
+  });
+});

@@ -1,0 +1,70 @@
+// The open editors by pane, and every sender that holds an edit back for a
+// moment (editors, comments, sheets, inspector fields, card synopses). One
+// flush pushes them all and waits for every text save in flight; Save,
+// Close, Save As, Duplicate and the window's close run it.
+import type { EditorApi } from '../editor/editorApi';
+
+export interface DelayedSender {
+  /** Sends what is held back now; resolves when that has settled. */
+  flush(): Promise<unknown> | void;
+}
+
+export class EditorRegistry {
+  private readonly editors = new Map<string, EditorApi>();
+  private readonly senders = new Set<DelayedSender>();
+  private readonly pending = new Map<Promise<unknown>, string>();
+  focusedPane = 'primary';
+  /** The relationship map's flush while it is open. */
+  mapFlush: (() => Promise<unknown>) | null = null;
+
+  registerEditorApi(paneKey: string, api: EditorApi | null): void {
+    if (api) this.editors.set(paneKey, api);
+    else this.editors.delete(paneKey);
+  }
+
+  editor(paneKey: string): EditorApi | null {
+    return this.editors.get(paneKey) ?? null;
+  }
+
+  focusedEditor(): EditorApi | null {
+    return this.editor(this.focusedPane);
+  }
+
+  onPaneFocused(paneKey: string): void {
+    this.focusedPane = paneKey;
+  }
+
+  /** Registers a sender; the returned function drops it again. */
+  registerSender(sender: DelayedSender): () => void {
+    this.senders.add(sender);
+    return () => this.senders.delete(sender);
+  }
+
+  /** Records a save of one document in flight until it settles. */
+  track<T>(documentId: string, save: Promise<T>): Promise<T> {
+    this.pending.set(save, documentId);
+    const done = () => this.pending.delete(save);
+    save.then(done, done);
+    return save;
+  }
+
+  /** Resolves when every save in flight (of one document, when given) has settled. */
+  async settled(documentId?: string): Promise<void> {
+    const saves = [...this.pending].filter(([, id]) => documentId === undefined || id === documentId).map(([p]) => p);
+    await Promise.allSettled(saves);
+  }
+
+  get savesInFlight(): number {
+    return this.pending.size;
+  }
+
+  /** Pushes every editor and sender now and waits for all saves in flight. */
+  async flushAll(): Promise<void> {
+    const flushes: unknown[] = [];
+    for (const api of this.editors.values()) flushes.push(api.flush());
+    for (const sender of [...this.senders]) flushes.push(sender.flush());
+    await Promise.allSettled(flushes);
+    await this.settled();
+    if (this.mapFlush) await this.mapFlush().catch(() => undefined);
+  }
+}
