@@ -146,6 +146,38 @@ void append_pointer_token(std::string& pointer, std::string_view token) {
   }
 }
 
+// Notes the repeated member names inside the container at `index`, each
+// where it stands and before what its value holds, as to_tree does.
+void note_repeated(const DocumentState* d, std::uint32_t index, std::string& pointer,
+                   std::vector<DuplicateMember>& repeated) {
+  const auto descend = [&](std::uint32_t value) {
+    const tape_type type = type_at(d, value);
+    if (type == tape_type::START_OBJECT || type == tape_type::START_ARRAY) note_repeated(d, value, pointer, repeated);
+  };
+  const std::uint32_t end = closing(d, index);
+  const std::size_t length = pointer.size();
+  if (type_at(d, index) == tape_type::START_ARRAY) {
+    std::size_t position = 0;
+    for (std::uint32_t k = index + 1; k != end; k = after(d, k), ++position) {
+      pointer.push_back('/');
+      pointer += std::to_string(position);
+      descend(k);
+      pointer.resize(length);
+    }
+    return;
+  }
+  std::optional<std::unordered_set<std::string_view>> names;
+  if (is_large(d, index)) names.emplace();
+  for (std::uint32_t k = index + 1; k != end; k = after(d, k + 1)) {
+    const std::string_view name = string_at(d, k);
+    const bool again = names ? !names->insert(name).second : named_before(d, index + 1, k);
+    if (again) repeated.push_back({pointer, std::string(name)});
+    append_pointer_token(pointer, name);
+    descend(k + 1);
+    pointer.resize(length);
+  }
+}
+
 }  // namespace
 
 Value to_tree(const DocumentState& document, std::uint32_t index, std::vector<DuplicateMember>* duplicates,
@@ -423,6 +455,21 @@ std::expected<Document, std::string> Document::parse(std::string_view text) {
 std::expected<Document, std::string> Document::parse_padded(std::string_view text) {
   auto state = parse_state(text, true, nullptr);
   if (!state) return std::unexpected(std::move(state.error()));
+  return Document(std::move(*state));
+}
+
+std::expected<Document, std::string> Document::parse_noting_duplicates(std::string_view text,
+                                                                      std::vector<DuplicateMember>& repeated) {
+  repeated.clear();
+  auto state = parse_state(text, false, &repeated);  // the reference parser lists them itself
+  if (!state) return std::unexpected(std::move(state.error()));
+  if (!(*state)->tree) {
+    const tape_type type = type_at(state->get(), 1);
+    if (type == tape_type::START_OBJECT || type == tape_type::START_ARRAY) {
+      std::string pointer;
+      note_repeated(state->get(), 1, pointer, repeated);
+    }
+  }
   return Document(std::move(*state));
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/value.h"
 
@@ -153,6 +154,9 @@ class Document {
   // The same for a text whose buffer holds kPadding more readable bytes
   // (their content does not matter), which saves copying it.
   static std::expected<Document, std::string> parse_padded(std::string_view text);
+  // As parse, also listing the repeated member names as parse_noting_duplicates does.
+  static std::expected<Document, std::string> parse_noting_duplicates(std::string_view text,
+                                                                     std::vector<DuplicateMember>& repeated);
 
   Document(Document&&) noexcept;
   Document& operator=(Document&&) noexcept;

@@ -148,10 +148,15 @@ TEST(JsonDocument, ParseAgreesWithTheReferenceParser) {
       continue;
     }
     EXPECT_TRUE(same_tree(parsed->value, *expected)) << text;
-    ASSERT_EQ(parsed->duplicates.size(), expected_duplicates.size()) << text;
-    for (std::size_t i = 0; i < expected_duplicates.size(); ++i) {
-      EXPECT_EQ(parsed->duplicates[i].object_pointer, expected_duplicates[i].object_pointer) << text;
-      EXPECT_EQ(parsed->duplicates[i].name, expected_duplicates[i].name) << text;
+    // A document lists the same repeated names without a tree being built.
+    std::vector<DuplicateMember> document_duplicates;
+    ASSERT_TRUE(Document::parse_noting_duplicates(text, document_duplicates)) << text;
+    for (const auto* duplicates : {&parsed->duplicates, &document_duplicates}) {
+      ASSERT_EQ(duplicates->size(), expected_duplicates.size()) << text;
+      for (std::size_t i = 0; i < expected_duplicates.size(); ++i) {
+        EXPECT_EQ((*duplicates)[i].object_pointer, expected_duplicates[i].object_pointer) << text;
+        EXPECT_EQ((*duplicates)[i].name, expected_duplicates[i].name) << text;
+      }
     }
   }
 }

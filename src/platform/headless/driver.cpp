@@ -62,10 +62,10 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     write_line(error_line(message.error()));
     return std::nullopt;
   }
-  const json::Value& value = message->value;
-  if (auto it = value.find("dialog"); it != value.end()) {
+  const json::Node value = message->root();
+  if (auto it = value.find("dialog")) {
     if (it->is_string()) {
-      app_.queued_dialogs().push(it->get<std::string>());
+      app_.queued_dialogs().push(std::string(it->get_string()));
     } else if (it->is_null()) {
       app_.queued_dialogs().push(std::nullopt);
     } else {
@@ -73,8 +73,8 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     }
     return std::nullopt;
   }
-  if (auto it = value.find("close"); it != value.end()) {
-    if (*it != true) {
+  if (auto it = value.find("close")) {
+    if (!it->is_boolean() || !it->get_bool()) {
       write_line(error_line("\"close\" takes true"));
       return std::nullopt;
     }
