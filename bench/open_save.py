@@ -17,14 +17,12 @@ target of the table below is missed (0 with --report-only).
 import argparse
 import json
 import os
-import queue
 import random
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 # Targets by project size: open (ms), save (ms); and those for every size.
@@ -44,31 +42,27 @@ WORDS = ("the of and a to in she was he that it with her his on for as had at by
 
 
 class Driver:
-    """One wrenmoor-headless process, answering one line per call."""
+    """One wrenmoor-headless process, answering one line per call. Answers
+    are read on the calling thread, so that a timed call costs no hand-over."""
 
     def __init__(self, headless, env):
         self.process = subprocess.Popen([headless], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.DEVNULL, env=env)
-        self.answers = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.answers.put(line)
-        self.answers.put(None)
 
     def send(self, cmd, args=None):
         line = json.dumps({"cmd": cmd, "args": args or {}}, ensure_ascii=False) + "\n"
         self.process.stdin.write(line.encode())
 
-    def answer(self):
-        line = self.answers.get(timeout=600)
-        if line is None:
+    def _reply(self, cmd, line):
+        if not line:
             sys.exit("wrenmoor-headless ended early")
         reply = json.loads(line)
         if "err" in reply:
-            sys.exit("wrenmoor-headless refused a call: " + reply["err"])
+            sys.exit(f"{cmd} was refused: {reply['err']}")
         return reply["ok"]
+
+    def answer(self, cmd="a call"):
+        return self._reply(cmd, self.process.stdout.readline())
 
     def call(self, cmd, args=None):
         """The answer and the seconds from sending the line to reading the answer."""
@@ -76,14 +70,9 @@ class Driver:
         start = time.perf_counter()
         self.process.stdin.write(data)
         self.process.stdin.flush()
-        line = self.answers.get(timeout=600)
+        line = self.process.stdout.readline()
         elapsed = time.perf_counter() - start
-        if line is None:
-            sys.exit("wrenmoor-headless ended early")
-        reply = json.loads(line)
-        if "err" in reply:
-            sys.exit(f"{cmd} was refused: {reply['err']}")
-        return reply["ok"], elapsed
+        return self._reply(cmd, line), elapsed
 
     def memory_kib(self, field):
         with open(f"/proc/{self.process.pid}/status") as status:

@@ -146,24 +146,41 @@ void append_pointer_token(std::string& pointer, std::string_view token) {
   }
 }
 
+// Where the walk stands: a member name's place on the tape, or an array position.
+struct Step {
+  bool member;
+  std::uint32_t place;  // the name's place, or the position
+};
+
+std::string pointer_of(const DocumentState* d, const std::vector<Step>& path) {
+  std::string pointer;
+  for (const Step& step : path) {
+    if (step.member) {
+      append_pointer_token(pointer, string_at(d, step.place));
+    } else {
+      pointer.push_back('/');
+      pointer += std::to_string(step.place);
+    }
+  }
+  return pointer;
+}
+
 // Notes the repeated member names inside the container at `index`, each
-// where it stands and before what its value holds, as to_tree does.
-void note_repeated(const DocumentState* d, std::uint32_t index, std::string& pointer,
+// where it stands and before what its value holds, as to_tree does. The
+// pointer is spelled out only for a name that repeats.
+void note_repeated(const DocumentState* d, std::uint32_t index, std::vector<Step>& path,
                    std::vector<DuplicateMember>& repeated) {
-  const auto descend = [&](std::uint32_t value) {
+  const auto descend = [&](Step step, std::uint32_t value) {
     const tape_type type = type_at(d, value);
-    if (type == tape_type::START_OBJECT || type == tape_type::START_ARRAY) note_repeated(d, value, pointer, repeated);
+    if (type != tape_type::START_OBJECT && type != tape_type::START_ARRAY) return;
+    path.push_back(step);
+    note_repeated(d, value, path, repeated);
+    path.pop_back();
   };
   const std::uint32_t end = closing(d, index);
-  const std::size_t length = pointer.size();
   if (type_at(d, index) == tape_type::START_ARRAY) {
-    std::size_t position = 0;
-    for (std::uint32_t k = index + 1; k != end; k = after(d, k), ++position) {
-      pointer.push_back('/');
-      pointer += std::to_string(position);
-      descend(k);
-      pointer.resize(length);
-    }
+    std::uint32_t position = 0;
+    for (std::uint32_t k = index + 1; k != end; k = after(d, k), ++position) descend({false, position}, k);
     return;
   }
   std::optional<std::unordered_set<std::string_view>> names;
@@ -171,10 +188,8 @@ void note_repeated(const DocumentState* d, std::uint32_t index, std::string& poi
   for (std::uint32_t k = index + 1; k != end; k = after(d, k + 1)) {
     const std::string_view name = string_at(d, k);
     const bool again = names ? !names->insert(name).second : named_before(d, index + 1, k);
-    if (again) repeated.push_back({pointer, std::string(name)});
-    append_pointer_token(pointer, name);
-    descend(k + 1);
-    pointer.resize(length);
+    if (again) repeated.push_back({pointer_of(d, path), std::string(name)});
+    descend({true, k}, k + 1);
   }
 }
 
@@ -466,8 +481,8 @@ std::expected<Document, std::string> Document::parse_noting_duplicates(std::stri
   if (!(*state)->tree) {
     const tape_type type = type_at(state->get(), 1);
     if (type == tape_type::START_OBJECT || type == tape_type::START_ARRAY) {
-      std::string pointer;
-      note_repeated(state->get(), 1, pointer, repeated);
+      std::vector<Step> path;
+      note_repeated(state->get(), 1, path, repeated);
     }
   }
   return Document(std::move(*state));
