@@ -39,12 +39,20 @@ class Headless:
         self.process.stdin.write(json.dumps(line) + "\n")
         self.process.stdin.flush()
 
-    def call(self, cmd, **args):
-        self.send({"cmd": cmd, "args": args})
+    def answer(self, what):
         answer = json.loads(self.process.stdout.readline())
         if "ok" not in answer:
-            raise RuntimeError(f"{cmd} refused: {answer}")
+            raise RuntimeError(f"{what} refused: {answer}")
         return answer["ok"]
+
+    def call(self, cmd, **args):
+        self.send({"cmd": cmd, "args": args})
+        return self.answer(cmd)
+
+    def queue_dialog(self, path):
+        """The answer of the next native dialog; the line is answered too."""
+        self.send({"dialog": path})
+        self.answer("dialog")
 
     def close(self):
         self.process.stdin.close()
@@ -166,7 +174,7 @@ def build_project(drive, folder, fixture):
 
 
 def compile_to(drive, target, fmt, settings, **request):
-    drive.send({"dialog": target})
+    drive.queue_dialog(target)
     written = drive.call("compile_project", request=dict(request, format=fmt, settings=settings))
     if written != target:
         raise RuntimeError(f"compiled to {written}, not {target}")

@@ -1,11 +1,14 @@
 #include "serve.h"
 
 #include <glib-unix.h>
+#include <fmt/format.h>
 #include <libsoup/soup.h>
 #include <sys/random.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,12 +49,17 @@ bool same_secret(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
+// The largest call the page sends (a document's content, a picture as a
+// data URL) is far below this; the body is held in memory whole.
+constexpr goffset kMaxInvokeBody = goffset{256} << 20;
+
 struct Server {
   Core& core;
   HeadlessApp& app;
   std::span<const PageFile> page;
   std::string token;
   std::string origin;  // "http://127.0.0.1:<port>"
+  std::string hosts[2];  // "127.0.0.1:<port>", "localhost:<port>"
   GMainLoop* loop = nullptr;
   int exit_code = 0;
   guint control_watch = 0;  // 0 once standard input has ended
@@ -172,6 +180,79 @@ void handle_invoke(Server& server, SoupServerMessage* message) {
   }
 }
 
+struct Refusal {
+  unsigned status;
+  const char* text;
+};
+
+// The declared body length: none without the header, -1 when it is no
+// plain decimal number (a sign, other characters, too many digits).
+std::optional<std::int64_t> declared_length(SoupMessageHeaders* headers) {
+  const char* value = soup_message_headers_get_one(headers, "Content-Length");
+  if (!value) return std::nullopt;
+  const std::string_view digits(value);
+  if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return -1;
+  }
+  return std::stoll(std::string(digits));
+}
+
+// Checked on the headers alone, before anything of a body is read. A page
+// of another site that reaches this port by a name of its own (DNS
+// rebinding) fails the Host check; a caller without the token, or with a
+// body too large to hold, is refused before its body is read or kept.
+std::optional<Refusal> screen(Server& server, SoupServerMessage* message, std::string_view path) {
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  const char* host = soup_message_headers_get_one(headers, "Host");
+  if (!host || (server.hosts[0] != host && server.hosts[1] != host)) return Refusal{SOUP_STATUS_FORBIDDEN, "forbidden"};
+  const auto length = declared_length(headers);
+  if (length && *length < 0) return Refusal{SOUP_STATUS_BAD_REQUEST, "bad Content-Length"};
+  const bool chunked = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED;
+  if (path != "/invoke") {
+    if (chunked || (length && *length > 0)) return Refusal{SOUP_STATUS_BAD_REQUEST, "no body expected"};
+    return std::nullopt;
+  }
+  const char* token = soup_message_headers_get_one(headers, "X-Wrenmoor-Token");
+  const char* origin = soup_message_headers_get_one(headers, "Origin");
+  if (!token || !same_secret(token, server.token) || (origin && server.origin != origin)) {
+    return Refusal{SOUP_STATUS_FORBIDDEN, "forbidden"};
+  }
+  if (std::string_view(soup_server_message_get_method(message)) != "POST") {
+    return Refusal{SOUP_STATUS_METHOD_NOT_ALLOWED, "POST only"};
+  }
+  if (chunked) return Refusal{SOUP_STATUS_LENGTH_REQUIRED, "Content-Length required"};
+  if (length && *length > kMaxInvokeBody) return Refusal{SOUP_STATUS_REQUEST_ENTITY_TOO_LARGE, "request body too large"};
+  return std::nullopt;
+}
+
+// The server would read a declared body to its end before answering; a
+// refused one is answered at once on the connection, which is then closed.
+void answer_and_close(SoupServerMessage* message, const Refusal& refusal) {
+  GIOStream* stream = soup_server_message_steal_connection(message);
+  if (!stream) return;
+  const std::string response = fmt::format(
+      "HTTP/1.1 {} {}\r\nContent-Type: text/plain\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}",
+      refusal.status, soup_status_get_phrase(refusal.status), std::strlen(refusal.text), refusal.text);
+  (void)g_output_stream_write_all(g_io_stream_get_output_stream(stream), response.data(), response.size(), nullptr,
+                                  nullptr, nullptr);
+  (void)g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
+}
+
+void screen_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  const auto refusal = screen(server, message, path ? path : "/");
+  if (!refusal) return;
+  SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
+  if (soup_message_headers_get_one(headers, "Content-Length") ||
+      soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CHUNKED) {
+    answer_and_close(message, *refusal);
+    return;
+  }
+  soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
+  set_text(message, refusal->status, "text/plain", refusal->text);
+}
+
 void handle_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
   Server& server = *static_cast<Server*>(data);
   std::string_view request_path = path ? path : "/";
@@ -208,7 +289,8 @@ void handle_request(SoupServer*, SoupServerMessage* message, const char* path, G
 
 // The close request of the window program: the pages waiting for it push
 // their pending edits (bounded), then the handler (with the exit save) runs
-// and the loop ends with status 0.
+// and the loop ends, unless the window would stay open (unsaved changes
+// that could be kept nowhere): then the next request starts afresh.
 void close_requested(Server& server) {
   server.close_flush.start(
       [&server](std::function<void()> answered) {
@@ -219,8 +301,13 @@ void close_requested(Server& server) {
         return true;
       },
       [&server] {
-        server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-        server.exit_code = 0;
+        ExitVerdict verdict =
+            server.core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+        if (verdict.refused) {
+          server.close_flush.reopen();
+          return;
+        }
+        server.exit_code = verdict.exit_code;
         g_main_loop_quit(server.loop);
       });
 }
@@ -261,7 +348,7 @@ gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
 
 int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   mark_main_thread();
-  Server server{core, app, page, random_token(), {}};
+  Server server{core, app, page, random_token(), {}, {}};
   server.loop = g_main_loop_new(nullptr, FALSE);
   app.on_exit = [&server](int code) {
     server.exit_code = code;
@@ -269,6 +356,7 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   };
 
   SoupServer* soup = soup_server_new("server-header", "wrenmoor", nullptr);
+  soup_server_add_early_handler(soup, nullptr, screen_request, &server, nullptr);
   soup_server_add_handler(soup, nullptr, handle_request, &server, nullptr);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
@@ -286,15 +374,18 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   int port = uris ? g_uri_get_port(static_cast<GUri*>(uris->data)) : 0;
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
   server.origin = "http://127.0.0.1:" + std::to_string(port);
+  server.hosts[0] = "127.0.0.1:" + std::to_string(port);
+  server.hosts[1] = "localhost:" + std::to_string(port);
 
   std::printf("%s/?token=%s\n", server.origin.c_str(), server.token.c_str());
   std::fflush(stdout);
   logger().info("Serving the page on {}", server.origin);
 
-  // A signal ends the run as the window's close does: with the exit save.
+  // A signal ends the run as the window's close does: with the exit save,
+  // and a second one when the first was refused.
   auto close_on_signal = [](gpointer data) -> gboolean {
     close_requested(*static_cast<Server*>(data));
-    return G_SOURCE_REMOVE;
+    return G_SOURCE_CONTINUE;
   };
   g_unix_signal_add(SIGINT, close_on_signal, &server);
   g_unix_signal_add(SIGTERM, close_on_signal, &server);

@@ -15,6 +15,10 @@ std::string os_error_text(int error_number) {
 
 AppError AppError::io_errno(int error_number) { return io(os_error_text(error_number)); }
 
+bool AppError::is_os_error(int error_number) const {
+  return kind == ErrorKind::Io && payload.ends_with(" (os error " + std::to_string(error_number) + ")");
+}
+
 std::string AppError::text() const {
   switch (kind) {
     case ErrorKind::Io: return "IO error: " + payload;

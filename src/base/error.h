@@ -44,6 +44,8 @@ struct AppError {
   static AppError other(std::string t) { return {ErrorKind::Other, std::move(t)}; }
 
   std::string text() const;
+  // Made by io_errno(error_number).
+  bool is_os_error(int error_number) const;
   bool operator==(const AppError&) const = default;
 };
 

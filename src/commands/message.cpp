@@ -27,6 +27,11 @@ std::expected<CommandCall, std::string> call_from_message(Message message, Comma
     return CommandCall(std::move(name), std::move(*decoded), std::move(responder));
   }
   const std::optional<json::Node> args = value.find("args");
+  // Every command reads its arguments by name; a record that may also be
+  // given as an array sits under one of those names.
+  if (args && !args->is_null() && !args->is_object()) {
+    return std::unexpected(std::string("the call's \"args\" must be an object"));
+  }
   // Keep the repeated names found inside the arguments, relative to them.
   std::vector<json::DuplicateMember> duplicates;
   for (auto& d : message.duplicates) {

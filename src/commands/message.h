@@ -1,6 +1,7 @@
 #pragma once
 // A call as every transport carries it, one JSON object:
-//   {"cmd":"<name>","args":{...}}       arguments (absent or null: none)
+//   {"cmd":"<name>","args":{...}}       arguments (absent or null: none; any
+//                                       other value than an object is refused)
 //   {"cmd":"<name>","bytes":"<base64>"} a raw-bytes payload
 #include <expected>
 #include <optional>

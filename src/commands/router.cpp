@@ -6,11 +6,26 @@
 
 #include "commands/worker_pool.h"
 #include "base/log.h"
+#include "json/utf8.h"
 
 namespace wrenmoor {
 
+namespace {
+
+// Long enough for any real name; a name megabytes long is not echoed whole.
+constexpr std::size_t kEchoedNameCharacters = 200;
+
+std::string echoed_name(std::string_view name) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < name.size() && count < kEchoedNameCharacters; ++count) next_code_point(name, at);
+  if (at >= name.size()) return std::string(name);
+  return std::string(name.substr(0, at)) + "…";
+}
+
+}  // namespace
+
 Rejection command_not_found(std::string_view name) {
-  return Rejection::text(fmt::format("Command {} not found", name));
+  return Rejection::text(fmt::format("Command {} not found", echoed_name(name)));
 }
 
 ArgResult<AppState*> CommandContext::state() const {

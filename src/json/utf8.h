@@ -4,6 +4,7 @@
 // of a scalar value (no surrogates, nothing beyond U+10FFFF).
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wrenmoor {
@@ -19,6 +20,9 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i, std::size
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i);
 
 bool is_valid_utf8(std::string_view text);
+
+// The text with each malformed byte replaced by U+FFFD.
+std::string replace_invalid_utf8(std::string_view text);
 
 // The number of characters (a malformed byte counts as one).
 std::size_t code_point_count(std::string_view text);

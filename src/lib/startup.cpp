@@ -1,7 +1,6 @@
 #include "lib/startup.h"
 
 #include "commands/all_commands.h"
-#include "state/exit_save.h"
 #include "base/log.h"
 #include "settings/settings_file.h"
 
@@ -26,11 +25,16 @@ Core::Core(AppHandle& app, std::unique_ptr<AppState> state)
 
 Core::~Core() = default;
 
-void Core::handle_window_event(std::string_view window_label, WindowEvent event) {
-  if (event != WindowEvent::CloseRequested) return;
+ExitVerdict Core::handle_window_event(std::string_view window_label, WindowEvent event) {
+  if (event != WindowEvent::CloseRequested) return {};
   log::target("wrenmoor_lib").info("Window '{}' close requested", window_label);
   // On this thread, to its end; it logs its own failures.
-  if (state_) save_on_exit(*state_);
+  if (!state_) return {};
+  ExitVerdict verdict = request_exit(*state_);
+  if (verdict.refused) {
+    log::target("wrenmoor_lib").warn("The window stays open: {}", verdict.refused->text());
+  }
+  return verdict;
 }
 
 }  // namespace wrenmoor

@@ -10,6 +10,7 @@
 #include "commands/router.h"
 #include "commands/worker_pool.h"
 #include "state/app_state.h"
+#include "state/exit_save.h"
 
 namespace wrenmoor {
 
@@ -28,9 +29,10 @@ class Core {
   CommandQueue& queue() { return queue_; }
   AppState* state() { return state_.get(); }
 
-  // The window-event handler: a close request logs and runs the exit save;
-  // every other event leaves the state alone.
-  void handle_window_event(std::string_view window_label, WindowEvent event);
+  // The window-event handler: a close request logs and runs the exit save,
+  // and answers whether the window may close (see request_exit); every
+  // other event leaves the state alone and is answered with an empty verdict.
+  ExitVerdict handle_window_event(std::string_view window_label, WindowEvent event);
 
  private:
   std::unique_ptr<AppState> state_;

@@ -39,7 +39,8 @@ void CloseFlush::start(const Ask& ask, std::function<void()> finish) {
   const bool asked = ask([weak] {
     if (auto state = weak.lock()) state->complete(true);
   });
-  if (state_->done) return;
+  // Answered at once (and perhaps reopened by its finish).
+  if (!state_ || state_->done) return;
   if (!asked) {
     state_->done = true;
     auto run = std::move(state_->finish);

@@ -28,6 +28,10 @@ class CloseFlush {
   // calls while or after closing do nothing.
   void start(const Ask& ask, std::function<void()> finish);
   bool started() const { return state_ != nullptr; }
+  // From `finish`, when the window stays open after all (the exit save
+  // found unsaved changes it could keep nowhere): the next request starts
+  // a close afresh, asking the page again.
+  void reopen() { state_.reset(); }
 
  private:
   struct State;

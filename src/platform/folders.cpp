@@ -3,13 +3,36 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace wrenmoor::platform {
 namespace {
+
+// user-dirs.dirs is a few lines; more than this is not the file we know.
+constexpr std::size_t kMaxUserDirsBytes = 64 * 1024;
+
+// The file's text, or empty when it cannot be read (or is no regular file).
+std::string read_small_file(const std::filesystem::path& path) {
+  auto fd = open_regular_file(path);
+  if (!fd) return {};
+  std::string text(kMaxUserDirsBytes, '\0');
+  std::size_t used = 0;
+  while (used < text.size()) {
+    const ssize_t n = ::read(*fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  ::close(*fd);
+  text.resize(used);
+  return text;
+}
 
 std::optional<std::filesystem::path> absolute_env(const char* name) {
   const char* value = std::getenv(name);
@@ -68,7 +91,7 @@ std::optional<std::filesystem::path> documents_dir() {
   const auto home = home_dir();
   if (!home) return std::nullopt;
   if (const auto config = roaming_app_data_dir()) {
-    std::ifstream in(*config / "user-dirs.dirs");
+    std::istringstream in(read_small_file(*config / "user-dirs.dirs"));
     std::optional<std::filesystem::path> found;
     for (std::string line; std::getline(in, line);) {
       std::string_view rest(line);

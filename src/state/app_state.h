@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "storage/archive/file_env.h"
 #include "storage/archive/project_limits.h"
+#include "storage/archive/project_lock.h"
 #include "sync/file_state.h"
 #include "sync/fingerprints.h"
 #include "sync/pending_conflict.h"
@@ -31,6 +32,9 @@ struct ProjectSession {
   std::optional<Timestamp> last_marker_write;
   bool dirty = false;
   bool read_only = false;
+  // Held while the project is open for writing, so that another window
+  // (another program on this computer, or on a shared folder) learns of it.
+  ProjectLock open_lock;
 };
 
 template <class T>
@@ -70,6 +74,12 @@ class Guarded {
   T value_;
 };
 
+// A request to end the program that was refused because the unsaved changes
+// could be kept nowhere, with the file state the session had then.
+struct RefusedExit {
+  std::optional<FileState> file_state;
+};
+
 struct AppState {
   explicit AppState(Settings initial, fs::FileEnv& file_env = fs::system_env())
       : settings(std::make_shared<Guarded<Settings>>(std::move(initial))),
@@ -82,6 +92,8 @@ struct AppState {
   fs::FileEnv* files;
   // What a project may grow to: additions beyond are refused.
   ProjectLimits project_limits;
+  // Set by a refused close or quit, until the next request (main thread).
+  std::optional<RefusedExit> refused_exit;
 };
 
 }  // namespace wrenmoor

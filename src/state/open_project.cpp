@@ -8,6 +8,8 @@
 #include "settings/settings_file.h"
 #include "state/session_close.h"
 #include "storage/archive/fs_names.h"
+#include "storage/archive/project_lock.h"
+#include "storage/archive/save.h"
 #include "sync/marker_session.h"
 #include "sync/session_install.h"
 
@@ -66,10 +68,20 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
   const Uuid project_id = loaded->project.manifest.project_id;
   const std::string digest = loaded->file_state.digest;
 
+  // The project open until now lets go of its lock first: it may be this
+  // very file, opened again.
+  state.session->write()->open_lock.release();
+  ProjectLock open_lock;
+  if (!read_only) {
+    open_lock = lock_session(path, *state.files);
+    // What saves killed midway left beside the file, while none is running.
+    remove_stale_save_files(path, *state.files);
+  }
   {
     auto session = state.session->write();
     install_session_project(*session, std::move(loaded->project), path, std::move(loaded->file_state), read_only,
                             std::move(loaded->document_prints));
+    session->open_lock = std::move(open_lock);
   }
   if (!read_only) write_sync_marker(state, path, MarkerState::Open, digest);
 

@@ -38,13 +38,6 @@ constexpr std::size_t kMaxExaminedEntries = 500;
 // File names hold at most 255 bytes; this leaves room for " NNNN.wmr".
 constexpr std::size_t kMaxBaseNameBytes = 245;
 
-// At most `bytes` bytes of the text, cut before a whole character.
-std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
-  return text.substr(0, bytes);
-}
-
 // Unicode lower case of (well-formed) UTF-8 text.
 std::string lower_case(std::string_view text) {
   gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
@@ -69,8 +62,8 @@ std::string conflict_copy_base_name(std::string_view stem, std::string_view labe
   // A name the file system refuses would lose the copy: the label gives way
   // first, so that the name still begins with the project's stem.
   const std::size_t room = kMaxBaseNameBytes - std::string_view(" ( YYYY-MM-DD HHMM)").size();
-  stem = utf8_prefix(stem, room);
-  label = utf8_prefix(label, room - stem.size());
+  stem = fs::utf8_prefix(stem, room);
+  label = fs::utf8_prefix(label, room - stem.size());
   return fmt::format("{} ({} {})", stem, label, utc_minute_stamp(at));
 }
 
@@ -88,14 +81,7 @@ AppResult<std::filesystem::path> reserve_unique_project_file(const std::filesyst
   }
 }
 
-AppResult<Uuid> read_copy_manifest(const std::filesystem::path& path) {
-  auto archive = zip::Reader::open_file(path);
-  if (!archive) return std::unexpected(std::move(archive.error()));
-  if (auto checked = validate_archive_entries(*archive); !checked) return std::unexpected(std::move(checked.error()));
-  auto manifest = read_manifest(*archive);
-  if (!manifest) return std::unexpected(std::move(manifest.error()));
-  return manifest->project_id;
-}
+AppResult<Uuid> read_copy_manifest(const std::filesystem::path& path) { return read_project_id(path); }
 
 std::vector<ConflictCopy> find_conflict_copies(const std::filesystem::path& project_path, const Uuid& project_id,
                                                fs::FileEnv& env) {

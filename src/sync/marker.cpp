@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::int64_t kFreshSeconds = 179;
 constexpr std::int64_t kFutureToleranceSeconds = 300;
+// A marker is a few hundred bytes; anything much larger is not one.
+constexpr std::uint64_t kMaxMarkerBytes = 64 * 1024;
 
 constexpr std::array<std::string_view, 2> kStateNames = {"open", "closed"};
 
@@ -77,14 +79,16 @@ std::filesystem::path marker_file(const std::filesystem::path& project_path, fs:
 }
 
 std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path, fs::FileEnv& env) {
-  auto text = fs::read_whole_file(env, marker_file(project_path, env));
+  auto text = fs::read_whole_file(env, marker_file(project_path, env), kMaxMarkerBytes);
   if (!text) return std::nullopt;
   return parse_sync_marker(*text);
 }
 
 AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
                                        fs::FileEnv& env) {
-  return env.write_file(marker_file(project_path, env), serialize_sync_marker(marker), false);
+  // Anyone who can write in a shared folder can put a link where the marker
+  // goes: the rename replaces the link, and the file it names stays as it is.
+  return fs::replace_file(env, marker_file(project_path, env), serialize_sync_marker(marker), false);
 }
 
 std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now) {

@@ -41,6 +41,8 @@ std::filesystem::path marker_file(const std::filesystem::path& project_path, fs:
 // None when the marker is missing or unreadable.
 std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_path,
                                            fs::FileEnv& env = fs::system_env());
+// Writes through a hidden temporary sibling renamed over the marker, so a
+// link in the marker's place is replaced, never written through.
 AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
                                        fs::FileEnv& env = fs::system_env());
 

@@ -6,6 +6,7 @@
 #include "sync/file_state.h"
 #include "sync/marker.h"
 #include "sync/marker_session.h"
+#include "storage/archive/project_lock.h"
 
 namespace wrenmoor {
 namespace {
@@ -41,7 +42,16 @@ AppResult<OpenCheck> check_project_open(AppState& state, const std::filesystem::
     device = settings->sync.device_id;
     warn = settings->sync.warn_open_elsewhere;
   }
-  return check_open_elsewhere(project_path, device, warn, *state.files);
+  auto check = check_open_elsewhere(project_path, device, warn, *state.files);
+  if (!check || check->status != OpenCheckStatus::Ok || !warn) return check;
+  {
+    // This program's own session holds the lock of the file it has open.
+    auto session = state.session->read();
+    if (session->path && (fs::same_path(*session->path, project_path) || fs::same_file(*session->path, project_path)))
+      return check;
+  }
+  if (session_lock_held(project_path, *state.files)) return OpenCheck{OpenCheckStatus::OpenInAnotherWindow, {}, {}};
+  return check;
 }
 
 std::string write_open_check(const OpenCheck& check) {
@@ -50,6 +60,7 @@ std::string write_open_check(const OpenCheck& check) {
   w.begin_object();
   switch (check.status) {
     case OpenCheckStatus::Ok: w.key("status").string("ok"); break;
+    case OpenCheckStatus::OpenInAnotherWindow: w.key("status").string("open_in_another_window"); break;
     case OpenCheckStatus::OpenElsewhere:
       w.key("status").string("open_elsewhere");
       w.key("device_name").string(check.device_name);
@@ -125,12 +136,18 @@ std::string write_sync_poll_result(const SyncPollResult& result) {
 AppResult<void> sync_take_over(AppState& state) {
   std::filesystem::path path;
   std::string digest;
+  bool locked = false;
   {
     auto session = state.session->write();
     if (!session->path) return std::unexpected(AppError::project_not_open());
     session->read_only = false;
     path = *session->path;
     if (session->file_state) digest = session->file_state->digest;
+    locked = session->open_lock.held();
+  }
+  if (!locked) {
+    ProjectLock open_lock = lock_session(path, *state.files);
+    if (open_lock.held()) state.session->write()->open_lock = std::move(open_lock);
   }
   write_sync_marker(state, path, MarkerState::Open, digest);
   return {};

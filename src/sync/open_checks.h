@@ -14,7 +14,9 @@
 
 namespace wrenmoor {
 
-enum class OpenCheckStatus { Ok, OpenElsewhere, Syncing };
+// OpenInAnotherWindow: another program on this computer (or on a network
+// share) has the project open for writing; its marker names this device.
+enum class OpenCheckStatus { Ok, OpenElsewhere, Syncing, OpenInAnotherWindow };
 
 struct OpenCheck {
   OpenCheckStatus status = OpenCheckStatus::Ok;
@@ -30,9 +32,12 @@ AppResult<OpenCheck> check_open_elsewhere(const std::filesystem::path& project_p
                                           bool warn, fs::FileEnv& env = fs::system_env(),
                                           const Timestamp& now = Timestamp::now());
 
-// The command: the path given the project extension must exist.
+// The command: the path given the project extension must exist. When the
+// marker raises nothing and `warn` is on, a project held open by another
+// session (not this program's own) is OpenInAnotherWindow.
 AppResult<OpenCheck> check_project_open(AppState& state, const std::filesystem::path& path);
-// {"status": "ok"} / {"status", "device_name", "last_seen" | "saved_at"}
+// {"status": "ok"} / {"status": "open_in_another_window"} /
+// {"status", "device_name", "last_seen" | "saved_at"}
 std::string write_open_check(const OpenCheck& check);
 
 struct SyncPollResult {

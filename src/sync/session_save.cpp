@@ -24,15 +24,16 @@ AppResult<void> save_open_project(AppState& state) {
     known = session->file_state;
   }
   fs::FileEnv& env = *state.files;
-  // Once before the copy is written, and again just before it replaces the
-  // file: a cloud client may bring in another computer's version meanwhile.
-  const ReplaceCheck unchanged_on_disk = [&]() -> AppResult<void> {
+  const auto unchanged_on_disk = [&]() -> AppResult<void> {
     if (!known) return {};
     auto change = detect_external_change(path, *known, env);
     if (!change) return std::unexpected(std::move(change.error()));
     if (change->changed) return std::unexpected(AppError::changed_elsewhere());
     return {};
   };
+  // Once before the copy is written, and again under the project's save lock
+  // just before it replaces the file: another window, another user of the
+  // share or a cloud client may have brought in another version meanwhile.
   if (auto unchanged = unchanged_on_disk(); !unchanged) return unchanged;
   copy->manifest.modified_at = Timestamp::now();
   copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
@@ -44,16 +45,22 @@ AppResult<void> save_open_project(AppState& state) {
   } catch (const std::system_error&) {
     // No thread to be had: it is worked out afterwards.
   }
+  // The state of the file this save wrote, read before any other save can
+  // replace it.
+  std::optional<AppResult<FileState>> saved;
+  const SaveHooks hooks{.lock = true,
+                        .before_replace = unchanged_on_disk,
+                        .after_replace = [&] { saved = read_file_state(path, env); }};
   // On a failure the future waits for its thread before the copy goes.
-  if (auto written = write_project_file(*copy, path, env, unchanged_on_disk); !written) return written;
+  if (auto written = write_project_file(*copy, path, env, hooks); !written) return written;
   SyncFingerprints merge_base = base.valid() ? base.get() : compute_fingerprints(*copy);
-  auto saved = read_file_state(path, env);
-  if (!saved) return std::unexpected(std::move(saved.error()));
-  const std::string digest = saved->digest;
+  if (!saved) return std::unexpected(AppError::other("the saved file was not examined"));
+  if (!*saved) return std::unexpected(std::move(saved->error()));
+  const std::string digest = (*saved)->digest;
   {
     auto session = state.session->write();
     session->dirty = false;
-    session->file_state = std::move(*saved);
+    session->file_state = std::move(**saved);
     session->merge_base = std::move(merge_base);
   }
   write_sync_marker(state, path, MarkerState::Open, digest);

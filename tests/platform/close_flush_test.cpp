@@ -65,5 +65,33 @@ TEST(CloseFlushTest, AnAnswerAfterTheFlushIsGoneIsIgnored) {
   answer();
 }
 
+// A close refused by the exit save (unsaved changes kept nowhere) leaves the
+// window open; the next request asks the page again and tries again.
+TEST(CloseFlushTest, AReopenedCloseStartsAfreshOnTheNextRequest) {
+  CloseFlush flush(10s);
+  int finished = 0;
+  const auto refuse = [&] {
+    ++finished;
+    flush.reopen();
+  };
+  std::function<void()> answer;
+  flush.start(keep_answer(answer), refuse);
+  answer();
+  EXPECT_EQ(finished, 1);
+  EXPECT_FALSE(flush.started());
+  // Answered at once, and reopened inside the answer.
+  flush.start([](std::function<void()> answered) {
+    answered();
+    return true;
+  }, refuse);
+  EXPECT_EQ(finished, 2);
+  flush.start([](auto) { return false; }, refuse);
+  EXPECT_EQ(finished, 3);
+  flush.start(keep_answer(answer), [&] { ++finished; });
+  answer();
+  EXPECT_EQ(finished, 4);
+  EXPECT_TRUE(flush.started());
+}
+
 }  // namespace
 }  // namespace wrenmoor

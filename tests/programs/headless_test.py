@@ -40,7 +40,8 @@ class LineDriver(Isolated):
                                       {"cmd": "pick_directory", "args": {"title": "Folder"}},
                                       {"cmd": "pick_directory"}, {"cmd": "pick_directory"})
         self.assertEqual(code, 0)
-        self.assertEqual(answers, [{"ok": "/tmp/Chosen Folder"}, {"ok": None}, {"ok": None}])
+        self.assertEqual(answers, [{"ok": None}, {"ok": None}, {"ok": "/tmp/Chosen Folder"}, {"ok": None},
+                                   {"ok": None}])
 
     def test_unknown_names_get_the_not_found_text(self):
         names = ["Pick_directory", "pick_directory ", "pick_director", "abcdefghij", ""]
@@ -61,7 +62,7 @@ class LineDriver(Isolated):
         code, answers, log = self.drive({"dialog": "/x"}, {"cmd": "pick_directory"}, {"close": True},
                                         {"cmd": "pick_directory"})
         self.assertEqual(code, 0)
-        self.assertEqual(answers, [{"ok": "/x"}])
+        self.assertEqual(answers, [{"ok": None}, {"ok": "/x"}])
         self.assertIn(CLOSE_LINE, log)
 
     def test_close_line_saves_a_dirty_project_before_exit(self):
@@ -246,6 +247,45 @@ class Serve(Isolated):
         status, _, body = self.invoke({"cmd": "pick_directory"})
         self.assertEqual((status, json.loads(body)), (200, {"ok": None}))
         self.assertIsNone(self.proc.poll())
+
+    def raw(self, head, body=b""):
+        """Sends a request by hand and answers the status line, waiting as
+        long as it takes (the server must not wait for a body it refuses)."""
+        with socket.create_connection(("127.0.0.1", self.port())) as s:
+            s.settimeout(60)
+            s.sendall(head.encode() + b"\r\n\r\n" + body)
+            return s.recv(4096).split(b"\r\n")[0].decode()
+
+    def port(self):
+        return int(self.base.rsplit(":", 1)[1])
+
+    def rss_kb(self):
+        with open(f"/proc/{self.proc.pid}/status", encoding="utf-8") as f:
+            return int(next(line.split()[1] for line in f if line.startswith("VmRSS")))
+
+    def test_requests_are_screened_before_their_body_is_read(self):
+        host = f"Host: 127.0.0.1:{self.port()}"
+        token = f"X-Wrenmoor-Token: {self.token}"
+        huge = "Content-Length: 8589934592"
+        cases = [
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{huge}", "403"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\n{huge}", "413"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: -5", "400"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: 99999999999999999999999", "400"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nTransfer-Encoding: chunked", "411"),
+            (f"POST /invoke HTTP/1.1\r\nHost: evil.example:{self.port()}\r\n{token}\r\nContent-Length: 2", "403"),
+            (f"POST /invoke HTTP/1.1\r\nHost: 127.0.0.1\r\n{token}\r\nContent-Length: 2", "403"),
+            (f"GET / HTTP/1.1\r\nHost: evil.example:{self.port()}", "403"),
+            (f"GET / HTTP/1.1\r\n{host}\r\n{huge}", "400"),
+        ]
+        for head, status in cases:
+            self.assertEqual(self.raw(head).split(" ")[1], status, head)
+        # Nothing of the refused bodies was kept, and the server still serves.
+        self.assertLess(self.rss_kb(), 200 * 1024)
+        call = b'{"cmd":"pick_directory"}'
+        local = self.raw(f"POST /invoke HTTP/1.1\r\nHost: localhost:{self.port()}\r\n{token}\r\n"
+                         f"Content-Length: {len(call)}", call)
+        self.assertEqual(local, "HTTP/1.1 200 OK")
 
     def hold_events(self):
         """Sends POST /events on a socket of its own and returns the socket; the

@@ -14,31 +14,41 @@ CHANGED = "the project file was changed on another computer"
 
 
 class Device:
-    """One running driver with its own settings, local data and trash."""
+    """One running driver with its own settings, local data and trash; it can
+    be started again on the same folders, as the program is after it ended."""
 
-    def __init__(self, root, name, device_id, language="en"):
+    def __init__(self, root, name, device_id, language="en", data=None):
         self.home = os.path.join(root, name)
         config = os.path.join(self.home, "config", "org.wrenmoor.Wrenmoor")
         os.makedirs(config)
         with open(os.path.join(config, "settings.json"), "w", encoding="utf-8") as f:
             json.dump({"general": {"language": language},
                        "sync": {"device_id": device_id, "device_name": name}}, f)
-        self.data = os.path.join(self.home, "data")
-        env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                   XDG_DATA_HOME=self.data, WRENMOOR_LOG_STYLE="never")
-        env.pop("WRENMOOR_LOG", None)
+        self.data = data or os.path.join(self.home, "data")
+        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=self.data, WRENMOOR_LOG_STYLE="never")
+        self.env.pop("WRENMOOR_LOG", None)
         self.log_path = os.path.join(root, name + ".log")
         self.log_file = open(self.log_path, "w", encoding="utf-8")
-        self.proc = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.log_file, text=True, env=env)
+        self.start()
 
-    def call(self, cmd, **args):
-        self.proc.stdin.write(json.dumps({"cmd": cmd, "args": args}) + "\n")
+    def start(self):
+        self.proc = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log_file, text=True, env=self.env)
+
+    def send(self, message):
+        self.proc.stdin.write(json.dumps(message) + "\n")
         self.proc.stdin.flush()
+
+    def answer(self):
         line = self.proc.stdout.readline()
         if not line:
-            raise AssertionError(f"{cmd}: the driver ended")
+            raise AssertionError("the driver ended without an answer")
         return json.loads(line)
+
+    def call(self, cmd, **args):
+        self.send({"cmd": cmd, "args": args})
+        return self.answer()
 
     def ok(self, cmd, **args):
         answer = self.call(cmd, **args)
@@ -53,15 +63,13 @@ class Device:
         return answer["err"]
 
     def quit(self):
-        self.proc.stdin.write(json.dumps({"cmd": "quit_app"}) + "\n")
-        self.proc.stdin.flush()
+        self.send({"cmd": "quit_app"})
         answer = self.proc.stdout.readline()
         code = self.proc.wait(timeout=30)
         return code, json.loads(answer) if answer else None
 
     def close_window(self):
-        self.proc.stdin.write(json.dumps({"close": True}) + "\n")
-        self.proc.stdin.flush()
+        self.send({"close": True})
         return self.proc.wait(timeout=30)
 
     def log(self):
@@ -69,13 +77,17 @@ class Device:
         with open(self.log_path, encoding="utf-8") as f:
             return f.read()
 
-    def stop(self):
-        if self.proc.poll() is None:
+    def end(self):
+        """Ends the input: the driver ends without the close handler, as a
+        window that was killed would. Answers its exit code."""
+        if not self.proc.stdin.closed:
             self.proc.stdin.close()
-            self.proc.wait(timeout=30)
-        else:
-            self.proc.stdin.close()
+        code = self.proc.wait(timeout=30)
         self.proc.stdout.close()
+        return code
+
+    def stop(self):
+        self.end()
         self.log_file.close()
 
 

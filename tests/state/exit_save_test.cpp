@@ -12,6 +12,7 @@
 #include "storage/archive/file_env_faults.h"
 #include "base/log.h"
 #include "sync/marker.h"
+#include "sync/session_save.h"
 
 namespace wrenmoor {
 namespace {
@@ -71,9 +72,9 @@ class ExitSave : public ::testing::Test {
 TEST_F(ExitSave, SavesADirtyProjectIntoItsOwnFile) {
   auto state = testing::device_state(testing::kDeviceA, "Laptop");
   open_with_edit(*state);
-  save_on_exit(*state);
+  ASSERT_TRUE(save_on_exit(*state));
   EXPECT_EQ(chapter_in(novel()), "unsaved edit");
-  EXPECT_EQ(file_names(books()), (std::vector<std::string>{".Novel.wmr.sync", "Novel.wmr"}));
+  EXPECT_EQ(file_names(books()), (std::vector<std::string>{".Novel.wmr.lock", ".Novel.wmr.sync", "Novel.wmr"}));
   EXPECT_EQ(read_sync_marker(novel())->state, MarkerState::Closed);
 }
 
@@ -164,6 +165,44 @@ TEST_F(ExitSave, ConflictCopyRefusedBesideTheFileGoesToTheRecoveryFolder) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(lines[0].starts_with("error: Could not keep the unsaved changes: IO error: ")) << lines[0];
   EXPECT_EQ(lines[1], "warning: Unsaved changes kept in " + (*recovery_dir() / kept[0]).string() + "\n");
+}
+
+// Project, settings and data folders on one full disk: neither the file nor
+// a copy can take the changes. The first request to end is refused with the
+// reason while the changes are still in memory; the second ends anyway.
+TEST_F(ExitSave, ChangesThatCanGoNowhereRefuseTheFirstRequestToEnd) {
+  fs::FaultyEnv env;
+  auto state = testing::device_state(testing::kDeviceA, "Laptop", env);
+  open_with_edit(*state);
+  env.add({.op = fs::FsOp::Write, .first_contains = ".tmp", .error = ENOSPC});
+
+  const ExitVerdict first = request_exit(*state);
+  ASSERT_TRUE(first.refused);
+  EXPECT_EQ(first.refused->text(),
+            "the unsaved changes could not be saved anywhere: IO error: No space left on device (os error 28)");
+  EXPECT_TRUE(state->session->read()->dirty);
+  EXPECT_EQ(chapter_in(novel()), "as saved");
+
+  const ExitVerdict second = request_exit(*state);
+  EXPECT_FALSE(second.refused);
+  EXPECT_EQ(second.exit_code, 1);
+
+  // Once a save went through, a later failure warns again.
+  state->refused_exit.reset();
+  ASSERT_TRUE(request_exit(*state).refused);
+  env.clear();
+  ASSERT_TRUE(save_open_project(*state));
+  testing::edit_open_project(*state, "typed after the save");
+  env.add({.op = fs::FsOp::Write, .first_contains = ".tmp", .error = ENOSPC});
+  EXPECT_TRUE(request_exit(*state).refused);
+
+  // quit_app alike: refused with the reason, then it ends with status 1.
+  state->refused_exit.reset();
+  testing::CommandBench bench(*state);
+  EXPECT_TRUE(bench.err("quit_app").starts_with("the unsaved changes could not be saved anywhere: "));
+  EXPECT_FALSE(bench.app.exit_code);
+  EXPECT_TRUE(bench.ok("quit_app").is_null());
+  EXPECT_EQ(bench.app.exit_code, 1);
 }
 
 TEST_F(ExitSave, QuitSavesAndEndsTheProgram) {

@@ -1,6 +1,7 @@
 #include "sync/marker.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../storage/archive/temp_dir.h"
 
@@ -15,6 +16,14 @@ const Uuid kDevice = *parse_uuid("6f1c1d0e-1b2a-4c3d-9e8f-0a1b2c3d4e5f");
 TEST(SyncMarker, SitsBesideTheProjectFile) {
   EXPECT_EQ(sync_marker_path("/books/Novel.wmr"), std::filesystem::path("/books/.Novel.wmr.sync"));
   EXPECT_EQ(sync_marker_path("/books/.."), std::filesystem::path("/books/.project.wmr.sync"));
+  // The longest project names still get a marker, under a shorter hidden name.
+  const std::string longest = std::string(251, 'n') + ".wmr";
+  const std::filesystem::path marker = sync_marker_path("/books/" + longest);
+  EXPECT_EQ(marker.parent_path(), std::filesystem::path("/books"));
+  EXPECT_TRUE(marker.filename().native().starts_with("."));
+  EXPECT_TRUE(marker.filename().native().ends_with(".sync"));
+  EXPECT_LE(marker.filename().native().size(), 255u);
+  EXPECT_EQ(marker, sync_marker_path("/books/" + longest));
 }
 
 TEST(SyncMarker, WrittenPrettyAndReadBack) {
@@ -45,6 +54,33 @@ TEST(SyncMarker, LinkedProjectKeepsItsMarkerBesideTheRealFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / ".Novel.wmr.sync"));
   EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
   EXPECT_EQ(read_sync_marker(dir / "Cloud" / "Book.wmr"), marker);
+}
+
+// In a shared folder anyone who can write there can put a link where the
+// marker goes: writing the marker replaces the link, and the file it named
+// stays as it was. What is no regular file reads as no marker, at once.
+TEST(SyncMarker, PlantedLinkIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  const auto victim = dir / "victim.txt";
+  write_text(victim, "the user's own file");
+  std::filesystem::create_symlink(victim, dir / ".Novel.wmr.sync");
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);
+  const SyncMarker marker{kDevice, "", MarkerState::Open, *parse_rfc3339("2026-03-01T10:20:30Z"), ""};
+  ASSERT_TRUE(write_sync_marker_file(dir / "Novel.wmr", marker));
+  EXPECT_EQ(testing::read_text(victim), "the user's own file");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / ".Novel.wmr.sync"));
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
+  // Nothing but the marker and the file is left beside the project.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+
+  std::filesystem::remove(dir / ".Novel.wmr.sync");
+  ASSERT_EQ(::mkfifo((dir / ".Novel.wmr.sync").c_str(), 0600), 0);
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);
+  std::filesystem::remove(dir / ".Novel.wmr.sync");
+  std::filesystem::create_symlink("/dev/zero", dir / ".Novel.wmr.sync");
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);
+  write_text(dir / ".Novel.wmr.sync", std::string(1 << 20, ' ') + serialize_sync_marker(marker));
+  EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);  // larger than any marker
 }
 
 TEST(SyncMarker, MalformedMarkersCountAsAbsent) {

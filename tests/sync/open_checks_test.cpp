@@ -6,6 +6,7 @@
 #include "storage/archive/file_env_faults.h"
 #include "sync/file_state.h"
 #include "sync/marker.h"
+#include "state/open_project.h"
 
 namespace wrenmoor {
 namespace {
@@ -84,6 +85,41 @@ TEST(CheckProjectOpen, NeedsTheFileAndAnswersItsForm) {
             "{\"status\":\"open_elsewhere\",\"device_name\":\"desk\",\"last_seen\":\"2026-03-01T12:00:00Z\"}");
   EXPECT_EQ(write_open_check({OpenCheckStatus::Syncing, "desk", kNow}),
             "{\"status\":\"syncing\",\"device_name\":\"desk\",\"saved_at\":\"2026-03-01T12:00:00Z\"}");
+}
+
+// Two windows on one computer: the marker names this device either way, so
+// only the session lock tells the second window that the project is open.
+TEST(CheckProjectOpen, ProjectOpenInAnotherWindowOfThisComputer) {
+  Sandbox box;
+  const auto path = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel"), path));
+  auto first = device_state(kDeviceA, "A");
+  auto second = device_state(kDeviceA, "A");
+  const auto status = [&](AppState& state) { return check_project_open(state, path)->status; };
+  EXPECT_EQ(status(*second), OpenCheckStatus::Ok);
+
+  ASSERT_TRUE(open_project_into_session(*first, path, false));
+  EXPECT_EQ(status(*second), OpenCheckStatus::OpenInAnotherWindow);
+  EXPECT_EQ(write_open_check(*check_project_open(*second, path)), "{\"status\":\"open_in_another_window\"}");
+  // Its own session is no other window; and the warning can be turned off.
+  EXPECT_EQ(status(*first), OpenCheckStatus::Ok);
+  second->settings->write()->sync.warn_open_elsewhere = false;
+  EXPECT_EQ(status(*second), OpenCheckStatus::Ok);
+  second->settings->write()->sync.warn_open_elsewhere = true;
+
+  // Opened anyway, or read-only: the first window keeps the lock.
+  ASSERT_TRUE(open_project_into_session(*second, path, false));
+  ASSERT_TRUE(open_project_into_session(*second, path, true));
+  ASSERT_TRUE(sync_take_over(*second));
+  auto third = device_state(kDeviceA, "A");
+  EXPECT_EQ(status(*third), OpenCheckStatus::OpenInAnotherWindow);
+  // Reopening its own file keeps the first window holding it.
+  ASSERT_TRUE(open_project_into_session(*first, path, false));
+  EXPECT_EQ(status(*third), OpenCheckStatus::OpenInAnotherWindow);
+
+  *first->session->write() = ProjectSession{};
+  *second->session->write() = ProjectSession{};
+  EXPECT_EQ(status(*third), OpenCheckStatus::Ok);
 }
 
 TEST(SyncPoll, WithoutProjectAnswersDefaultsAndWritesNothing) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/file_env_faults.h"
@@ -99,6 +102,46 @@ TEST(SaveOpenProject, SecondDeviceIsRefusedAfterTheFirstSaved) {
   EXPECT_TRUE(desktop->session->read()->dirty);
   EXPECT_EQ(testing::open_chapter_text(*desktop), "written on the desktop");
   EXPECT_EQ(read_sync_marker(path)->device_id, *parse_uuid(kDeviceA));
+}
+
+// Two windows on one computer (or two users of one share) saving the same
+// project at the same moment take turns: one save goes through, the other
+// sees its file and is refused, keeping its changes unsaved. A save that
+// answered success is never overwritten by the other.
+TEST(SaveOpenProject, SimultaneousSavesTakeTurnsAndTheSecondIsRefused) {
+  Sandbox box;
+  const auto path = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "round 0"), path));
+  auto first = device_state(kDeviceA, "A");
+  auto second = device_state(kDeviceA, "A");
+  for (int round = 1; round <= 25; ++round) {
+    for (AppState* state : {first.get(), second.get()}) {
+      auto loaded = reload_project_file(path);
+      ASSERT_TRUE(loaded);
+      install_session_project(*state->session->write(), std::move(loaded->project), path, loaded->file_state, false);
+    }
+    edit_open_project(*first, "first " + std::to_string(round));
+    edit_open_project(*second, "second " + std::to_string(round));
+    std::latch start(2);
+    AppResult<void> results[2];
+    std::thread savers[2];
+    AppState* states[2] = {first.get(), second.get()};
+    for (int i = 0; i < 2; ++i) {
+      savers[i] = std::thread([&, i] {
+        start.arrive_and_wait();
+        results[i] = save_open_project(*states[i]);
+      });
+    }
+    for (auto& saver : savers) saver.join();
+    ASSERT_NE(results[0].has_value(), results[1].has_value()) << "round " << round;
+    const int winner = results[0] ? 0 : 1;
+    EXPECT_EQ(testing::chapter_text(*load_project_file(path)),
+              (winner == 0 ? "first " : "second ") + std::to_string(round));
+    EXPECT_EQ(results[1 - winner].error().kind, ErrorKind::ChangedElsewhere) << results[1 - winner].error().text();
+    EXPECT_FALSE(states[winner]->session->read()->dirty);
+    EXPECT_TRUE(states[1 - winner]->session->read()->dirty);
+    EXPECT_EQ(states[winner]->session->read()->file_state, *read_file_state(path));
+  }
 }
 
 TEST(SaveOpenProject, TouchedOrDeletedFileIsNoChange) {

@@ -6,6 +6,7 @@ import './styles/shell.css';
 import './styles/start.css';
 import './styles/workspace.css';
 import './styles/editor.css';
+import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';
 import { TitleBar } from './shell/TitleBar';
@@ -24,6 +25,7 @@ createRoot(container).render(
         <TitleBar />
         <div className="app-content">
           <ScreenSwitch />
+          <CloseRefusedDialog />
         </div>
       </div>
     </PreferencesProvider>

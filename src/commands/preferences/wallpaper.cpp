@@ -91,7 +91,8 @@ AppResult<std::string> store_wallpaper(fs::FileEnv& files, std::string_view data
 AppResult<std::string> load_wallpaper(fs::FileEnv& files, std::string_view file, const AppResult<path>& folder) {
   if (!is_wallpaper_file_name(file)) return std::unexpected(AppError::other(fmt::format("invalid wallpaper name: {}", file)));
   if (!folder) return std::unexpected(folder.error());
-  auto content = fs::read_whole_file(files, *folder / std::string(file));
+  // Stored from a picture of at most kMaxImageBytes: anything larger is not ours.
+  auto content = fs::read_whole_file(files, *folder / std::string(file), kMaxImageBytes);
   if (!content) return std::unexpected(std::move(content.error()));
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(content->data()), content->size());
   return format_data_url(mime_for_file(file), bytes);

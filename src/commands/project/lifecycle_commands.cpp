@@ -173,6 +173,7 @@ Answer autosave_project_command(CommandContext& ctx) {
 }
 
 AppResult<OpenedProject> save_project_as(AppState& state, const std::string& path) {
+  if (auto valid = check_file_path(path); !valid) return std::unexpected(std::move(valid.error()));
   const std::filesystem::path target = ensure_project_extension(path);
   if (state.files->stat(target)) return std::unexpected(file_exists_at(target));
   std::optional<Project> copy;
@@ -218,8 +219,10 @@ Answer quit_app_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   log::target("wrenmoor_lib::commands::preferences").info("Quit requested");
-  save_on_exit(**state);
-  ctx.app().exit(0);
+  // Unsaved changes that could be kept nowhere refuse the first quit.
+  ExitVerdict verdict = request_exit(**state);
+  if (verdict.refused) return reject(*verdict.refused);
+  ctx.app().exit(verdict.exit_code);
   return std::string("null");
 }
 

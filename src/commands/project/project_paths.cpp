@@ -36,6 +36,16 @@ std::filesystem::path project_path_for_name(const std::filesystem::path& directo
   return directory / file;
 }
 
+AppResult<void> check_file_path(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (!path.starts_with('/') || last.empty() || last == "." || last == "..") {
+    const std::string text = fs::path_text(std::filesystem::path(path));
+    return std::unexpected(AppError::path_not_allowed("not a path to a file: " + text));
+  }
+  return {};
+}
+
 AppResult<void> validate_project_name(std::string_view name) {
   std::string_view trimmed = trim_white_space(name);
   if (trimmed.empty()) return std::unexpected(AppError::invalid_name("project name cannot be empty"));

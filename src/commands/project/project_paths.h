@@ -18,6 +18,12 @@ using fs::kProjectExtension;
 // case instead (the form that opening accepts).
 std::filesystem::path project_path_for_name(const std::filesystem::path& directory, std::string_view name);
 
+// A path chosen to save a project under must name a file by its whole path:
+// a relative path would land in whatever folder the program runs in, and
+// one ending in a separator (or in "." or "..") names a folder. Refused as
+// PathNotAllowed "not a path to a file: {path}".
+AppResult<void> check_file_path(std::string_view path);
+
 // Refuses, as InvalidName, a name that is empty or longer than 120 bytes once
 // trimmed, or that holds one of the characters a file name cannot hold on
 // every system. Only checks: callers keep using the name as given.

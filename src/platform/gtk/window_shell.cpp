@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/message.h"
+#include "json/write.h"
 #include "base/app_info.h"
 #include "base/log.h"
 #include "platform/close_flush.h"
@@ -30,6 +31,13 @@ spdlog::logger& logger() { return log::target("wrenmoor_lib::shell"); }
 bool is_own_page(std::string_view uri) {
   return uri.starts_with(kPageOrigin) && (uri.size() == std::string_view(kPageOrigin).size() ||
                                           uri[std::string_view(kPageOrigin).size()] == '/');
+}
+
+// A JSON string literal, which is also a JavaScript one.
+std::string json_string(std::string_view text) {
+  std::string out;
+  json::append_escaped(out, text);
+  return out;
 }
 
 // Short enough for a log line.
@@ -267,11 +275,23 @@ struct WindowShell::Impl {
       return;
     }
     close_flush.start([this](std::function<void()> answered) { return ask_page_to_flush(std::move(answered)); },
-                      [this] {
-                        closing = true;
-                        core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-                        gtk_widget_destroy(GTK_WIDGET(window));
-                      });
+                      [this] { finish_close(); });
+  }
+
+  // After the page's flush: the exit save, then the window goes; unless the
+  // unsaved changes could be kept nowhere, when the window stays and the
+  // page shows why, with the choice to close all the same (the next request).
+  void finish_close() {
+    closing = true;
+    ExitVerdict verdict = core.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    if (verdict.refused) {
+      closing = false;
+      close_flush.reopen();
+      dispatch_window_event("{kind: \"closeRefused\", error: " + json_string(verdict.refused->text()) + "}");
+      return;
+    }
+    shell.exit_code_ = verdict.exit_code;
+    gtk_widget_destroy(GTK_WIDGET(window));
   }
 
   // The page's own flush, by a fixed name; a page without it answers at once.

@@ -56,13 +56,22 @@ void LineDriver::wait_for_answers() {
 }
 
 std::optional<int> LineDriver::handle_line(std::string_view line) {
-  if (line.find_first_not_of(" \t\r") == std::string_view::npos) return std::nullopt;
+  // Every line is answered, so a caller counting answers never waits for ever.
+  if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+    write_line(error_line("the line is empty: each line holds one JSON object"));
+    return std::nullopt;
+  }
   auto message = parse_message(line);
   if (!message) {
     write_line(error_line(message.error()));
     return std::nullopt;
   }
   const json::Node value = message->root();
+  const int parts = value.find("cmd").has_value() + value.find("dialog").has_value() + value.find("close").has_value();
+  if (parts > 1) {
+    write_line(error_line("a line holds either a call or a \"dialog\" or \"close\" control, not both"));
+    return std::nullopt;
+  }
   if (auto it = value.find("dialog")) {
     if (it->is_string()) {
       app_.queued_dialogs().push(std::string(it->get_string()));
@@ -70,7 +79,9 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
       app_.queued_dialogs().push(std::nullopt);
     } else {
       write_line(error_line("\"dialog\" takes a path or null"));
+      return std::nullopt;
     }
+    write_line("{\"ok\":null}");
     return std::nullopt;
   }
   if (auto it = value.find("close")) {
@@ -79,8 +90,13 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
       return std::nullopt;
     }
     wait_for_answers();
-    core_.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
-    return 0;
+    ExitVerdict verdict = core_.handle_window_event(app_info::kMainWindowLabel, WindowEvent::CloseRequested);
+    // The window would stay open and show why: the line gets the reason.
+    if (verdict.refused) {
+      write_line(error_line(verdict.refused->text()));
+      return std::nullopt;
+    }
+    return verdict.exit_code;
   }
 
   std::uint64_t index;

@@ -1,10 +1,14 @@
 #pragma once
 // The headless driver's line protocol: one JSON object per input line, one
-// answer line per call on the output, in call order.
+// answer line per input line on the output, in input order (a close that
+// ends the run is the one line without an answer).
 //   {"cmd":"<name>","args":{...}}        -> {"ok":<reply>} or {"err":"<text>"}
 //   {"cmd":"<name>","bytes":"<base64>"}  a raw-bytes payload
-//   {"dialog":"<path>"} / {"dialog":null} queues the next native dialog's answer
-//   {"close":true}                       the window's close request, then exit 0
+//   {"dialog":"<path>"} / {"dialog":null} queues the next native dialog's answer -> {"ok":null}
+//   {"close":true}                       the window's close request, then exit 0;
+//                                        {"err":"<text>"} instead when the
+//                                        window would stay open (unsaved
+//                                        changes that could be kept nowhere)
 // End of input ends the run without the close handler.
 #include <condition_variable>
 #include <cstdint>

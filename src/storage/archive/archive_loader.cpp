@@ -307,4 +307,13 @@ AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits&
   return {};
 }
 
+AppResult<Uuid> read_project_id(const std::filesystem::path& path) {
+  auto archive = zip::Reader::open_file(path);
+  if (!archive) return std::unexpected(std::move(archive.error()));
+  if (auto checked = validate_archive_entries(*archive); !checked) return std::unexpected(std::move(checked.error()));
+  auto manifest = read_manifest(*archive);
+  if (!manifest) return std::unexpected(std::move(manifest.error()));
+  return manifest->project_id;
+}
+
 }  // namespace wrenmoor

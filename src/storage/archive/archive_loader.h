@@ -47,6 +47,10 @@ AppResult<Manifest> read_manifest(zip::Reader& archive);
 AppResult<json::Document> read_json_entry(zip::Reader& archive, std::string_view name,
                                        std::uint64_t max_size = ProjectLimits{}.max_json_entry_size);
 
+// The project id in the manifest of the archive at `path`; only the
+// directory and the manifest are read.
+AppResult<Uuid> read_project_id(const std::filesystem::path& path);
+
 Project project_from_parts(Manifest manifest, DocumentMap documents, AssetMap assets);
 
 // By the lower-cased extension; anything unknown is "application/octet-stream".

@@ -10,10 +10,16 @@
 
 namespace wrenmoor {
 
-AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
+std::optional<std::filesystem::path> backups_root() {
   auto base = platform::app_local_data_dir();
-  if (!base) return std::unexpected(AppError::other("no local data directory available"));
-  return *base / "backups" / project_id.to_string();
+  if (!base) return std::nullopt;
+  return *base / "backups";
+}
+
+AppResult<std::filesystem::path> backups_dir(const Uuid& project_id) {
+  auto root = backups_root();
+  if (!root) return std::unexpected(AppError::other("no local data directory available"));
+  return *root / project_id.to_string();
 }
 
 std::string backup_file_name(const std::string& stem, const Timestamp& at) {
@@ -22,7 +28,9 @@ std::string backup_file_name(const std::string& stem, const Timestamp& at) {
   gmtime_r(&seconds, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  return stem + "-" + stamp + ".wmr";
+  // A name too long for the folder would lose the backup: the stem gives way.
+  const std::string tail = std::string("-") + stamp + ".wmr";
+  return std::string(fs::utf8_prefix(stem, fs::kMaxFileNameBytes - tail.size())) + tail;
 }
 
 AppResult<void> create_local_backup(const std::filesystem::path& saved, const Uuid& project_id, std::size_t keep,
@@ -40,7 +48,7 @@ AppResult<void> create_local_backup_in(const std::filesystem::path& folder, cons
   // (the program killed, the disk full) is never listed as a backup nor
   // pushes a good one out of the kept places.
   const std::string name = backup_file_name(stem, now);
-  const std::filesystem::path partial = folder / ("." + name + ".tmp");
+  const std::filesystem::path partial = folder / fs::sibling_name(".", name, ".tmp");
   if (auto copied = env.copy_file(saved, partial); !copied) {
     (void)env.remove_file(partial);
     return copied;

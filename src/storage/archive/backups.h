@@ -16,6 +16,10 @@
 
 namespace wrenmoor {
 
+// <local data>/<app id>/backups, which holds every project's backup folder;
+// none without a local data folder.
+std::optional<std::filesystem::path> backups_root();
+
 // <local data>/<app id>/backups/<project id>; nothing is created.
 AppResult<std::filesystem::path> backups_dir(const Uuid& project_id);
 

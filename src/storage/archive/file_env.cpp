@@ -9,6 +9,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/regular_file.h"
+#include "storage/archive/fs_names.h"
+
 namespace wrenmoor::fs {
 namespace {
 
@@ -40,6 +43,7 @@ class Fd {
     if (fd_ >= 0) ::close(fd_);
   }
   int get() const { return fd_; }
+  void release() { fd_ = -1; }
   // Closes now and reports the failure (a deferred write error shows here).
   AppResult<void> close() {
     const int fd = fd_;
@@ -58,6 +62,45 @@ AppResult<void> sync_descriptor(int fd) {
   }
   return {};
 }
+
+AppResult<void> write_all(Fd& fd, std::string_view bytes, bool durable) {
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd.get(), data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(last_error());
+    }
+    data += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (durable) {
+    if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
+  }
+  return fd.close();
+}
+
+bool is_lock_conflict(int error) { return error == EAGAIN || error == EACCES; }
+
+struct flock byte_lock(short type, std::uint64_t byte) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(byte);
+  range.l_len = 1;
+  return range;
+}
+
+// An open-file-description lock: it belongs to this descriptor alone, so
+// two holders in one process exclude each other as two processes do.
+class PosixLock final : public FileLock {
+ public:
+  explicit PosixLock(int fd) : fd_(fd) {}
+
+ private:
+  Fd fd_;
+};
 
 class PosixReader final : public FileReader {
  public:
@@ -90,29 +133,21 @@ class PosixEnv final : public FileEnv {
   }
 
   AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) override {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(last_error());
-    return std::make_unique<PosixReader>(fd);
+    auto fd = platform::open_regular_file(path);
+    if (!fd) return std::unexpected(std::move(fd.error()));
+    return std::make_unique<PosixReader>(*fd);
   }
 
   AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) override {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (fd.get() < 0) return std::unexpected(last_error());
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t n = ::write(fd.get(), data, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return std::unexpected(last_error());
-      }
-      data += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    if (durable) {
-      if (auto synced = sync_descriptor(fd.get()); !synced) return synced;
-    }
-    return fd.close();
+    return write_all(fd, bytes, durable);
+  }
+
+  AppResult<void> write_new_file(const Path& path, std::string_view bytes, bool durable) override {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    return write_all(fd, bytes, durable);
   }
 
   AppResult<void> sync_file(const Path& path) override {
@@ -178,6 +213,38 @@ class PosixEnv final : public FileEnv {
     if (read_error != 0) return std::unexpected(AppError::io_errno(read_error));
     return entries;
   }
+
+  AppResult<std::unique_ptr<FileLock>> try_lock(const Path& path, std::uint64_t byte) override {
+    // Read and write for everyone the umask allows: another user sharing
+    // the folder must be able to take the same lock.
+    Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
+    if (fd.get() < 0) return std::unexpected(last_error());
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+    if (!S_ISREG(st.st_mode)) return std::unexpected(platform::not_regular_file(path));
+    struct flock range = byte_lock(F_WRLCK, byte);
+    if (::fcntl(fd.get(), F_OFD_SETLK, &range) != 0) {
+      if (is_lock_conflict(errno)) return std::unique_ptr<FileLock>();
+      return std::unexpected(last_error());
+    }
+    const int held = fd.get();
+    fd.release();
+    return std::make_unique<PosixLock>(held);
+  }
+
+  AppResult<bool> lock_held(const Path& path, std::uint64_t byte) override {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0) {
+      if (errno == ENOENT) return false;
+      return std::unexpected(last_error());
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(last_error());
+    if (!S_ISREG(st.st_mode)) return std::unexpected(platform::not_regular_file(path));
+    struct flock range = byte_lock(F_WRLCK, byte);
+    if (::fcntl(fd.get(), F_OFD_GETLK, &range) != 0) return std::unexpected(last_error());
+    return range.l_type != F_UNLCK;
+  }
 };
 
 }  // namespace
@@ -187,7 +254,7 @@ FileEnv& system_env() {
   return env;
 }
 
-AppResult<std::string> read_whole_file(FileEnv& env, const Path& path) {
+AppResult<std::string> read_whole_file(FileEnv& env, const Path& path, std::uint64_t max_bytes) {
   auto reader = env.open_read(path);
   if (!reader) return std::unexpected(std::move(reader.error()));
   std::string out;
@@ -196,7 +263,35 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path) {
     auto n = (*reader)->read(buffer);
     if (!n) return std::unexpected(std::move(n.error()));
     if (*n == 0) return out;
+    if (*n > max_bytes - out.size()) {
+      return std::unexpected(AppError::io("the file is larger than " + std::to_string(max_bytes) + " bytes: " +
+                                          path_text(path)));
+    }
     out.append(buffer, *n);
+  }
+}
+
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable) {
+  const std::string name = file_name_or_project(target);
+  const Path folder = parent_folder(target).value_or(Path("."));
+  constexpr int kAttempts = 8;
+  for (int attempt = 1;; ++attempt) {
+    const Path temporary =
+        folder / sibling_name(name.starts_with('.') ? "" : ".", name, "." + random_hex(8) + ".tmp");
+    auto written = env.write_new_file(temporary, bytes, durable);
+    if (!written) {
+      // Taken by someone else (a one in four billion chance, or a planted
+      // link): another name. Anything else is the answer.
+      if (written.error().is_os_error(EEXIST) && attempt < kAttempts) continue;
+      // A part-written file of ours; never one that was there before.
+      if (!written.error().is_os_error(EEXIST)) (void)env.remove_file(temporary);
+      return written;
+    }
+    if (auto moved = env.rename(temporary, target); !moved) {
+      (void)env.remove_file(temporary);
+      return moved;
+    }
+    return {};
   }
 }
 

@@ -39,6 +39,12 @@ class FileReader {
   virtual AppResult<std::size_t> read(std::span<char> buffer) = 0;
 };
 
+// An advisory lock, held until the value is dropped.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class FileEnv {
  public:
   virtual ~FileEnv() = default;
@@ -47,10 +53,15 @@ class FileEnv {
   virtual AppResult<FileInfo> stat(const Path& path) = 0;
   // Creates the folder with its missing ancestors; an existing folder is fine.
   virtual AppResult<void> create_directories(const Path& path) = 0;
+  // Only a regular file opens (links followed); a FIFO or a device is
+  // refused at once with "not a regular file: {path}" instead of blocking.
   virtual AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) = 0;
   // Creates or truncates `path` and writes `bytes`; with `durable` the data
   // reaches stable storage before the call returns.
   virtual AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) = 0;
+  // As write_file, but `path` must not exist yet: anything in its place, a
+  // symbolic link included, fails the call with EEXIST and is left alone.
+  virtual AppResult<void> write_new_file(const Path& path, std::string_view bytes, bool durable) = 0;
   // Flushes an existing file's data to stable storage.
   virtual AppResult<void> sync_file(const Path& path) = 0;
   // Makes the folder's entries (a rename into it) durable.
@@ -66,12 +77,32 @@ class FileEnv {
   virtual Path resolve_link(const Path& path) = 0;
   // Entries other than "." and "..", in the order the system lists them.
   virtual AppResult<std::vector<DirEntry>> list_directory(const Path& path) = 0;
+
+  // Locks byte `byte` of the file at `path` (created empty when missing; a
+  // link there is not followed) for the returned value alone: a second lock
+  // of the same byte conflicts even within this process. Null when another
+  // holder has it. Other processes and, on a network share, other computers
+  // see the lock; it goes with the value or the process.
+  virtual AppResult<std::unique_ptr<FileLock>> try_lock(const Path& path, std::uint64_t byte) = 0;
+  // Whether anyone, this process included, holds that byte; false when the
+  // file is missing. Creates nothing.
+  virtual AppResult<bool> lock_held(const Path& path, std::uint64_t byte) = 0;
 };
 
 // The real file system.
 FileEnv& system_env();
 
-// The whole file, read through `env`.
-AppResult<std::string> read_whole_file(FileEnv& env, const Path& path);
+// The whole file, read through `env`; one longer than `max_bytes` is
+// refused ("the file is larger than {size}: {path}") without reading on.
+AppResult<std::string> read_whole_file(FileEnv& env, const Path& path,
+                                       std::uint64_t max_bytes = UINT64_MAX);
+
+// Replaces `target` with `bytes` in one step: they go to a fresh hidden
+// sibling created exclusively (another writer's file, or a link planted
+// under that name, is never touched), which is then renamed over `target`;
+// the rename replaces a link at `target` instead of writing where it leads.
+// With `durable` the bytes reach stable storage before the rename. The
+// sibling is removed when a step fails.
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable);
 
 }  // namespace wrenmoor::fs

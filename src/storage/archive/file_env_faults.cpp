@@ -15,6 +15,7 @@ const char* op_name(FsOp op) {
     case FsOp::Remove: return "unlink";
     case FsOp::Copy: return "copy";
     case FsOp::List: return "list";
+    case FsOp::Lock: return "lock";
   }
   return "?";
 }
@@ -78,21 +79,29 @@ AppResult<std::unique_ptr<FileReader>> FaultyEnv::open_read(const Path& path) {
 }
 
 AppResult<void> FaultyEnv::write_file(const Path& path, std::string_view bytes, bool durable) {
+  return faulty_write(&FileEnv::write_file, path, bytes, durable);
+}
+
+AppResult<void> FaultyEnv::write_new_file(const Path& path, std::string_view bytes, bool durable) {
+  return faulty_write(&FileEnv::write_new_file, path, bytes, durable);
+}
+
+AppResult<void> FaultyEnv::faulty_write(WriteFn write, const Path& path, std::string_view bytes, bool durable) {
   write_durable_ = durable;
   if (const Fault* fault = fire(FsOp::Write, path)) {
     if (fault->before) fault->before();
     if (fault->corrupt) {
       std::string damaged(bytes);
       if (!damaged.empty()) damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
-      return inner_.write_file(path, damaged, durable);
+      return (inner_.*write)(path, damaged, durable);
     }
     const int error = fault->error;
-    if (error == 0) return inner_.write_file(path, bytes, durable);
+    if (error == 0) return (inner_.*write)(path, bytes, durable);
     const std::size_t keep = std::min(fault->bytes_before_failure, bytes.size());
-    (void)inner_.write_file(path, bytes.substr(0, keep), false);
+    (void)(inner_.*write)(path, bytes.substr(0, keep), false);
     return std::unexpected(AppError::io_errno(error));
   }
-  return inner_.write_file(path, bytes, durable);
+  return (inner_.*write)(path, bytes, durable);
 }
 
 AppResult<void> FaultyEnv::sync_file(const Path& path) {
@@ -135,6 +144,16 @@ AppResult<void> FaultyEnv::copy_file(const Path& from, const Path& to) {
 AppResult<std::vector<DirEntry>> FaultyEnv::list_directory(const Path& path) {
   WRENMOOR_FAULT(FsOp::List, path);
   return inner_.list_directory(path);
+}
+
+AppResult<std::unique_ptr<FileLock>> FaultyEnv::try_lock(const Path& path, std::uint64_t byte) {
+  const Path call = path.native() + " #" + std::to_string(byte);
+  WRENMOOR_FAULT(FsOp::Lock, call);
+  return inner_.try_lock(path, byte);
+}
+
+AppResult<bool> FaultyEnv::lock_held(const Path& path, std::uint64_t byte) {
+  return inner_.lock_held(path, byte);
 }
 
 #undef WRENMOOR_FAULT

@@ -12,7 +12,7 @@
 
 namespace wrenmoor::fs {
 
-enum class FsOp { Stat, CreateDirectories, OpenRead, Write, SyncFile, SyncDirectory, Rename, Remove, Copy, List };
+enum class FsOp { Stat, CreateDirectories, OpenRead, Write, SyncFile, SyncDirectory, Rename, Remove, Copy, List, Lock };
 
 struct Fault {
   FsOp op = FsOp::Stat;
@@ -44,6 +44,8 @@ class FaultyEnv final : public FileEnv {
   AppResult<void> create_directories(const Path& path) override;
   AppResult<std::unique_ptr<FileReader>> open_read(const Path& path) override;
   AppResult<void> write_file(const Path& path, std::string_view bytes, bool durable) override;
+  // Faults of FsOp::Write apply here too, and the call is recorded as a write.
+  AppResult<void> write_new_file(const Path& path, std::string_view bytes, bool durable) override;
   AppResult<void> sync_file(const Path& path) override;
   AppResult<void> sync_directory(const Path& path) override;
   AppResult<void> rename(const Path& from, const Path& to) override;
@@ -54,8 +56,14 @@ class FaultyEnv final : public FileEnv {
     return inner_.set_permissions(path, permissions);
   }
   AppResult<std::vector<DirEntry>> list_directory(const Path& path) override;
+  // Recorded as "lock path #byte"; a fault's path is matched against that.
+  AppResult<std::unique_ptr<FileLock>> try_lock(const Path& path, std::uint64_t byte) override;
+  AppResult<bool> lock_held(const Path& path, std::uint64_t byte) override;
 
  private:
+  using WriteFn = AppResult<void> (FileEnv::*)(const Path&, std::string_view, bool);
+  AppResult<void> faulty_write(WriteFn write, const Path& path, std::string_view bytes, bool durable);
+
   // The fault that fires for this call, consuming one of its times.
   const Fault* fire(FsOp op, const Path& first, const Path* second = nullptr);
 

@@ -1,10 +1,13 @@
 #include "storage/archive/fs_names.h"
 
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include <vector>
 
 #include "json/utf8.h"
+#include "json/uuid.h"
+#include "project/model/fingerprint.h"
 
 namespace wrenmoor::fs {
 namespace {
@@ -65,21 +68,28 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
   return a.is_absolute() == b.is_absolute() && significant_components(a) == significant_components(b);
 }
 
-std::string path_text(const std::filesystem::path& path) {
-  const std::string& raw = path.native();
-  std::string out;
-  out.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size();) {
-    const std::size_t n = utf8_sequence_length(raw, i);
-    if (n == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(raw, i, n);
-      i += n;
-    }
+std::string path_text(const std::filesystem::path& path) { return replace_invalid_utf8(path.native()); }
+
+std::string sibling_name(std::string_view lead, std::string_view name, std::string_view suffix) {
+  if (lead.size() + name.size() + suffix.size() <= kMaxFileNameBytes) {
+    return std::string(lead).append(name).append(suffix);
   }
-  return out;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.data());
+  return fmt::format(".{:016x}{}", siphash13({bytes, name.size()}), suffix);
+}
+
+std::string random_hex(std::size_t count) {
+  // The first twelve digits of a version-4 id are all random.
+  std::string hex = Uuid::new_v4().to_string();
+  std::erase(hex, '-');
+  hex.resize(std::min<std::size_t>(count, 12));
+  return hex;
+}
+
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+  return text.substr(0, bytes);
 }
 
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -92,7 +102,7 @@ bool same_file(const std::filesystem::path& a, const std::filesystem::path& b) {
 std::filesystem::path marker_sibling(const std::filesystem::path& project_path) {
   const std::string name = plain_file_name(project_path).value_or("project.wmr");
   const auto parent = parent_folder(project_path).value_or(std::filesystem::path("."));
-  return parent / ("." + name + ".sync");
+  return parent / sibling_name(".", name, ".sync");
 }
 
 }  // namespace wrenmoor::fs

@@ -35,12 +35,28 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
 // The path as text, invalid UTF-8 replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);
 
+// The longest file name that the usual file systems take, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+
+// The name of a file that goes with the file `name` in its folder: `lead`,
+// `name` and `suffix` joined; when that would be too long for a file name,
+// "." followed by 16 hexadecimal digits of a hash of `name`, and `suffix`
+// (hidden, and the same for the same name, so every program finds it).
+std::string sibling_name(std::string_view lead, std::string_view name, std::string_view suffix);
+
+// `count` random lowercase hexadecimal digits (at most 12).
+std::string random_hex(std::size_t count);
+
+// At most `bytes` bytes of well-formed UTF-8 text, cut before a whole character.
+std::string_view utf8_prefix(std::string_view text, std::size_t bytes);
+
 // True when both paths name the same file (device and inode, links
 // followed); false when either cannot be examined.
 bool same_file(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The sync marker beside a project file: ".{file name}.sync" ("project.wmr"
-// standing in for a path without a plain file name).
+// standing in for a path without a plain file name), or the shorter hidden
+// sibling_name when that would be too long for a file name.
 std::filesystem::path marker_sibling(const std::filesystem::path& project_path);
 
 }  // namespace wrenmoor::fs

@@ -10,11 +10,15 @@
 #include "storage/archive/backups.h"
 #include "storage/archive/fs_names.h"
 #include "storage/archive/parallel.h"
+#include "storage/archive/project_lock.h"
 
 namespace wrenmoor {
 namespace {
 
 constexpr std::size_t kReadBackChunk = 65536;
+constexpr std::string_view kTemporaryEnding = ".wmr.tmp";
+constexpr std::size_t kRandomDigits = 8;
+constexpr int kTemporaryAttempts = 8;
 
 AppError read_back_differs() { return AppError::io("the file read back differs from the one written"); }
 
@@ -62,15 +66,91 @@ AppResult<void> verify_written(const std::filesystem::path& temporary, const std
 // The direct move failed: move the target aside first. Should the second
 // move fail too, the previous version goes back under the target's name, so
 // a failed save never leaves the project without its file.
-AppResult<void> move_through_old(const SaveSiblings& siblings, const std::filesystem::path& target,
-                                 fs::FileEnv& env) {
+AppResult<void> move_through_old(const std::filesystem::path& temporary, const SaveSiblings& siblings,
+                                 const std::filesystem::path& target, fs::FileEnv& env) {
   (void)env.remove_file(siblings.old);
   if (auto aside = env.rename(target, siblings.old); !aside) return aside;
-  if (auto moved = env.rename(siblings.temporary, target); !moved) {
+  if (auto moved = env.rename(temporary, target); !moved) {
     (void)env.rename(siblings.old, target);
     return moved;
   }
   (void)env.remove_file(siblings.old);
+  return {};
+}
+
+AppResult<void> replace_target(const std::filesystem::path& temporary, const std::filesystem::path& parent,
+                               const std::filesystem::path& target, fs::FileEnv& env) {
+  if (env.stat(target)) {
+    if (!env.rename(temporary, target)) return move_through_old(temporary, save_siblings(parent, target), target, env);
+    return {};
+  }
+  return env.rename(temporary, target);
+}
+
+std::string temporary_name(std::string_view name, std::string_view random) {
+  return fs::sibling_name(".", name, "." + std::string(random) + std::string(kTemporaryEnding));
+}
+
+// Writes the bytes durably to a temporary file that this save creates
+// itself, so that no other save's file (nor a link planted under its name)
+// is ever written to. Returns its path.
+AppResult<std::filesystem::path> write_temporary(const std::filesystem::path& parent,
+                                                 const std::filesystem::path& target, std::string_view bytes,
+                                                 fs::FileEnv& env) {
+  for (int attempt = 1;; ++attempt) {
+    const std::filesystem::path temporary = save_temporary_path(parent, target);
+    // Durable before it can replace anything: after a power cut the target
+    // is the old file or the complete new one, never a file of empty blocks.
+    auto written = env.write_new_file(temporary, bytes, true);
+    if (written) return temporary;
+    if (written.error().is_os_error(EEXIST)) {
+      if (attempt < kTemporaryAttempts) continue;
+    } else {
+      // A part-written file is of no use and, on a full disk, takes the room
+      // that other files still need.
+      (void)env.remove_file(temporary);
+    }
+    return std::unexpected(std::move(written.error()));
+  }
+}
+
+// Verifies the temporary file and moves it over the target, all under the
+// save lock when the hooks ask for it.
+AppResult<void> write_and_replace(const Project& project, const std::filesystem::path& parent,
+                                  const std::filesystem::path& target, fs::FileEnv& env, const SaveHooks& hooks) {
+  // Made before the lock is taken: another save waits only for the disk.
+  auto bytes = project_archive_bytes(project);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  // Checked as the loader reads it while it is written and flushed.
+  Beside<AppResult<void>> check([&bytes] { return check_written(*bytes); });
+  ProjectLock lock;
+  if (hooks.lock) {
+    auto locked = lock_for_save(target, env);
+    if (!locked) return std::unexpected(std::move(locked.error()));
+    lock = std::move(*locked);
+  }
+  const auto existing = env.stat(target);
+  auto temporary = write_temporary(parent, target, *bytes, env);
+  if (!temporary) return std::unexpected(std::move(temporary.error()));
+  const auto replaced = [&]() -> AppResult<void> {
+    // The new file keeps who may read the old one: a private manuscript stays private.
+    if (existing) (void)env.set_permissions(*temporary, existing->permissions);
+    if (auto verified = verify_written(*temporary, *bytes, env, check); !verified) return verified;
+    if (hooks.before_replace) {
+      if (auto allowed = hooks.before_replace(); !allowed) return allowed;
+    }
+    // The temporary file's name is made durable before it replaces anything,
+    // and the rename afterwards; some file systems cannot flush a folder, and
+    // the save goes on either way.
+    (void)env.sync_directory(parent);
+    return replace_target(*temporary, parent, target, env);
+  }();
+  if (!replaced) {
+    (void)env.remove_file(*temporary);
+    return replaced;
+  }
+  (void)env.sync_directory(parent);
+  if (hooks.after_replace) hooks.after_replace();
   return {};
 }
 
@@ -79,59 +159,71 @@ AppResult<void> move_through_old(const SaveSiblings& siblings, const std::filesy
 SaveSiblings save_siblings(const std::filesystem::path& parent, const std::filesystem::path& target) {
   const std::string name = fs::file_name_or_project(target);
   const std::string stem = fs::file_stem_or_project(target);
-  return {parent / ("." + name + ".wmr.tmp"), parent / (name + ".wmr.old"), parent / (stem + ".wmr.bak")};
+  return {parent / fs::sibling_name("", name, ".wmr.old"), parent / fs::sibling_name("", stem, ".wmr.bak")};
+}
+
+std::filesystem::path save_temporary_path(const std::filesystem::path& parent, const std::filesystem::path& target) {
+  return parent / temporary_name(fs::file_name_or_project(target), fs::random_hex(kRandomDigits));
+}
+
+bool is_save_temporary(std::string_view file_name, const std::filesystem::path& target) {
+  const std::string name = fs::file_name_or_project(target);
+  if (file_name == "." + name + std::string(kTemporaryEnding)) return true;
+  // Every name of this target has the same shape; only the random digits,
+  // just before the ending, differ.
+  const std::string shape = temporary_name(name, std::string(kRandomDigits, '0'));
+  if (file_name.size() != shape.size()) return false;
+  const std::size_t random_at = shape.size() - kTemporaryEnding.size() - kRandomDigits;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = file_name[i];
+    if (i >= random_at && i < random_at + kRandomDigits) {
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    } else if (c != shape[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 AppResult<void> write_project_file(const Project& project, const std::filesystem::path& requested,
-                                   fs::FileEnv& env, const ReplaceCheck& before_replace) {
+                                   fs::FileEnv& env, const SaveHooks& hooks) {
   // Replacing a link by the new file would leave the file it leads to (in a
   // synchronised folder, say) without the changes.
   const std::filesystem::path target = env.resolve_link(requested);
   const auto parent = fs::parent_folder(target);
   if (!parent) return std::unexpected(AppError::path_not_allowed("target has no parent directory"));
   if (auto made = env.create_directories(*parent); !made) return made;
+  const bool target_existed = env.stat(target).has_value();
 
-  const auto existing = env.stat(target);
-  const bool target_existed = existing.has_value();
-  const SaveSiblings siblings = save_siblings(*parent, target);
-  (void)env.remove_file(siblings.temporary);
-
-  auto bytes = project_archive_bytes(project);
-  if (!bytes) return std::unexpected(std::move(bytes.error()));
-  // Checked as the loader reads it while it is written and flushed.
-  Beside<AppResult<void>> check([&bytes] { return check_written(*bytes); });
-  // Durable before it can replace anything: after a power cut the target is
-  // the old file or the complete new one, never a file of empty blocks.
-  if (auto written = env.write_file(siblings.temporary, *bytes, true); !written) {
-    // A part-written file is of no use and, on a full disk, takes the room
-    // that other files still need.
-    (void)env.remove_file(siblings.temporary);
-    return written;
-  }
-  // The new file keeps who may read the old one: a private manuscript stays private.
-  if (existing) (void)env.set_permissions(siblings.temporary, existing->permissions);
-  if (auto verified = verify_written(siblings.temporary, *bytes, env, check); !verified) return verified;
-  if (before_replace) {
-    if (auto allowed = before_replace(); !allowed) return allowed;
-  }
-  // The temporary file's name is made durable before it replaces anything,
-  // and the rename afterwards; some file systems cannot flush a folder, and
-  // the save goes on either way.
-  (void)env.sync_directory(*parent);
-
-  if (env.stat(target)) {
-    if (!env.rename(siblings.temporary, target)) {
-      if (auto moved = move_through_old(siblings, target, env); !moved) return moved;
-    }
-  } else if (auto moved = env.rename(siblings.temporary, target); !moved) {
-    return moved;
-  }
-  (void)env.sync_directory(*parent);
+  if (auto saved = write_and_replace(project, *parent, target, env, hooks); !saved) return saved;
 
   const std::size_t keep = std::max<std::uint32_t>(project.manifest.config.backup_count, 1);
   (void)create_local_backup(target, project.manifest.project_id, keep, env);
-  if (target_existed) (void)env.remove_file(siblings.bak);
+  // Earlier versions left "{stem}.wmr.bak"; a file of that name that is not
+  // this project (the writer's own copy, say) is not ours to delete.
+  if (target_existed) {
+    const std::filesystem::path bak = save_siblings(*parent, target).bak;
+    if (auto id = read_project_id(bak); id && *id == project.manifest.project_id) (void)env.remove_file(bak);
+  }
   return {};
+}
+
+std::size_t remove_stale_save_files(const std::filesystem::path& requested, fs::FileEnv& env) {
+  const std::filesystem::path target = env.resolve_link(requested);
+  const auto parent = fs::parent_folder(target);
+  if (!parent) return 0;
+  // Held, nobody is writing a temporary file of this project now.
+  const auto lock = try_lock_for_save(target, env);
+  if (!lock) return 0;
+  auto listing = env.list_directory(*parent);
+  if (!listing) return 0;
+  std::size_t removed = 0;
+  for (const fs::DirEntry& entry : *listing) {
+    if (!entry.info || entry.info->is_directory) continue;
+    if (!is_save_temporary(entry.path.filename().native(), target)) continue;
+    if (env.remove_file(entry.path)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace wrenmoor

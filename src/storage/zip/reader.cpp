@@ -9,9 +9,10 @@
 
 #include <fcntl.h>
 #include <libdeflate.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+
+#include "platform/regular_file.h"
 
 namespace wrenmoor::zip {
 namespace {
@@ -136,12 +137,14 @@ AppResult<Reader> Reader::from_source(::zip_source* source, ReadLimits limits) {
 }
 
 AppResult<Reader> Reader::open_file(const std::filesystem::path& path, ReadLimits limits) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::unexpected(AppError::io_errno(errno));
-  struct stat info {};
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {  // fopen accepts folders
-    std::fclose(file);
-    return std::unexpected(AppError::io_errno(EISDIR));
+  // A FIFO or a device named like an archive is refused, never waited on.
+  auto opened = platform::open_regular_file(path);
+  if (!opened) return std::unexpected(std::move(opened.error()));
+  FILE* file = ::fdopen(*opened, "rb");
+  if (!file) {
+    const int error = errno;
+    ::close(*opened);
+    return std::unexpected(AppError::io_errno(error));
   }
   std::setvbuf(file, nullptr, _IOFBF, kFileBufferSize);
   // Direct reads go through a descriptor of their own (reads at an offset

@@ -119,22 +119,32 @@ TEST_F(CompileCommands, RefusesTheProjectsOwnFiles) {
   EXPECT_EQ(read_text(sync_marker_path(project_file)), "{}");
 }
 
+// The hidden temporary siblings ".{name}.<random>.tmp" left in the folder.
+int temporary_files_of(const std::filesystem::path& folder, const std::string& name) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().filename();
+    if (file.starts_with("." + name + ".") && file.ends_with(".tmp")) ++count;
+  }
+  return count;
+}
+
 TEST_F(CompileCommands, AFailedWriteLeavesTheEarlierFileWhole) {
   const std::filesystem::path target = sandbox / "Book.txt";
   write_text(target, "earlier");
   fs::FaultyEnv faulty;
-  faulty.add({.op = fs::FsOp::Write, .first_contains = ".Book.txt.tmp", .bytes_before_failure = 3});
+  faulty.add({.op = fs::FsOp::Write, .first_contains = "/.Book.txt.", .bytes_before_failure = 3});
   state->files = &faulty;
   dialogs().answer = target.string();
   EXPECT_EQ(bench.err("compile_project", request("txt")).substr(0, 10), "IO error: ");
   EXPECT_EQ(read_text(target), "earlier");
-  EXPECT_FALSE(std::filesystem::exists(sandbox / ".Book.txt.tmp"));
+  EXPECT_EQ(temporary_files_of(sandbox.path(), "Book.txt"), 0);
 
   faulty.clear();
   faulty.add({.op = fs::FsOp::Rename});
   EXPECT_EQ(bench.err("compile_project", request("txt")).substr(0, 10), "IO error: ");
   EXPECT_EQ(read_text(target), "earlier");
-  EXPECT_FALSE(std::filesystem::exists(sandbox / ".Book.txt.tmp"));
+  EXPECT_EQ(temporary_files_of(sandbox.path(), "Book.txt"), 0);
 
   faulty.clear();
   EXPECT_EQ(bench.ok("compile_project", request("txt")), target.string());

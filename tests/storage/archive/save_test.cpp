@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <regex>
 
 #include "../../state/session_fixture.h"
 #include "storage/archive/archive_loader.h"
+#include "storage/archive/backups.h"
 #include "storage/archive/file_env_faults.h"
+#include "storage/archive/project_lock.h"
 
 namespace wrenmoor {
 namespace {
@@ -41,6 +44,16 @@ std::string save_previous(const std::filesystem::path& target) {
   return read_text(target);
 }
 
+// The one temporary file a save made: its name as it appears in the calls.
+std::string temporary_of(const FaultyEnv& env, const std::filesystem::path& target) {
+  for (const auto& call : env.calls()) {
+    if (!call.starts_with("write ")) continue;
+    const std::filesystem::path path = call.substr(6, call.find(" (durable)") - 6);
+    if (is_save_temporary(path.filename().native(), target)) return path;
+  }
+  return {};
+}
+
 TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   Sandbox box;
   const Project project = sample_project("Novel");
@@ -51,12 +64,15 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   auto loaded = load_project_file(target);
   ASSERT_TRUE(loaded) << loaded.error().text();
   EXPECT_EQ(loaded->documents, project.documents);
-  EXPECT_FALSE(std::filesystem::exists(box / "a" / "b" / ".Novel.wmr.wmr.tmp"));
-  // Written durably to the temporary sibling and its folder flushed before
-  // the move, and the folder flushed again after it.
+  // Written durably to a temporary sibling of its own and its folder flushed
+  // before the move, and the folder flushed again after it.
   const std::string folder = (box / "a" / "b").string();
-  const auto write = positions(env, "write " + folder + "/.Novel.wmr.wmr.tmp (durable)");
-  const auto move = positions(env, "rename " + folder + "/.Novel.wmr.wmr.tmp -> " + folder + "/Novel.wmr");
+  const std::string temporary = temporary_of(env, target);
+  ASSERT_TRUE(std::regex_match(temporary, std::regex(folder + R"(/\.Novel\.wmr\.[0-9a-f]{8}\.wmr\.tmp)")))
+      << temporary;
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  const auto write = positions(env, "write " + temporary + " (durable)");
+  const auto move = positions(env, "rename " + temporary + " -> " + folder + "/Novel.wmr");
   const auto flush = positions(env, "fsync-dir " + folder);
   ASSERT_EQ(write.size(), 1u);
   ASSERT_EQ(move.size(), 1u);
@@ -70,22 +86,81 @@ TEST(WriteProjectFile, NewTargetGetsItsFolderChainAndABackup) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(backups), {}), 1);
 }
 
-TEST(WriteProjectFile, OverExistingTargetReplacesLeftoverTemporaryAndDeletesBak) {
+// Two saves never share a temporary file, and a file already under the name
+// a save picked (another save's, or a link planted there) is left alone.
+TEST(WriteProjectFile, EachSaveCreatesItsOwnTemporaryFile) {
   Sandbox box;
   const auto target = box / "Novel.wmr";
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "first"), target));
-  write_text(box / ".Novel.wmr.wmr.tmp", "left by a failed save");
-  write_text(box / "Novel.wmr.bak", "legacy");
+  FaultyEnv env;
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "first"), target, env));
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "second"), target, env));
+  std::vector<std::string> temporaries;
+  for (const auto& call : env.calls())
+    if (call.starts_with("write ") && call.find(".wmr.tmp") != std::string::npos) temporaries.push_back(call);
+  ASSERT_EQ(temporaries.size(), 2u);
+  EXPECT_NE(temporaries[0], temporaries[1]);
 
+  // The name taken: the save picks another and never writes through it.
+  const auto victim = box / "victim.txt";
+  write_text(victim, "not yours");
+  FaultyEnv planted;
+  planted.add({.op = FsOp::Write, .first_contains = ".wmr.tmp", .error = 0, .times = 1, .before = [&] {
+                 const std::string temporary = planted.calls().back().substr(6, planted.calls().back().find(" (") - 6);
+                 std::filesystem::create_symlink(victim, temporary);
+               }});
+  ASSERT_TRUE(write_project_file(sample_project("Novel", "third"), target, planted));
+  EXPECT_EQ(read_text(victim), "not yours");
+  EXPECT_EQ(testing::chapter_text(*load_project_file(target)), "third");
+}
+
+TEST(WriteProjectFile, OverExistingTargetKeepsPermissionsAndDeletesOnlyItsOwnBak) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  const Project first = sample_project("Novel", "first");
+  ASSERT_TRUE(write_project_file(first, target));
   std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-  ASSERT_TRUE(write_project_file(sample_project("Novel", "second"), target));
+  // A file the writer keeps under the legacy name is not ours to delete.
+  write_text(box / "Novel.wmr.bak", "the writer's own notes");
+  Project second = first;
+  testing::set_chapter_text(second, "second");
+  ASSERT_TRUE(write_project_file(second, target));
   EXPECT_EQ(testing::chapter_text(*load_project_file(target)), "second");
   // The replacement is as private as the file it replaced.
   EXPECT_EQ(std::filesystem::status(target).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
+  EXPECT_EQ(read_text(box / "Novel.wmr.bak"), "the writer's own notes");
+
+  // Nor is another project's archive; an old archive of this project is.
+  ASSERT_TRUE(write_project_file(sample_project("Other"), box / "Novel.wmr.bak"));
+  ASSERT_TRUE(write_project_file(second, target));
+  EXPECT_TRUE(std::filesystem::exists(box / "Novel.wmr.bak"));
+  ASSERT_TRUE(std::filesystem::remove(box / "Novel.wmr.bak"));
+  ASSERT_TRUE(write_project_file(first, box / "Novel.wmr.bak"));
+  ASSERT_TRUE(write_project_file(second, target));
   EXPECT_FALSE(std::filesystem::exists(box / "Novel.wmr.bak"));
+}
+
+TEST(WriteProjectFile, StaleTemporaryFilesGoOnlyWhenNoSaveRuns) {
+  Sandbox box;
+  const auto target = box / "Novel.wmr";
+  ASSERT_TRUE(write_project_file(sample_project("Novel"), target));
+  write_text(box / ".Novel.wmr.wmr.tmp", "left by an older version");
+  write_text(box / ".Novel.wmr.0badc0de.wmr.tmp", "left by a save killed midway");
+  write_text(box / ".Novel.wmr.not-ours.wmr.tmp", "someone else's");
+  write_text(box / ".Other.wmr.0badc0de.wmr.tmp", "another project's");
+
+  {
+    // A save running holds the lock: nothing is touched.
+    auto running = lock_for_save(target, fs::system_env());
+    ASSERT_TRUE(running && running->held());
+    EXPECT_EQ(remove_stale_save_files(target), 0u);
+  }
+  EXPECT_EQ(remove_stale_save_files(target), 2u);
+  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.0badc0de.wmr.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(box / ".Novel.wmr.not-ours.wmr.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(box / ".Other.wmr.0badc0de.wmr.tmp"));
 }
 
 TEST(WriteProjectFile, TargetWithoutParentIsRefused) {
@@ -107,7 +182,7 @@ TEST(WriteProjectFile, FullDiskFailsWithIoAndKeepsThePreviousFile) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(), "IO error: No space left on device (os error 28)");
   EXPECT_EQ(read_text(target), previous);
-  EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));  // its room is given back
+  EXPECT_FALSE(std::filesystem::exists(temporary_of(env, target)));  // its room is given back
 }
 
 // The same on a real, tiny file system, when the test may mount one.
@@ -174,12 +249,16 @@ TEST(WriteProjectFile, NewerFormatVersionFailsAfterTheTemporaryFileIsWritten) {
   const std::string previous = save_previous(target);
   Project newer = sample_project("Novel");
   newer.manifest.format_version = 2;
-  auto result = write_project_file(newer, target);
+  FaultyEnv env;
+  auto result = write_project_file(newer, target, env);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().text(),
             "invalid project file: file uses format version 2 which is newer than supported 1");
   EXPECT_EQ(read_text(target), previous);
-  EXPECT_TRUE(std::filesystem::exists(box / ".Novel.wmr.wmr.tmp"));
+  // Written, then removed: every save names its own, so none is reused.
+  const std::string temporary = temporary_of(env, target);
+  ASSERT_FALSE(temporary.empty());
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 TEST(WriteProjectFile, RefusedDirectMoveGoesThroughTheOldName) {
@@ -231,7 +310,8 @@ TEST(WriteProjectFile, LinkedTargetIsSavedWhereTheLinkLeads) {
   ASSERT_TRUE(write_project_file(sample_project("Novel", "next"), link));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(testing::chapter_text(*load_project_file(real)), "next");
-  EXPECT_FALSE(std::filesystem::exists(box / "Cloud" / ".Novel.wmr.wmr.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(box / "Cloud"))
+    EXPECT_FALSE(is_save_temporary(entry.path().filename().native(), real)) << entry.path();
 }
 
 TEST(WriteProjectFile, FailedBackupLeavesTheSaveSuccessful) {
@@ -246,6 +326,22 @@ TEST(WriteProjectFile, FailedBackupLeavesTheSaveSuccessful) {
   write_text(box / "not-a-folder", "");
   ::setenv("XDG_DATA_HOME", (box / "not-a-folder").c_str(), 1);
   EXPECT_TRUE(write_project_file(project, box / "Novel.wmr"));
+}
+
+// Names up to the longest a file system takes save, back up and load: the
+// files beside them fall back to shorter hidden names.
+TEST(WriteProjectFile, LongestFileNamesSaveAndBackUp) {
+  for (std::size_t length : {244u, 250u, 255u}) {
+    Sandbox box;
+    const std::string name = std::string(length - 4, 'n') + ".wmr";
+    const Project project = sample_project("Novel");
+    ASSERT_TRUE(write_project_file(project, box / name)) << length;
+    ASSERT_TRUE(write_project_file(project, box / name, fs::system_env(), {.lock = true})) << length;
+    EXPECT_TRUE(load_project_file(box / name)) << length;
+    const auto backups = list_backup_folder(box.backups_of(project.manifest.project_id), fs::system_env());
+    ASSERT_FALSE(backups.empty()) << length;
+    for (const auto& backup : backups) EXPECT_TRUE(load_project_file(backup.path)) << backup.file_name;
+  }
 }
 
 TEST(WriteProjectFile, BackupCountZeroKeepsOne) {

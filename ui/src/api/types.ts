@@ -123,6 +123,7 @@ export interface OpenedProject {
 
 export type OpenCheck =
   | { status: 'ok' }
+  | { status: 'open_in_another_window' }
   | { status: 'open_elsewhere'; device_name?: string | null; last_seen?: string | null }
   | { status: 'syncing'; device_name?: string | null; saved_at?: string | null };
 

@@ -20,6 +20,13 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   Maximize: 'Maximizar',
   Restore: 'Restaurar',
   Close: 'Cerrar',
+  'Your changes could not be saved': 'No se han podido guardar tus cambios',
+  'Neither the project file nor a copy of it could be written: {error}':
+    'No se ha podido escribir ni el archivo del proyecto ni una copia: {error}',
+  'If you close now, what you wrote since the last save is lost. Free some space or keep working and try again.':
+    'Si cierras ahora, se perderá lo que escribiste desde la última vez que se guardó. Libera espacio o sigue trabajando y vuelve a intentarlo.',
+  'Keep working': 'Seguir trabajando',
+  'Close without saving': 'Cerrar sin guardar',
   'No project is open. Create a new project or open an existing one to begin writing.':
     'No hay ningún proyecto abierto. Crea un proyecto nuevo o abre uno existente para empezar a escribir.',
   'New Project': 'Nuevo proyecto',
@@ -117,6 +124,10 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'If you write in both places at once, you may have to choose between versions later.':
     'Si escribes en los dos sitios a la vez, puede que luego tengas que elegir entre versiones.',
   'Open anyway': 'Abrir de todos modos',
+  'This project is open in another Wrenmoor window on this computer':
+    'Este proyecto está abierto en otra ventana de Wrenmoor en este equipo',
+  'If you write in both windows, one of them will have to combine its changes with the other’s.':
+    'Si escribes en las dos ventanas, una de ellas tendrá que combinar sus cambios con los de la otra.',
   'Open read-only': 'Abrir solo lectura',
   'The latest version is still syncing': 'La última versión aún se está sincronizando',
   'You saved this project on {device} {when}, but your cloud app has not brought that version to this computer yet.':

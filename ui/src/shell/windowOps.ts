@@ -2,9 +2,11 @@
 import { insideProgramWindow, windowOperation } from '../api/invoke';
 
 export interface WindowEventDetail {
-  kind: 'resized' | 'focus';
+  /** closeRefused: the close found unsaved changes that could be kept nowhere; the window stays. */
+  kind: 'resized' | 'focus' | 'closeRefused';
   maximized?: boolean;
   focused?: boolean;
+  error?: string;
 }
 
 function quietly(name: string, args?: Record<string, unknown>): void {

@@ -88,10 +88,16 @@ export function OpenElsewhereDialog({
     );
   }
 
+  // Another window of this computer, or another computer: the same choices.
+  const inAnotherWindow = check.status === 'open_in_another_window';
   const elsewhere = check as Extract<OpenCheck, { status: 'open_elsewhere' }>;
   return (
     <Dialog
-      title={translate('This project is open on {device}', { device: deviceLabel(elsewhere.device_name) })}
+      title={
+        inAnotherWindow
+          ? translate('This project is open in another Wrenmoor window on this computer')
+          : translate('This project is open on {device}', { device: deviceLabel(elsewhere.device_name) })
+      }
       icon="info"
       onOutside={onCancel}
       onEscape={onCancel}
@@ -105,9 +111,11 @@ export function OpenElsewhereDialog({
         </>
       }
     >
-      <p>{translate('Last activity: {when}.', { when: relativeTime(elsewhere.last_seen) })}</p>
+      {!inAnotherWindow && <p>{translate('Last activity: {when}.', { when: relativeTime(elsewhere.last_seen) })}</p>}
       <p className="hint">
-        {translate('If you write in both places at once, you may have to choose between versions later.')}
+        {inAnotherWindow
+          ? translate("If you write in both windows, one of them will have to combine its changes with the other’s.")
+          : translate('If you write in both places at once, you may have to choose between versions later.')}
       </p>
     </Dialog>
   );

@@ -41,8 +41,8 @@ export function useProjectOpener({
   const request = useCallback(
     (path: string, then?: () => void) => {
       syncApi.checkProjectOpen(path).then((check) => {
-        if (check.status === 'open_elsewhere' || check.status === 'syncing') setPending({ path, check, then });
-        else open(path, false, then);
+        if (check.status === 'ok') open(path, false, then);
+        else setPending({ path, check, then });
       }, fail);
     },
     [open, fail],

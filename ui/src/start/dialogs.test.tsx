@@ -70,6 +70,7 @@ describe('closing the start dialogs', () => {
   const elsewhere = { status: 'open_elsewhere', device_name: 'Laptop', last_seen: null } as const;
   it.each<[string, (close: () => void) => ReactElement, { escape: boolean; outside: boolean }]>([
     ['open elsewhere', (close) => <OpenElsewhereDialog path="/p.wmr" check={elsewhere} onOpen={() => {}} onCancel={close} />, { escape: true, outside: true }],
+    ['open in another window', (close) => <OpenElsewhereDialog path="/p.wmr" check={{ status: 'open_in_another_window' }} onOpen={() => {}} onCancel={close} />, { escape: true, outside: true }],
     ['cloud guide', (close) => <CloudSetupGuide onClose={close} />, { escape: true, outside: true }],
     ['new project', (close) => <NewProjectDialog template={template} defaultFolder="/d" onCreated={() => {}} onCancel={close} />, { escape: false, outside: true }],
     ['import from Scrivener', (close) => <ImportScrivenerDialog defaultFolder="/d" onDone={() => {}} onCancel={close} />, { escape: true, outside: true }],
@@ -175,5 +176,16 @@ describe('OpenElsewhereDialog while waiting', () => {
     expect(checked).toEqual([{ path: '/p.wmr' }, { path: '/p.wmr' }, { path: '/p.wmr' }]);
     await act(async () => vi.advanceTimersByTime(6000));
     expect(checked).toHaveLength(3);
+  });
+});
+
+describe('OpenElsewhereDialog for another window of this computer', () => {
+  it('names the other window and offers the same choices', async () => {
+    const open = vi.fn();
+    await mount(<OpenElsewhereDialog path="/p.wmr" check={{ status: 'open_in_another_window' }} onOpen={open} onCancel={() => {}} />);
+    expect(host.textContent).toContain('This project is open in another Wrenmoor window on this computer');
+    await act(async () => button('Open anyway').click());
+    await act(async () => button('Open read-only').click());
+    expect(open.mock.calls).toEqual([[false], [true]]);
   });
 });

@@ -1,0 +1,59 @@
+#include "storage/archive/project_lock.h"
+
+#include <thread>
+
+#include "storage/archive/fs_names.h"
+
+namespace wrenmoor {
+namespace {
+
+constexpr std::uint64_t kSaveByte = 0;
+constexpr std::uint64_t kSessionByte = 1;
+constexpr std::chrono::milliseconds kRetryEvery{10};
+
+// Beside the file a linked project path leads to, where its saves go.
+std::filesystem::path lock_file_of(const std::filesystem::path& project, fs::FileEnv& env) {
+  return project_lock_file(env.resolve_link(project));
+}
+
+}  // namespace
+
+std::filesystem::path project_lock_file(const std::filesystem::path& project) {
+  const auto folder = fs::parent_folder(project).value_or(std::filesystem::path("."));
+  return folder / fs::sibling_name(".", fs::file_name_or_project(project), ".lock");
+}
+
+AppResult<ProjectLock> lock_for_save(const std::filesystem::path& project, fs::FileEnv& env,
+                                     std::chrono::milliseconds wait) {
+  const auto file = lock_file_of(project, env);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    auto lock = env.try_lock(file, kSaveByte);
+    // No locks to be had here: the save goes on as it would without them.
+    if (!lock) return ProjectLock();
+    if (*lock) return ProjectLock(std::move(*lock));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return std::unexpected(AppError::io("the project file is being saved by another program"));
+    }
+    std::this_thread::sleep_for(kRetryEvery);
+  }
+}
+
+std::optional<ProjectLock> try_lock_for_save(const std::filesystem::path& project, fs::FileEnv& env) {
+  auto lock = env.try_lock(lock_file_of(project, env), kSaveByte);
+  if (!lock || !*lock) return std::nullopt;
+  return ProjectLock(std::move(*lock));
+}
+
+ProjectLock lock_session(const std::filesystem::path& project, fs::FileEnv& env) {
+  auto lock = env.try_lock(lock_file_of(project, env), kSessionByte);
+  if (!lock || !*lock) return ProjectLock();
+  return ProjectLock(std::move(*lock));
+}
+
+bool session_lock_held(const std::filesystem::path& project, fs::FileEnv& env) {
+  auto held = env.lock_held(lock_file_of(project, env), kSessionByte);
+  return held && *held;
+}
+
+}  // namespace wrenmoor

@@ -1,0 +1,54 @@
+#pragma once
+// The advisory locks of one project file. Both sit on a hidden lock file
+// beside it, ".{name}.lock", which is made once and never removed (a lock
+// file removed while another holder waits on it would let two holders in):
+//  - the save lock, held by a save from before it writes its temporary file
+//    until its file has replaced the project, so that two programs saving
+//    the same project (two windows, or two users of one network share) take
+//    turns and the second sees the first's file;
+//  - the session lock, held while a session has the project open for
+//    writing, so that a second window learns that the project is open.
+// They are advisory: a file system without locks, or a folder where the lock
+// file cannot be made, leaves them unheld and everything goes on as before.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "base/error.h"
+#include "storage/archive/file_env.h"
+
+namespace wrenmoor {
+
+// A lock of a project, or nothing when it could not be had.
+class ProjectLock {
+ public:
+  ProjectLock() = default;
+  explicit ProjectLock(std::unique_ptr<fs::FileLock> lock) : lock_(std::move(lock)) {}
+  bool held() const { return lock_ != nullptr; }
+  void release() { lock_.reset(); }
+
+ private:
+  std::unique_ptr<fs::FileLock> lock_;
+};
+
+// ".{name}.lock" beside the project file (a shorter hidden name when that
+// would be too long). The functions below take it beside the file that a
+// linked project path leads to.
+std::filesystem::path project_lock_file(const std::filesystem::path& project);
+
+inline constexpr std::chrono::seconds kSaveLockWait{30};
+
+// Waits up to `wait` while another save of the project runs; past that,
+// Io "the project file is being saved by another program".
+AppResult<ProjectLock> lock_for_save(const std::filesystem::path& project, fs::FileEnv& env,
+                                     std::chrono::milliseconds wait = kSaveLockWait);
+// Without waiting: none while a save runs, or when no lock can be had.
+std::optional<ProjectLock> try_lock_for_save(const std::filesystem::path& project, fs::FileEnv& env);
+
+// The session lock when it is free; an unheld value otherwise.
+ProjectLock lock_session(const std::filesystem::path& project, fs::FileEnv& env);
+// Whether a session (of any program, this one included) holds the project open.
+bool session_lock_held(const std::filesystem::path& project, fs::FileEnv& env);
+
+}  // namespace wrenmoor
