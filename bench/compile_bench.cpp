@@ -1,9 +1,10 @@
 // Compiling the 500,000-word sample project: the whole pipeline of one
 // compile (selection, copies of the blocks, the item list and the writer)
-// for each of the four formats, with the ebook preset's settings so that
+// for each of the six formats, with the ebook preset's settings so that
 // scene breaks are drawn and quotes styled. scripts/bench-compile runs these
-// beside pandoc on the same manuscript; WRENMOOR_BENCH_MARKDOWN=<file>
-// writes that manuscript for it.
+// beside pandoc and LibreOffice on the same manuscript;
+// WRENMOOR_BENCH_MARKDOWN=<file> and WRENMOOR_BENCH_DOCX=<file> write that
+// manuscript for them.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -29,31 +30,43 @@ CompileRequest ebook_request(CompileFormat format) {
   return request;
 }
 
-void BM_Compile(benchmark::State& state, CompileFormat format) {
+// Compiles the sample until the timing settles; the last output is kept.
+std::string run_compiles(benchmark::State& state, const CompileRequest& request) {
   const Project& project = sample();
-  const CompileRequest request = ebook_request(format);
-  std::size_t bytes = 0;
+  std::string last;
   for (auto _ : state) {
     auto out = compile_manuscript(project, request);
     if (!out) {
       state.SkipWithError(out.error().text().c_str());
-      return;
+      return {};
     }
-    bytes = out->size();
     benchmark::DoNotOptimize(out->data());
+    last = std::move(*out);
   }
-  state.counters["output_bytes"] = static_cast<double>(bytes);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+  state.counters["output_bytes"] = static_cast<double>(last.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * last.size()));
+  return last;
+}
 
-  if (const char* path = std::getenv("WRENMOOR_BENCH_MARKDOWN"); path && format == CompileFormat::Markdown) {
-    std::ofstream(path, std::ios::binary) << *compile_manuscript(project, request);
-  }
+// `header_text` beyond Windows-1252 makes the PDF embed font subsets.
+void BM_Compile(benchmark::State& state, CompileFormat format, std::string_view header_text = "") {
+  CompileRequest request = ebook_request(format);
+  request.settings.header_text = header_text;
+  const std::string out = run_compiles(state, request);
+  const char* keep = std::getenv(format == CompileFormat::Markdown ? "WRENMOOR_BENCH_MARKDOWN"
+                                  : format == CompileFormat::Docx   ? "WRENMOOR_BENCH_DOCX"
+                                                                    : "WRENMOOR_BENCH_NONE");
+  if (keep && !out.empty()) std::ofstream(keep, std::ios::binary) << out;
 }
 
 BENCHMARK_CAPTURE(BM_Compile, PlainText, CompileFormat::Txt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, Markdown, CompileFormat::Markdown)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, WebPage, CompileFormat::Html)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compile, Epub, CompileFormat::Epub)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, Word, CompileFormat::Docx)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, Pdf, CompileFormat::Pdf)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, PdfEmbeddedFonts, CompileFormat::Pdf, "\xC5\x81\xC3\xB3" "d\xC5\xBA")  // "Łódź"
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wrenmoor

@@ -9,7 +9,6 @@
 // their medians.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 
 #include "platform/time_zone.h"
 #include "sample_project.h"
+#include "scratch_folder.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "state/open_project.h"
@@ -45,20 +45,13 @@ double median(std::vector<double> values) {
   return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// Settings and backups go to a scratch folder, never the user's own.
+// The project files, in a folder of their own inside the benchmarks' scratch
+// folder (where settings and backups go too, never the user's own).
 struct Scratch {
   std::filesystem::path root;
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wrenmoor-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     name_local_time_zone();  // as the programs do, before any thread
-  }
-  ~Scratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    root = bench::scratch_subfolder("save");
   }
 };
 

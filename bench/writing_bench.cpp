@@ -2,17 +2,14 @@
 // chapter with its current text, the goals read after every save on the
 // 500,000-word sample, and the statistics over ten years of days.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench_app.h"
+#include "heap_count.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
@@ -25,43 +22,6 @@
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "writing/snapshots/snapshots.h"
-
-// Heap accounting for the memory figure of the comparison: counts only
-// while a benchmark switches it on, so the other benchmarks pay one relaxed
-// load per allocation.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<std::int64_t> g_live{0};
-std::atomic<std::int64_t> g_peak{0};
-
-void note_allocation(void* p) {
-  if (!p || !g_counting.load(std::memory_order_relaxed)) return;
-  const auto now = g_live.fetch_add(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed) +
-                   static_cast<std::int64_t>(malloc_usable_size(p));
-  std::int64_t peak = g_peak.load(std::memory_order_relaxed);
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-  }
-}
-void note_release(void* p) {
-  if (!p || !g_counting.load(std::memory_order_relaxed)) return;
-  g_live.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) throw std::bad_alloc();
-  note_allocation(p);
-  return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept {
-  note_release(p);
-  std::free(p);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace wrenmoor {
 namespace {
@@ -130,13 +90,11 @@ void run_diff_snapshot(benchmark::State& state, const std::string& before, const
   const json::Value args{{"documentId", chapter.to_string()}, {"snapshotId", snapshot.to_string()}};
 
   std::size_t reply = 0;
-  g_peak = 0;
-  g_live = 0;
-  g_counting = true;
+  bench::start_heap_count();
   for (auto _ : state) reply = fixture.call(state, "diff_snapshot", args);
-  g_counting = false;
+  bench::stop_heap_count();
   state.counters["reply_kB"] = static_cast<double>(reply) / 1e3;
-  state.counters["peak_heap_MB"] = static_cast<double>(g_peak.load()) / 1e6;
+  state.counters["peak_heap_MB"] = static_cast<double>(bench::heap_peak_bytes()) / 1e6;
 }
 
 void BM_DiffSnapshotOneWordChanged(benchmark::State& state) {

@@ -6,7 +6,13 @@ would, and checks every file with the tool its readers trust:
 - Web Page: html5lib in strict mode, and no script or script link in the
   injection fixture;
 - Markdown: read back by pandoc -f gfm, the expected blocks and text;
-- Plain Text: UTF-8 with line feeds only, equal to its golden file.
+- Plain Text: UTF-8 with line feeds only, equal to its golden file;
+- PDF: qpdf --check, pdftotext gives the expected words in order, pdffonts
+  shows the standard fonts or, for text beyond Windows-1252, the embedded
+  subsets;
+- Word: unzip -t, every XML part well-formed (xmllint), converted to PDF by
+  LibreOffice headless (one start for all files) with the text in it, and
+  read back by pandoc with the text.
 
 Run from the repository; WRENMOOR_HEADLESS names another program, and
 WRENMOOR_KEEP_COMPILED=<folder> keeps the files for a look."""
@@ -16,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import zipfile
 
 import html5lib
@@ -333,11 +340,124 @@ def check_epub_xml(path):
     return problems
 
 
+# Text beyond Windows-1252: the PDF embeds font subsets for it.
+LANGUAGES = {
+    "name": "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac and More",
+    "author": "Zofia \u0141ukasiewicz",
+    "binder": [
+        ("document", "Polski", [para("Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144, "
+                                     "\u0142\u00f3d\u017a i \u0159e\u0161en\u00ed."),
+                                para("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b3\u03c1\u03ac\u03bc\u03bc\u03b1\u03c4\u03b1 "
+                                     "\u0438 \u043a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430."),
+                                para("Cafe\u0301 co\u00adop\u200b \u201cquoted\u201d \u2014 \u20ac5 \u4e2d\u6587"),
+                                quote("\u0416\u0438\u0437\u043d\u044c \u043f\u0440\u0435\u043a\u0440\u0430\u0441\u043d\u0430", "modern")]),
+    ],
+}
+
+# What pdftotext must show, in order, white space aside.
+PDF_WORDS = {
+    "every-block": ["Part One", "A heading", "It was late and the site.", "# not a heading", "- not a list",
+                    "12. not a number", "Stars * and _underscores_ and <tags> & [brackets] and `ticks` ~tilde~ \\ back",
+                    "Quoted line one", "Quoted line two", "first", "second", "apple", "pear", "fenced inside",
+                    "A caption", "After the break. click me", "Framed", "Blank titled chapter.", "Part Two",
+                    "Plain quote", "line one", "line two", "mail and note"],
+    "injection": ["<script>alert(8)</script>", "after"],
+    "languages": ["Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144, \u0142\u00f3d\u017a i \u0159e\u0161en\u00ed.",
+                  "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b3\u03c1\u03ac\u03bc\u03bc\u03b1\u03c4\u03b1 \u0438 "
+                  "\u043a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430.",
+                  "Caf\u00e9 coop \u201cquoted\u201d \u2014 \u20ac5 \u4e2d\u6587",
+                  "\u0416\u0438\u0437\u043d\u044c \u043f\u0440\u0435\u043a\u0440\u0430\u0441\u043d\u0430"],
+}
+
+# Folder titles, which the plain settings leave out.
+FOLDER_TITLES = {"Part One", "Part Two"}
+
+
+def expected_words(label, variant):
+    return [w for w in PDF_WORDS[label] if variant != "plain" or w not in FOLDER_TITLES]
+
+
+def flat(text):
+    """White space as single spaces, composed, without the invisible characters a writer may leave."""
+    text = unicodedata.normalize("NFC", text)
+    return " ".join("".join(c for c in text if c not in "\u00ad\u200b\u200c\u200d\u2060\ufeff").split())
+
+
+def in_order(path, text, phrases):
+    problems = []
+    at = 0
+    for phrase in phrases:
+        found = text.find(flat(phrase), at)
+        if found < 0:
+            problems.append(f"{path}: {phrase!r} missing (or out of order) in {text[at:at + 200]!r}...")
+            break
+        at = found + len(flat(phrase))
+    return problems
+
+
+def check_pdf(path, label, variant):
+    problems = []
+    done = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    if done.returncode != 0 or "No syntax or stream encoding errors" not in done.stdout:
+        problems.append(f"{path}: qpdf --check: {done.stdout}{done.stderr}")
+    text = flat(subprocess.run(["pdftotext", "-enc", "UTF-8", path, "-"], capture_output=True, text=True,
+                               check=True).stdout)
+    problems += in_order(path, text, expected_words(label, variant))
+    rows = subprocess.run(["pdffonts", path], capture_output=True, text=True, check=True).stdout.splitlines()[2:]
+    if label == "languages":
+        if not rows or not all("CID TrueType" in row and "Identity-H" in row and row.split()[-5:-2] == ["yes"] * 3
+                               for row in rows):
+            problems.append(f"{path}: expected embedded subsets with ToUnicode maps, pdffonts gave {rows!r}")
+    elif len(rows) != 7 or not all("Type 1" in row and "WinAnsi" in row and row.split()[-5:-2] == ["no"] * 3
+                                   for row in rows):
+        problems.append(f"{path}: expected the seven standard fonts, not embedded, pdffonts gave {rows!r}")
+    return problems
+
+
+def check_docx(path, label, variant):
+    problems = []
+    done = subprocess.run(["unzip", "-tq", path], capture_output=True, text=True)
+    if done.returncode != 0:
+        problems.append(f"{path}: unzip -t: {done.stdout}{done.stderr}")
+    with zipfile.ZipFile(path) as package:
+        for name in package.namelist():
+            if name.endswith((".xml", ".rels")):
+                done = subprocess.run(["xmllint", "--noout", "-"], input=package.read(name), capture_output=True)
+                if done.returncode != 0:
+                    problems.append(f"{path}!{name}: not well-formed: {done.stderr.decode(errors='replace')}")
+    text = flat(subprocess.run(["pandoc", "-f", "docx", "-t", "plain", "--wrap=none", path], capture_output=True,
+                               text=True, check=True).stdout)
+    problems += in_order(path + " (pandoc)", text, expected_words(label, variant))
+    return problems
+
+
+def check_docx_conversions(work, documents):
+    """LibreOffice turns every Word file into PDF in one start, as a reader would open them."""
+    out = os.path.join(work, "soffice-out")
+    profile = "file://" + os.path.join(work, "soffice-profile")
+    done = subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to", "pdf",
+                           "--outdir", out, *[path for path, _, _ in documents]], capture_output=True, text=True,
+                          timeout=300)
+    if done.returncode != 0:
+        return [f"soffice failed: {done.stdout}{done.stderr}"]
+    problems = []
+    for path, label, variant in documents:
+        pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+        if not os.path.exists(pdf):
+            problems.append(f"{path}: LibreOffice made no PDF")
+            continue
+        text = flat(subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True,
+                                   check=True).stdout)
+        problems += in_order(path + " (LibreOffice)", text, expected_words(label, variant))
+    return problems
+
+
 def main():
     work = tempfile.mkdtemp(prefix="wrenmoor-compiled-")
     keep = os.environ.get("WRENMOOR_KEEP_COMPILED")
     problems = []
     epubs = []
+    documents = []
     try:
         drive = Headless(work)
         for label, fixture in (("every-block", EVERY_BLOCK), ("injection", INJECTION)):
@@ -355,6 +475,10 @@ def main():
                 text = compile_to(drive, stem + ".txt", "txt", settings, **request)
                 golden = f"reader-{label}-{name}.txt"
                 problems += check_plain_text(text, golden if os.path.exists(os.path.join(GOLDEN, golden)) else None)
+                pdf = compile_to(drive, stem + ".pdf", "pdf", settings, **request)
+                problems += check_pdf(pdf, label, name)
+                documents.append((compile_to(drive, stem + ".docx", "docx", settings, **request), label, name))
+                problems += check_docx(documents[-1][0], label, name)
                 markdown = compile_to(drive, stem + ".md", "markdown", settings, **request)
                 if label == "every-block" and name == "all-on":
                     problems += check_markdown(markdown, EXPECTED_MARKDOWN, EXPECTED_LINKS)
@@ -369,7 +493,22 @@ def main():
             ("document", "", [para("Only text.")])])]})
         epubs.append(compile_to(drive, os.path.join(folder, "blank.epub"), "epub", dict(ALL_ON, title_page=True)))
         problems += check_html(compile_to(drive, os.path.join(folder, "blank.html"), "html", ALL_ON), False)
+        folder = os.path.join(work, "languages")
+        os.makedirs(folder)
+        build_project(drive, folder, LANGUAGES)
+        for name, settings in (("all-on", ALL_ON), ("plain", PLAIN)):
+            stem = os.path.join(folder, name)
+            problems += check_pdf(compile_to(drive, stem + ".pdf", "pdf", settings), "languages", name)
+            documents.append((compile_to(drive, stem + ".docx", "docx", settings), "languages", name))
+            problems += check_docx(documents[-1][0], "languages", name)
         drive.close()
+        # Names must differ: LibreOffice writes each PDF beside the others.
+        named = []
+        for path, label, variant in documents:
+            unique = os.path.join(work, f"{len(named):02}-{os.path.basename(path)}")
+            shutil.copy(path, unique)
+            named.append((unique, label, variant))
+        problems += check_docx_conversions(work, named)
 
         done = subprocess.run(["java", "-cp", EPUBCHECK_JAR, os.path.join(ROOT, "scripts", "checks", "EpubCheckAll.java"),
                                *epubs], capture_output=True, text=True)
@@ -385,7 +524,8 @@ def main():
         print("compiled files:", problem, file=sys.stderr)
     if problems:
         return 1
-    print(f"compiled files: {len(epubs)} books, their pages, Markdown and Plain Text read back by their readers")
+    print(f"compiled files: {len(epubs)} books, their pages, Markdown, Plain Text, {len(documents)} PDF and "
+          f"{len(documents)} Word files read back by their readers")
     return 0
 
 

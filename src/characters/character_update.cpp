@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/lower_case.h"
 #include "characters/colours.h"
 #include "characters/names.h"
 #include "characters/sheets.h"
@@ -99,7 +100,7 @@ AppResult<CharacterChange> check_character_change(UpdateCharacterArgs args, cons
   change.picture = std::move(picture);
   if (args.color) {
     if (!is_valid_colour(*args.color)) return std::unexpected(AppError::other("invalid colour"));
-    change.color = lower_case_full(*args.color);
+    change.color = lower_case(*args.color);
   }
   if (args.name) {
     change.name = join_words(*args.name);

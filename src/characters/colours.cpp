@@ -4,33 +4,20 @@
 #include <cstddef>
 #include <optional>
 
+#include "base/ascii.h"
 #include "characters/sheets.h"
 
 namespace wrenmoor {
 
 namespace {
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The card's colour in small letters when it is a valid one.
 std::optional<std::string> own_colour(const Document& character) {
   if (!character.character || !is_valid_colour(character.character->color)) return std::nullopt;
-  return ascii_lower(character.character->color);
+  return ascii_lowercase(character.character->color);
 }
 
 }  // namespace
-
-bool is_valid_colour(std::string_view colour) {
-  return colour.size() == 7 && colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), is_hex_digit);
-}
 
 std::vector<std::string> assign_default_colours(std::span<const Document* const> characters) {
   std::array<std::size_t, CHARACTER_PALETTE.size()> uses{};

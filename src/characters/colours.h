@@ -18,9 +18,6 @@ inline constexpr std::array<std::string_view, 12> CHARACTER_PALETTE = {
     "#2f9aa0", "#c060a1", "#7d9440", "#5a62c4", "#a0694a", "#5f8aa6",
 };
 
-// "#" and six ASCII hexadecimal digits, in either case.
-bool is_valid_colour(std::string_view colour);
-
 // One colour per character, in the order given: its own colour in small
 // letters when valid, else the palette colour used least so far.
 std::vector<std::string> assign_default_colours(std::span<const Document* const> characters);

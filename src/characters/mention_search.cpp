@@ -6,54 +6,29 @@
 #include <optional>
 #include <unordered_map>
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <fmt/format.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "json/utf8.h"
+#include "text/regex.h"
 
 namespace wrenmoor {
 
 namespace {
-
-struct CodeFree {
-  void operator()(pcre2_code* p) const { pcre2_code_free(p); }
-};
-struct MatchDataFree {
-  void operator()(pcre2_match_data* p) const { pcre2_match_data_free(p); }
-};
-struct MatchContextFree {
-  void operator()(pcre2_match_context* p) const { pcre2_match_context_free(p); }
-};
-struct CompileContextFree {
-  void operator()(pcre2_compile_context* p) const { pcre2_compile_context_free(p); }
-};
 
 // Letters, marks, decimal digits, connector punctuation and the two joining
 // controls: a name must not touch one of these on either side.
 constexpr std::string_view kWordCharacter = R"([\p{L}\p{M}\p{Nd}\p{Pc}\x{200C}\x{200D}])";
 constexpr std::string_view kSpace = R"([ \t\x{a0}]+)";
 
-std::string engine_message(int code) {
-  std::array<PCRE2_UCHAR, 256> buffer{};
-  const int length = pcre2_get_error_message(code, buffer.data(), buffer.size());
-  if (length < 0) return fmt::format("error {}", code);
-  return std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(length));
-}
-
-AppError search_failure(int code) {
-  return AppError::other("Could not search for character names: " + engine_message(code));
+AppError search_failure(const RegexError& error) {
+  return AppError::other("Could not search for character names: " + error.message());
 }
 
 // The limits after which a smaller expression may still succeed.
-bool is_limit(int code) {
-  return code == PCRE2_ERROR_MATCHLIMIT || code == PCRE2_ERROR_DEPTHLIMIT || code == PCRE2_ERROR_HEAPLIMIT ||
-         code == PCRE2_ERROR_JIT_STACKLIMIT;
-}
+bool is_limit(int code) { return RegexError{code}.is_limit(); }
 
 std::vector<char32_t> code_points(std::string_view text) {
   std::vector<char32_t> out;
@@ -190,9 +165,9 @@ std::string mention_form_pattern(std::string_view form) {
 }
 
 struct MentionSearch::Expression {
-  std::unique_ptr<pcre2_code, CodeFree> code;
-  std::unique_ptr<pcre2_match_data, MatchDataFree> match;
-  std::unique_ptr<pcre2_match_context, MatchContextFree> context;
+  explicit Expression(Regex compiled) : regex(std::move(compiled)), matcher(regex) {}
+  Regex regex;
+  RegexMatcher matcher;
   std::size_t first = 0;
   std::size_t last = 0;
 };
@@ -215,29 +190,21 @@ AppResult<MentionSearch> MentionSearch::build(std::vector<std::string> forms, Me
 
 AppResult<void> MentionSearch::compile_range(std::size_t first, std::size_t last, std::vector<Expression>& out) const {
   const std::string pattern = range_pattern(forms_, first, last);
-  std::unique_ptr<pcre2_compile_context, CompileContextFree> compile_context(pcre2_compile_context_create(nullptr));
-  if (!compile_context) return std::unexpected(search_failure(PCRE2_ERROR_NOMEMORY));
-  if (limits_.max_pattern_length > 0) pcre2_set_max_pattern_length(compile_context.get(), limits_.max_pattern_length);
-  int error = 0;
-  PCRE2_SIZE offset = 0;
-  std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
-                                                           pattern.size(), PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF,
-                                                           &error, &offset, compile_context.get()));
-  if (!code) {
+  auto compiled = Regex::compile(pattern,
+                                 RegexOptions{.allow_invalid_utf = true,
+                                              .max_pattern_length = limits_.max_pattern_length,
+                                              .jit = limits_.compile_to_machine_code},
+                                 RegexLimits{.match_limit = limits_.match_limit});
+  if (!compiled) {
     // Too many forms for one expression: the two halves, each in its place.
-    if (last - first < 2) return std::unexpected(search_failure(error));
+    if (last - first < 2 || compiled.error().is_out_of_memory()) {
+      return std::unexpected(search_failure(compiled.error()));
+    }
     const std::size_t middle = first + (last - first) / 2;
     if (auto done = compile_range(first, middle, out); !done) return done;
     return compile_range(middle, last, out);
   }
-  // Where the JIT is not available the interpreter finds the same matches.
-  if (limits_.compile_to_machine_code) (void)pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
-  Expression expression;
-  expression.match.reset(pcre2_match_data_create(1, nullptr));
-  expression.context.reset(pcre2_match_context_create(nullptr));
-  if (!expression.match || !expression.context) return std::unexpected(search_failure(PCRE2_ERROR_NOMEMORY));
-  pcre2_set_match_limit(expression.context.get(), limits_.match_limit);
-  expression.code = std::move(code);
+  Expression expression(std::move(*compiled));
   expression.first = first;
   expression.last = last;
   out.push_back(std::move(expression));
@@ -284,29 +251,21 @@ AppResult<void> MentionSearch::find_all(std::string_view text, std::vector<Menti
     out.clear();
     const int code = scan(text, out);
     if (code == 0) return {};
-    if (!is_limit(code)) return std::unexpected(search_failure(code));
+    if (!is_limit(code)) return std::unexpected(search_failure(RegexError{code}));
     // Smaller expressions need fewer steps per place; once every one holds a
     // single form there is nothing left to try.
     auto split = split_expressions();
     if (!split) return std::unexpected(std::move(split.error()));
-    if (!*split) return std::unexpected(search_failure(code));
+    if (!*split) return std::unexpected(search_failure(RegexError{code}));
   }
 }
 
 int MentionSearch::scan(std::string_view text, std::vector<MentionMatch>& out) {
-  const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   std::vector<Pending> next(expressions_.size());
   const auto search = [&](std::size_t e, std::size_t from) -> int {
-    Expression& expression = expressions_[e];
-    const int rc = pcre2_match(expression.code.get(), subject, text.size(), from, 0, expression.match.get(),
-                               expression.context.get());
-    if (rc == PCRE2_ERROR_NOMATCH) {
-      next[e].found = false;
-      return 0;
-    }
-    if (rc < 0) return rc;
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(expression.match.get());
-    next[e] = Pending{ovector[0], ovector[1], true};
+    auto found = expressions_[e].matcher.find(text, from);
+    if (!found) return found.error().code;
+    next[e] = *found ? Pending{(*found)->start, (*found)->end, true} : Pending{};
     return 0;
   };
   for (std::size_t e = 0; e < expressions_.size(); ++e) {
@@ -323,7 +282,7 @@ int MentionSearch::scan(std::string_view text, std::vector<MentionMatch>& out) {
     if (!best) return 0;
     const Pending taken = next[*best];
     // Forms are never empty; an empty match would never move on.
-    if (taken.end <= taken.start) return PCRE2_ERROR_INTERNAL;
+    if (taken.end <= taken.start) return RegexError::internal().code;
     out.push_back(MentionMatch{taken.start, taken.end});
     for (std::size_t e = 0; e < next.size(); ++e) {
       if (!next[e].found || next[e].start >= taken.end) continue;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/log.h"
+#include "base/lower_case.h"
 #include "characters/colours.h"
 #include "characters/names.h"
 #include "characters/sheets.h"
@@ -39,14 +40,14 @@ NameForms register_name_forms(const std::vector<const Document*>& characters) {
   for (std::size_t i = 0; i < characters.size(); ++i) {
     std::string full = join_words(characters[i]->title);
     if (full.empty()) continue;
-    std::string key = lower_case_full(full);
+    std::string key = lower_case(full);
     if (seen.insert(key).second) add(i, std::move(full), std::move(key));
   }
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const auto& card = characters[i]->character;
     if (!card || !card->aliases) continue;
     for (std::string& alias : clean_aliases(characters[i]->title, *card->aliases)) {
-      std::string key = lower_case_full(alias);
+      std::string key = lower_case(alias);
       if (seen.insert(key).second) add(i, std::move(alias), std::move(key));
     }
   }
@@ -63,7 +64,7 @@ NameForms register_name_forms(const std::vector<const Document*>& characters) {
     const auto& card = characters[i]->character;
     if (card && card->aliases) continue;
     for (std::string& form : derive_short_name(characters[i]->title)) {
-      std::string key = lower_case_full(form);
+      std::string key = lower_case(form);
       ++uses[key];
       candidates.push_back({i, std::move(form), std::move(key)});
     }

@@ -4,10 +4,9 @@
 #include <optional>
 #include <unordered_set>
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
+#include "base/lower_case.h"
 #include "json/utf8.h"
 #include "project/model/word_count.h"
 
@@ -20,15 +19,11 @@ constexpr bool no_empty_entries(auto const& list) {
 }
 static_assert(no_empty_entries(NAME_TITLES), "the title list has exactly its 76 entries");
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The word with its trailing full stops removed, in small letters: the form
 // in which titles and articles are compared.
 std::string title_key(std::string_view word) {
   while (!word.empty() && word.back() == '.') word.remove_suffix(1);
-  return lower_case_full(word);
+  return lower_case(word);
 }
 
 bool is_article(std::string_view word) {
@@ -78,22 +73,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
 
 std::string join_words(std::string_view text) { return join(split_words(text), 0); }
 
-std::string lower_case_full(std::string_view text) {
-  if (is_ascii(text)) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  unicode.toLower(icu::Locale::getRoot());
-  std::string out;
-  unicode.toUTF8String(out);
-  return out;
-}
-
-std::string name_key(std::string_view text) { return lower_case_full(join_words(text)); }
+std::string name_key(std::string_view text) { return lower_case(join_words(text)); }
 
 std::vector<std::string> clean_aliases(std::string_view name, const std::vector<std::string>& aliases) {
   std::unordered_set<std::string> seen{name_key(name)};
@@ -101,7 +81,7 @@ std::vector<std::string> clean_aliases(std::string_view name, const std::vector<
   for (const std::string& alias : aliases) {
     std::string joined = join_words(alias);
     if (joined.empty()) continue;
-    if (!seen.insert(lower_case_full(joined)).second) continue;
+    if (!seen.insert(lower_case(joined)).second) continue;
     kept.push_back(std::move(joined));
   }
   return kept;

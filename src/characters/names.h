@@ -32,9 +32,6 @@ std::vector<std::string_view> split_words(std::string_view text);
 // The words of the text joined by single spaces.
 std::string join_words(std::string_view text);
 
-// Lower case by the full Unicode rules (final sigma included).
-std::string lower_case_full(std::string_view text);
-
 // The comparison key of a name: its words joined by single spaces, in small
 // letters.
 std::string name_key(std::string_view text);

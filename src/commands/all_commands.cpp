@@ -6,6 +6,7 @@
 #include "commands/documents/binder_commands.h"
 #include "commands/goals/goal_commands.h"
 #include "commands/images/image_commands.h"
+#include "commands/import/import_commands.h"
 #include "commands/organization/organization_commands.h"
 #include "commands/preferences/preferences_commands.h"
 #include "commands/project/lifecycle_commands.h"
@@ -28,6 +29,7 @@ void register_all_commands(CommandRouter& router) {
   register_document_commands(router);
   register_goal_commands(router);
   register_image_commands(router);
+  register_import_commands(router);
   register_organization_commands(router);
   register_preferences_commands(router);
   register_project_commands(router);

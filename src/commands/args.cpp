@@ -21,8 +21,8 @@ ArgResult<std::optional<json::Node>> Args::lookup(std::string_view key, bool req
   return v;
 }
 
-std::optional<Rejection> Args::duplicate_refusal(std::string_view key) const {
-  const json::DuplicateMember* d = call_.duplicate_under(key);
+std::optional<Rejection> Args::duplicate_refusal(std::string_view key, bool names_are_keys) const {
+  const json::DuplicateMember* d = call_.duplicate_under(key, names_are_keys);
   if (!d) return std::nullopt;
   return refusal(key, fmt::format("duplicate field `{}`", d->name));
 }

@@ -21,17 +21,37 @@ namespace wrenmoor {
 template <class T>
 using ArgResult = std::expected<T, Rejection>;
 
+// A member named twice inside an object argument: refused with the shell's
+// "duplicate field" text, or counted once with its last value, as the
+// records of the characters and the relationship map are read.
+enum class Repeats { Refused, LastCounts };
+
 class Args {
  public:
   explicit Args(const CommandCall& call) : call_(call) {}
 
   // A required argument read by `read` (a json reader returning json::Result).
   template <class F>
-  auto required(std::string_view key, F&& read) const
+  auto required(std::string_view key, F&& read, Repeats repeats = Repeats::Refused) const
       -> ArgResult<typename decltype(read(std::declval<const json::Node&>()))::value_type> {
     auto found = lookup(key, true);
     if (!found) return std::unexpected(std::move(found.error()));
-    if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
+    if (repeats == Repeats::Refused) {
+      if (auto refused = duplicate_refusal(key)) return std::unexpected(std::move(*refused));
+    }
+    auto r = read(**found);
+    if (!r) return std::unexpected(refusal(key, r.error()));
+    return std::move(*r);
+  }
+
+  // A required map argument: its member names are data, so a name given
+  // twice keeps its last value instead of being refused.
+  template <class F>
+  auto required_map(std::string_view key, F&& read) const
+      -> ArgResult<typename decltype(read(std::declval<const json::Node&>()))::value_type> {
+    auto found = lookup(key, true);
+    if (!found) return std::unexpected(std::move(found.error()));
+    if (auto refused = duplicate_refusal(key, true)) return std::unexpected(std::move(*refused));
     auto r = read(**found);
     if (!r) return std::unexpected(refusal(key, r.error()));
     return std::move(*r);
@@ -68,7 +88,7 @@ class Args {
   // The member under `key`: nothing when absent and not required.
   ArgResult<std::optional<json::Node>> lookup(std::string_view key, bool required) const;
   // "duplicate field `{name}`" for a member named twice inside the argument.
-  std::optional<Rejection> duplicate_refusal(std::string_view key) const;
+  std::optional<Rejection> duplicate_refusal(std::string_view key, bool names_are_keys = false) const;
 
   const CommandCall& call_;
 };

@@ -47,7 +47,7 @@ std::optional<json::Node> CommandCall::member(std::string_view key) const {
   return args->find(key);
 }
 
-const json::DuplicateMember* CommandCall::duplicate_under(std::string_view key) const {
+const json::DuplicateMember* CommandCall::duplicate_under(std::string_view key, bool names_are_keys) const {
   if (duplicates_.empty()) return nullptr;
   // JSON pointer form of the key: '~' as "~0", '/' as "~1".
   std::string prefix = "/";
@@ -58,7 +58,8 @@ const json::DuplicateMember* CommandCall::duplicate_under(std::string_view key) 
   }
   for (const auto& d : duplicates_) {
     std::string_view p = d.object_pointer;
-    if (p == prefix || (p.starts_with(prefix) && p[prefix.size()] == '/')) return &d;
+    if ((p == prefix && !names_are_keys) || (p.starts_with(prefix) && p.size() > prefix.size() && p[prefix.size()] == '/'))
+      return &d;
   }
   return nullptr;
 }

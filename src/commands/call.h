@@ -56,7 +56,9 @@ class CommandCall {
   // payload is raw bytes or not an object).
   std::optional<json::Node> member(std::string_view key) const;
   // The first member name repeated inside the argument under `key`.
-  const json::DuplicateMember* duplicate_under(std::string_view key) const;
+  // With `names_are_keys`, names repeated in that object itself are allowed
+  // (a map, whose later value counts), only those deeper down are reported.
+  const json::DuplicateMember* duplicate_under(std::string_view key, bool names_are_keys = false) const;
 
   // Answers the page; only the first answer counts.
   void answer(Answer answer);

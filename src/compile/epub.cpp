@@ -8,7 +8,6 @@
 #include "compile/html_escape.h"
 #include "compile/html_items.h"
 #include "compile/items.h"
-#include "json/time.h"
 #include "project/model/word_count.h"
 #include "storage/archive/parallel.h"
 #include "storage/zip/writer.h"
@@ -24,9 +23,6 @@ constexpr std::string_view kContainer =
     "<rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>\n"
     "</rootfiles>\n"
     "</container>\n";
-
-// "2026-03-01T09:05:00Z": whole seconds, as the package's stamp must be.
-std::string utc_stamp_now() { return Timestamp{Timestamp::now().seconds, 0}.to_rfc3339(); }
 
 }  // namespace
 
@@ -163,7 +159,7 @@ AppResult<std::string> write_epub(const CompileJob& job) {
   }
   members.emplace_back("OEBPS/nav.xhtml", epub_nav_document(job, chapters));
   members.emplace_back("OEBPS/toc.ncx", epub_ncx(job, chapters));
-  members.emplace_back("OEBPS/content.opf", epub_package_document(job, chapters, utc_stamp_now()));
+  members.emplace_back("OEBPS/content.opf", epub_package_document(job, chapters, compile_stamp_now()));
 
   // Chapters are compressed side by side, each worker with its own
   // compressor; the archive lists them in order.

@@ -18,10 +18,6 @@ namespace wrenmoor {
 
 namespace {
 
-bool has_mark(const Span& span, MarkKind kind) {
-  return std::any_of(span.marks.begin(), span.marks.end(), [&](const Mark& m) { return m.kind == kind; });
-}
-
 // "Block Quote 2" gives "block-quote-2".
 std::string style_slug(std::string_view style) {
   std::string slug;
@@ -173,11 +169,11 @@ void append_html_inline(std::string& out, const std::vector<Span>& spans, bool k
       out += "\">";
     }
     for (const Wrap& wrap : kWraps) {
-      if (has_mark(span, wrap.kind)) fmt::format_to(std::back_inserter(out), "<{}>", wrap.tag);
+      if (span_has_mark(span, wrap.kind)) fmt::format_to(std::back_inserter(out), "<{}>", wrap.tag);
     }
     append_html_escaped(out, span.text);
     for (auto it = std::rbegin(kWraps); it != std::rend(kWraps); ++it) {
-      if (has_mark(span, it->kind)) fmt::format_to(std::back_inserter(out), "</{}>", it->tag);
+      if (span_has_mark(span, it->kind)) fmt::format_to(std::back_inserter(out), "</{}>", it->tag);
     }
     if (target) out += "</a>";
   }

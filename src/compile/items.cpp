@@ -46,6 +46,10 @@ std::string to_upper_text(std::string_view text) {
   return std::string(text);
 }
 
+bool span_has_mark(const Span& span, MarkKind kind) {
+  return std::any_of(span.marks.begin(), span.marks.end(), [&](const Mark& m) { return m.kind == kind; });
+}
+
 void append_span_texts(std::string& out, const std::vector<Span>& spans) {
   for (const Span& span : spans) out += span.text;
 }

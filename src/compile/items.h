@@ -36,6 +36,9 @@ std::vector<ManuscriptItem> build_manuscript_items(const CompileJob& job);
 // The text in upper case by the full Unicode mapping ("ß" becomes "SS").
 std::string to_upper_text(std::string_view text);
 
+// True when the span carries a mark of this kind.
+bool span_has_mark(const Span& span, MarkKind kind);
+
 // The concatenated texts of the spans.
 std::string span_texts(const std::vector<Span>& spans);
 void append_span_texts(std::string& out, const std::vector<Span>& spans);

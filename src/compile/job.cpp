@@ -1,5 +1,6 @@
 #include "compile/job.h"
 
+#include "json/time.h"
 #include "project/model/binder.h"
 #include "project/model/word_count.h"
 
@@ -13,6 +14,8 @@ std::optional<std::string_view> printed_author(const CompileJob& job) {
 std::string_view title_or_untitled(std::string_view title) {
   return trim_white_space(title).empty() ? std::string_view("Untitled") : title;
 }
+
+std::string compile_stamp_now() { return Timestamp{Timestamp::now().seconds, 0}.to_rfc3339(); }
 
 void collect_compile_entries(const Project& project, const Uuid& parent, std::size_t depth,
                              const std::unordered_set<Uuid>& include, std::vector<CompileEntry>& entries) {

@@ -39,6 +39,9 @@ std::optional<std::string_view> printed_author(const CompileJob& job);
 // or "Untitled" when it is blank.
 std::string_view title_or_untitled(std::string_view title);
 
+// The time of the compile in UTC, whole seconds: "2026-03-01T09:05:00Z".
+std::string compile_stamp_now();
+
 // Appends the items below `parent` in binder order (a pre-order walk), each
 // at its depth counted from `depth`; with a non-empty `include` only the
 // listed items, while the walk still goes through the others.

@@ -1,8 +1,8 @@
 #include "compile/pipeline.h"
 
-#include <fmt/format.h>
-
+#include "compile/docx/writer.h"
 #include "compile/epub.h"
+#include "compile/pdf/writer.h"
 #include "compile/text/markdown.h"
 #include "compile/text/plain_text.h"
 #include "compile/web_page.h"
@@ -15,11 +15,10 @@ AppResult<std::string> write_compiled(const CompileJob& job, CompileFormat forma
     case CompileFormat::Markdown: return write_markdown(job);
     case CompileFormat::Html: return write_web_page(job);
     case CompileFormat::Epub: return write_epub(job);
-    case CompileFormat::Docx:
-    case CompileFormat::Pdf: break;
+    case CompileFormat::Docx: return write_docx(job);
+    case CompileFormat::Pdf: return write_pdf(job, Timestamp::now());
   }
-  return std::unexpected(AppError::other(
-      fmt::format("compiling to {} is not available yet", compile_format_file_type(format, false))));
+  return std::unexpected(AppError::other("unknown compile format"));
 }
 
 AppResult<std::string> compile_manuscript(const Project& project, const CompileRequest& request) {

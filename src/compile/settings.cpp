@@ -219,8 +219,8 @@ bool is_language_tag(std::string_view tag) {
 }
 
 PageDimensions page_dimensions(std::string_view page_size) {
-  if (page_size == "a4") return {595.2756f, 841.8898f};
-  if (page_size == "a5") return {419.5276f, 595.2756f};
+  if (page_size == "a4") return {595.28f, 841.89f};
+  if (page_size == "a5") return {419.53f, 595.28f};
   return {612.0f, 792.0f};
 }
 

@@ -27,4 +27,8 @@ std::string replace_invalid_utf8(std::string_view text);
 // The number of characters (a malformed byte counts as one).
 std::size_t code_point_count(std::string_view text);
 
+// Appends the UTF-8 form of a scalar value; a surrogate or a value beyond
+// U+10FFFF becomes U+FFFD.
+void append_utf8(std::string& out, char32_t c);
+
 }  // namespace wrenmoor

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "json/utf8.h"
 #include "json/write.h"
-#include "organization/ascii_case.h"
 #include "project/model/binder.h"
 #include "project/model/plain_text.h"
 #include "project/model/word_count.h"

@@ -4,8 +4,7 @@
 #include <optional>
 #include <unordered_set>
 
-#include "characters/colours.h"
-#include "organization/ascii_case.h"
+#include "base/ascii.h"
 #include "project/model/json_support.h"
 #include "project/model/manifest_json.h"
 #include "project/model/word_count.h"
@@ -22,7 +21,9 @@ struct PreparedRename {
   std::string to;
 };
 
-// The renames that can change something, with their new names trimmed.
+// The renames that can change something, with their new names trimmed. The
+// empty text is no name but a document without a label or status, which no
+// rename gives one.
 std::vector<PreparedRename> prepare(const std::vector<Rename>& renames) {
   std::vector<PreparedRename> out;
   for (const Rename& r : renames) {
@@ -30,7 +31,7 @@ std::vector<PreparedRename> prepare(const std::vector<Rename>& renames) {
     if (r.kind == "label") kind = RenameKind::Label;
     if (r.kind == "status") kind = RenameKind::Status;
     const std::string_view to = trim_white_space(r.to);
-    if (!kind || to.empty() || to == r.from) continue;
+    if (!kind || r.from.empty() || to.empty() || to == r.from) continue;
     out.push_back({*kind, r.from, std::string(to)});
   }
   return out;

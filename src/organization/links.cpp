@@ -1,19 +1,17 @@
 #include "organization/links.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <algorithm>
 #include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/log.h"
-#include "organization/ascii_case.h"
 #include "project/model/plain_text.h"
 #include "project/model/rows.h"
 #include "project/model/word_count.h"
+#include "text/regex.h"
 
 namespace wrenmoor {
 
@@ -28,26 +26,12 @@ constexpr std::size_t kContextChars = 50;
 spdlog::logger& logger() { return log::target("wrenmoor_lib::organization"); }
 
 // The compiled pattern, built once and shared for the life of the process.
-struct LinkPattern {
-  pcre2_code* code = nullptr;
-  pcre2_match_context* context = nullptr;
-};
-
-const LinkPattern& link_pattern() {
-  static const LinkPattern pattern = [] {
-    int error = 0;
-    PCRE2_SIZE offset = 0;
-    LinkPattern p;
-    p.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kLinkRegex.data()), kLinkRegex.size(),
-                           PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr);
-    if (!p.code) log::fatal("valid link regex");
-    // Without JIT the interpreter gives the same matches, only slower.
-    pcre2_jit_compile(p.code, PCRE2_JIT_COMPLETE);
-    p.context = pcre2_match_context_create(nullptr);
-    if (!p.context) log::fatal("valid link regex");
-    pcre2_set_match_limit(p.context, kMatchLimit);
-    pcre2_set_depth_limit(p.context, kDepthLimit);
-    return p;
+const Regex& link_pattern() {
+  static const Regex pattern = [] {
+    auto compiled = Regex::compile(kLinkRegex, RegexOptions{.allow_invalid_utf = true},
+                                   RegexLimits{.match_limit = kMatchLimit, .depth_limit = kDepthLimit});
+    if (!compiled) log::fatal("valid link regex");
+    return std::move(*compiled);
   }();
   return pattern;
 }
@@ -55,29 +39,28 @@ const LinkPattern& link_pattern() {
 // Match data for the shared pattern, reused across the texts of one call.
 class LinkScanner {
  public:
-  LinkScanner() : data_(pcre2_match_data_create_from_pattern(link_pattern().code, nullptr), pcre2_match_data_free) {}
+  LinkScanner() : matcher_(link_pattern()) {}
 
   // Calls visit(match) for each link until it returns false.
   template <class Visit>
   void scan(std::string_view text, Visit visit) {
-    if (!data_) return;
-    const LinkPattern& pattern = link_pattern();
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    for (PCRE2_SIZE from = 0; from < text.size();) {
-      const int rc = pcre2_match(pattern.code, subject, text.size(), from, 0, data_.get(), pattern.context);
-      if (rc == PCRE2_ERROR_NOMATCH) return;
-      if (rc < 0) {
-        logger().warn("Link search stopped early (PCRE2 error {})", rc);
+    for (std::size_t from = 0; from < text.size();) {
+      auto found = matcher_.find(text, from);
+      if (!found) {
+        logger().warn("Link search stopped early (PCRE2 error {})", found.error().code);
         return;
       }
-      const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data_.get());
-      if (!visit(LinkMatch{ov[0], ov[1], text.substr(ov[2], ov[3] - ov[2])})) return;
-      from = ov[1];
+      if (!*found) return;
+      const RegexSpan target = matcher_.group(1).value_or(RegexSpan{});
+      if (!visit(LinkMatch{(*found)->start, (*found)->end, text.substr(target.start, target.end - target.start)})) {
+        return;
+      }
+      from = (*found)->end;
     }
   }
 
  private:
-  std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> data_;
+  RegexMatcher matcher_;
 };
 
 // A title or target as the link rule compares it: trimmed, A–Z lower-cased.

@@ -7,9 +7,9 @@
 
 #include <unicode/uchar.h>
 
+#include "base/ascii.h"
 #include "json/utf8.h"
 #include "json/write.h"
-#include "organization/ascii_case.h"
 #include "project/model/word_count.h"
 #include "storage/archive/metadata_json.h"
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include <fmt/format.h>
-#include <glib.h>
 
+#include "base/lower_case.h"
 #include "json/write.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/fs_names.h"
@@ -37,14 +37,6 @@ constexpr std::size_t kMaxExaminedEntries = 500;
 
 // File names hold at most 255 bytes; this leaves room for " NNNN.wmr".
 constexpr std::size_t kMaxBaseNameBytes = 245;
-
-// Unicode lower case of (well-formed) UTF-8 text.
-std::string lower_case(std::string_view text) {
-  gchar* lowered = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
-  std::string out(lowered);
-  g_free(lowered);
-  return out;
-}
 
 }  // namespace
 

@@ -64,10 +64,14 @@ std::uint64_t fingerprint_relationship_map(const RelationshipMap& map) {
   return fingerprint_json_text(text);
 }
 
+std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents) {
+  std::map<Uuid, std::uint64_t> out;
+  for (auto& [id, print] : document_prints(documents)) out.emplace_hint(out.end(), id, print);
+  return out;
+}
+
 SyncFingerprints compute_fingerprints(const Project& project) {
-  std::map<Uuid, std::uint64_t> documents;
-  for (auto& [id, print] : document_prints(project.documents)) documents.emplace_hint(documents.end(), id, print);
-  return compute_fingerprints(project, std::move(documents));
+  return compute_fingerprints(project, fingerprint_documents(project.documents));
 }
 
 SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints) {
@@ -77,6 +81,16 @@ SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std
   out.collections = fingerprint_collections(project.collections);
   out.timeline = fingerprint_timeline(project.timeline);
   out.relationship_map = fingerprint_relationship_map(project.relationship_map);
+  return out;
+}
+
+SyncFingerprints compute_fingerprints_as_saved(const Project& project, std::uint32_t backup_count) {
+  SyncFingerprints out = compute_fingerprints(project);
+  if (project.manifest.config.backup_count != backup_count) {
+    Manifest saved = project.manifest;
+    saved.config.backup_count = backup_count;
+    out.project_settings = fingerprint_project_settings(saved);
+  }
   return out;
 }
 

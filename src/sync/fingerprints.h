@@ -25,8 +25,17 @@ std::uint64_t fingerprint_collections(const std::vector<Collection>& collections
 std::uint64_t fingerprint_timeline(const std::vector<TimelineEvent>& events);
 std::uint64_t fingerprint_relationship_map(const RelationshipMap& map);
 
+// Each document's fingerprint by id (spread over a few threads for a long book).
+std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents);
+
 SyncFingerprints compute_fingerprints(const Project& project);
 // The same with the documents' fingerprints already worked out.
 SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints);
+
+// The fingerprints of the project as a save with this backup count would
+// write it. A save puts the settings' count into the file, and so into the
+// merge base, while the open project keeps its own: compared as it is, the
+// open project would seem to have changed its settings.
+SyncFingerprints compute_fingerprints_as_saved(const Project& project, std::uint32_t backup_count);
 
 }  // namespace wrenmoor

@@ -37,9 +37,7 @@ AppResult<void> replace_project_content(AppState& state, Project project) {
   auto session = state.session->write();
   if (session->read_only) return std::unexpected(AppError::read_only());
   if (!session->project) return std::unexpected(AppError::project_not_open());
-  project.session_started_at = session->project->session_started_at;
-  project.session_added = session->project->session_added;
-  project.session_removed = session->project->session_removed;
+  keep_writing_session(project, *session->project);
   session->project = std::move(project);
   session->dirty = true;
   return {};

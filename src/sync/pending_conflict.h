@@ -6,11 +6,15 @@
 
 #include "project/model/project.h"
 #include "sync/file_state.h"
+#include "sync/fingerprints.h"
 
 namespace wrenmoor {
 
 struct PendingConflict {
   Project other;
+  // Its fingerprints, taken when it was read: the merge base once it is
+  // merged with the project file.
+  SyncFingerprints other_prints;
   // The conflict copy's path; none when the other version is the project
   // file itself as it is now on disk.
   std::optional<std::filesystem::path> copy_path;

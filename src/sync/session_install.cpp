@@ -27,10 +27,15 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 }
 
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
-                             FileState file_state, bool read_only,
-                             std::optional<std::map<Uuid, std::uint64_t>> document_prints) {
-  session.merge_base = document_prints ? compute_fingerprints(project, std::move(*document_prints))
-                                       : compute_fingerprints(project);
+                             FileState file_state, bool read_only) {
+  SyncFingerprints merge_base = compute_fingerprints(project);
+  install_session_project(session, std::move(project), std::move(merge_base), path, std::move(file_state),
+                          read_only);
+}
+
+void install_session_project(ProjectSession& session, Project project, SyncFingerprints merge_base,
+                             const std::filesystem::path& path, FileState file_state, bool read_only) {
+  session.merge_base = std::move(merge_base);
   session.project = std::move(project);
   session.path = path;
   session.dirty = false;

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <optional>
 
 #include "base/error.h"
 #include "project/model/project.h"
 #include "state/app_state.h"
 #include "sync/file_state.h"
+#include "sync/fingerprints.h"
 
 namespace wrenmoor {
 
@@ -27,10 +27,12 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 // On the session held for writing: the merge base of the new project, the
 // project, path, read-only flag and file state; the dirty flag, the last
 // marker write and any pending conflict cleared. The previous project is
-// released without being saved. `document_prints`: the documents'
-// fingerprints when the load worked them out already.
+// released without being saved.
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
-                             FileState file_state, bool read_only,
-                             std::optional<std::map<Uuid, std::uint64_t>> document_prints = std::nullopt);
+                             FileState file_state, bool read_only);
+// The same with the new project's fingerprints, already computed (from the
+// documents' prints of the load, say).
+void install_session_project(ProjectSession& session, Project project, SyncFingerprints merge_base,
+                             const std::filesystem::path& path, FileState file_state, bool read_only);
 
 }  // namespace wrenmoor

@@ -11,6 +11,10 @@
 
 namespace wrenmoor {
 
+std::uint32_t backup_count_to_save(const Settings& settings) {
+  return std::max<std::uint32_t>(settings.saving.backup_count, 1);
+}
+
 AppResult<void> save_open_project(AppState& state) {
   std::optional<Project> copy;
   std::filesystem::path path;
@@ -36,7 +40,7 @@ AppResult<void> save_open_project(AppState& state) {
   // share or a cloud client may have brought in another version meanwhile.
   if (auto unchanged = unchanged_on_disk(); !unchanged) return unchanged;
   copy->manifest.modified_at = Timestamp::now();
-  copy->manifest.config.backup_count = std::max<std::uint32_t>(state.settings->read()->saving.backup_count, 1);
+  copy->manifest.config.backup_count = backup_count_to_save(*state.settings->read());
 
   // The merge base of the copy is worked out while the file is written.
   std::future<SyncFingerprints> base;

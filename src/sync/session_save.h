@@ -1,10 +1,16 @@
 #pragma once
 // The one road by which the open project is saved (autosave, save, close,
 // exit, backup restore, the end of a merge).
+#include <cstdint>
+
 #include "base/error.h"
+#include "settings/settings.h"
 #include "state/app_state.h"
 
 namespace wrenmoor {
+
+// The backup count a save writes into the file: the settings', 0 counting as 1.
+std::uint32_t backup_count_to_save(const Settings& settings);
 
 // Refuses a read-only session, a session without project or path, and a file
 // changed on another computer since it was last loaded or saved; otherwise

@@ -12,6 +12,7 @@
 #include "command_harness.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
+#include "commands/message.h"
 #include "commands/router.h"
 #include "commands/worker_pool.h"
 #include "json/value.h"
@@ -25,16 +26,27 @@ class CommandBench {
   // The answer envelope: {"ok": reply} or {"err": text}. Waits for the
   // commands that answer later from the worker pool.
   json::Value call(std::string_view name, json::Value args = json::Value::object()) {
-    auto answered = std::make_shared<std::promise<std::string>>();
-    std::future<std::string> envelope_of = answered->get_future();
-    router_.dispatch(CommandCall(std::string(name), std::move(args),
-                                 [answered](Answer a) { answered->set_value(answer_envelope(a)); }));
-    auto parsed = json::parse(envelope_of.get());
+    return answer_of(name, [&](CommandCall::Responder responder) -> std::optional<CommandCall> {
+      return CommandCall(std::string(name), std::move(args), std::move(responder));
+    });
+  }
+
+  // The same for a whole message as the page sends it, {"cmd":…,"args":…},
+  // read as the shell reads it (so a member named twice is seen).
+  json::Value call_message(std::string_view message) {
+    auto parsed = parse_message(message);
     if (!parsed) {
-      ADD_FAILURE() << name << " gave no answer";
+      ADD_FAILURE() << message << ": " << parsed.error();
       return json::Value();
     }
-    return *parsed;
+    return answer_of(message, [&](CommandCall::Responder responder) -> std::optional<CommandCall> {
+      auto call = call_from_message(std::move(*parsed), std::move(responder));
+      if (!call) {
+        ADD_FAILURE() << message << ": " << call.error();
+        return std::nullopt;
+      }
+      return std::move(*call);
+    });
   }
 
   // The reply of a call that must succeed.
@@ -60,6 +72,21 @@ class CommandBench {
   test_support::TestApp app;
 
  private:
+  template <class MakeCall>
+  json::Value answer_of(std::string_view what, MakeCall make_call) {
+    auto answered = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> envelope_of = answered->get_future();
+    std::optional<CommandCall> call = make_call([answered](Answer a) { answered->set_value(answer_envelope(a)); });
+    if (!call) return json::Value();
+    router_.dispatch(std::move(*call));
+    auto parsed = json::parse(envelope_of.get());
+    if (!parsed) {
+      ADD_FAILURE() << what << " gave no answer";
+      return json::Value();
+    }
+    return *parsed;
+  }
+
   WorkerPool pool_;
   CommandRouter router_;
 };

@@ -67,6 +67,7 @@ TEST_F(Renames, OnlyExactNamesOfTheRightKindChange) {
   const Uuid no_label = sample.add("Bare", sample.manuscript);
   sample.doc(no_label).labels.clear();
   const Uuid trashed = with("Scene", "First Draft");
+  const Uuid unlabelled = with("", "");
   sample.doc(trashed).parent = sample.trash;
   const Timestamp stamped = sample.doc(draft).modified_at;
 
@@ -74,13 +75,17 @@ TEST_F(Renames, OnlyExactNamesOfTheRightKindChange) {
                                  {"label", "Scene", "Beat"},
                                  {"Label", "Beat", "Nope"},       // kind compared exactly
                                  {"status", "Draft 1", "   "},    // blank new name
-                                 {"label", "Beat", "Beat"}});     // no change
+                                 {"label", "Beat", "Beat"},       // no change
+                                 {"label", "", "Tagged"},         // no label is no name
+                                 {"status", "", "Started"}});
   EXPECT_EQ(sample.doc(draft).status, "Draft 1");
   EXPECT_EQ(sample.doc(draft).labels, (std::vector<std::string>{"Beat", "Scene"}));  // keywords stay
   EXPECT_EQ(sample.doc(draft).modified_at, stamped);
   EXPECT_EQ(sample.doc(other_case).status, "first draft");
   EXPECT_EQ(sample.doc(other_case).labels[0], "scene");
   EXPECT_TRUE(sample.doc(no_label).labels.empty());
+  EXPECT_EQ(sample.doc(unlabelled).labels, std::vector<std::string>{""});
+  EXPECT_EQ(sample.doc(unlabelled).status, "");
   EXPECT_EQ(sample.doc(trashed).labels[0], "Beat");
 }
 

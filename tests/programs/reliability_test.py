@@ -9,7 +9,7 @@ import tempfile
 import unittest
 import zipfile
 
-from lifecycle_test import CHANGED, Device
+from devices import CHANGED, Device
 
 DEVICE_ID = "aaaaaaaa-0000-4000-8000-000000000001"
 

@@ -10,11 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "artwork/cairo_path.h"
 #include "artwork/drawing.h"
-#include "artwork/path.h"
 #include "json/value.h"
 #include "quotes/marks.h"
 #include "scene_breaks/designs.h"
@@ -33,20 +32,6 @@ std::string read_text(const std::filesystem::path& path) {
   return s.str();
 }
 
-void trace(cairo_t* cr, const std::string& d) {
-  for (const PathSegment& seg : parse_path(d)) {
-    std::visit(
-        [&](const auto& s) {
-          using T = std::decay_t<decltype(s)>;
-          if constexpr (std::is_same_v<T, segment::MoveTo>) cairo_move_to(cr, s.x, s.y);
-          if constexpr (std::is_same_v<T, segment::LineTo>) cairo_line_to(cr, s.x, s.y);
-          if constexpr (std::is_same_v<T, segment::CurveTo>) cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x, s.y);
-          if constexpr (std::is_same_v<T, segment::Close>) cairo_close_path(cr);
-        },
-        seg);
-  }
-}
-
 // The drawing with its top-left corner at (x, y), `scale` pixels per unit.
 void draw(cairo_t* cr, const Drawing& drawing, double x, double y, double scale, bool box) {
   cairo_save(cr);
@@ -62,7 +47,7 @@ void draw(cairo_t* cr, const Drawing& drawing, double x, double y, double scale,
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const Drawing::Part& part : drawing.parts) {
     cairo_new_path(cr);
-    trace(cr, part.d);
+    trace_path(cr, part.d);
     if (part.stroked()) {
       cairo_set_line_width(cr, *part.s);
       cairo_stroke(cr);

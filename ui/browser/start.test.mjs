@@ -423,3 +423,68 @@ test('an auto theme takes its palette from the wallpaper picture', async (t) => 
     await screenshot(page, 'start-wallpaper-auto');
   });
 });
+
+/** A small Scrivener 3 project: one scene, one picture, one PDF. */
+function scrivenerOnDisk(home) {
+  const scriv = join(home, 'Scrivener', 'Saga.scriv');
+  const item = (uuid, files) => {
+    for (const [name, bytes] of Object.entries(files)) {
+      mkdirSync(join(scriv, 'Files', 'Data', uuid), { recursive: true });
+      writeFileSync(join(scriv, 'Files', 'Data', uuid, name), bytes);
+    }
+  };
+  item('A1', { 'content.rtf': '{\\rtf1\\ansi\\ansicpg1252 It was a {\\b dark} night in Caf\\\'e9 Luna.}' });
+  item('B2', { 'content.png': Buffer.from('89504e470d0a1a0a0000000d49484452', 'hex') });
+  item('C3', { 'content.pdf': '%PDF-1.4' });
+  writeFileSync(
+    join(scriv, 'Saga.scrivx'),
+    `<?xml version="1.0" encoding="UTF-8"?>
+<ScrivenerProject><Binder>
+<BinderItem UUID="D0" Type="DraftFolder"><Title>Draft</Title><Children>
+<BinderItem UUID="A1" Type="Text"><Title>Opening</Title></BinderItem>
+</Children></BinderItem>
+<BinderItem UUID="R0" Type="ResearchFolder"><Title>Research</Title><Children>
+<BinderItem UUID="B2" Type="Image"><Title>Map</Title></BinderItem>
+<BinderItem UUID="C3" Type="PDF"><Title>Paper</Title></BinderItem>
+</Children></BinderItem>
+</Binder></ScrivenerProject>`,
+  );
+  return scriv;
+}
+
+test('Import from Scrivener brings a project in and opens it', async (t) => {
+  await withPage(t, async (page, server) => {
+    const calls = await recordCommands(page);
+    const scriv = scrivenerOnDisk(server.home);
+    await page.goto(server.url);
+    await page.getByRole('button', { name: 'Import from Scrivener' }).click();
+    const dialog = page.locator('.import-dialog');
+    await dialog.waitFor();
+    await server.answerDialog(scriv);
+    await dialog.getByRole('button', { name: 'Choose…' }).click();
+    await dialog.locator('#project-name').waitFor();
+    assert.equal(await dialog.locator('#scrivener-source').inputValue(), join(scriv, 'Saga.scrivx'));
+    assert.equal(await dialog.locator('#project-name').inputValue(), 'Saga');
+    const folder = await dialog.locator('#project-folder').inputValue();
+    await dialog.getByRole('button', { name: 'Import', exact: true }).click();
+
+    const summary = page.locator('.import-summary');
+    await summary.locator('.import-counts').filter({ hasText: '3 documents imported · 1 image' }).waitFor();
+    assert.deepEqual(await summary.locator('.not-copied-list li').allInnerTexts(), ['Paper']);
+    await screenshot(page, 'import-summary');
+    await summary.getByRole('button', { name: 'Start writing' }).click();
+    await workspaceShows(page, 'Saga');
+
+    assert.deepEqual(callsOf(calls, 'import_scrivener').at(-1).args, {
+      args: { source: join(scriv, 'Saga.scrivx'), name: 'Saga', directory: folder },
+    });
+    const current = ok(await callCore(server, 'get_current_project'));
+    assert.equal(current.path, join(folder, 'Saga.wmr'));
+    assert.deepEqual(
+      current.binder.map((row) => row.title),
+      ['Manuscript', 'Opening', 'Research', 'Map', 'Paper', 'Trash'],
+    );
+    assert.equal(current.word_count, 8);
+    assert.ok(existsSync(join(scriv, 'Saga.scrivx')), 'the Scrivener project stays');
+  });
+});

@@ -30,7 +30,7 @@ Answer list_characters(CommandContext& ctx) {
 Answer update_character_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto args = ctx.args.required("args", read_update_character_args);
+  auto args = ctx.args.required("args", read_update_character_args, Repeats::LastCounts);
   if (!args) return std::unexpected(args.error());
 
   // Every check of the request comes before the lock, so a bad request is

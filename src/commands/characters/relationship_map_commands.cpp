@@ -59,9 +59,9 @@ Answer list_relationships(CommandContext& ctx) {
 Answer save_relationship_map(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
-  auto map = ctx.args.required("map", read_page_relationship_map);
+  auto map = ctx.args.required("map", read_page_relationship_map, Repeats::LastCounts);
   if (!map) return std::unexpected(map.error());
-  auto relationships = ctx.args.required("relationships", read_relationships);
+  auto relationships = ctx.args.required("relationships", read_relationships, Repeats::LastCounts);
   if (!relationships) return std::unexpected(relationships.error());
   sanitize_relationship_map(*map);
 

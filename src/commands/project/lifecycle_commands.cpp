@@ -60,10 +60,6 @@ Answer opened_reply(const AppResult<OpenedProject>& opened) {
   return write_opened_project(*opened);
 }
 
-AppError file_exists_at(const std::filesystem::path& target) {
-  return AppError::invalid_name("a file already exists at " + fs::path_text(target));
-}
-
 Answer open_project_at_path_command(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
@@ -77,16 +73,10 @@ Answer open_project_at_path_command(CommandContext& ctx) {
 AppResult<OpenedProject> create_project(AppState& state, const CreateProjectArgs& args) {
   if (auto valid = validate_project_name(args.name); !valid) return std::unexpected(std::move(valid.error()));
   fs::FileEnv& files = *state.files;
-  const std::filesystem::path directory(args.directory);
-  auto info = files.stat(directory);
-  if (!info) {
-    if (auto made = files.create_directories(directory); !made) return std::unexpected(std::move(made.error()));
-    info = files.stat(directory);
+  if (auto folder = ensure_project_directory(files, args.directory); !folder) {
+    return std::unexpected(std::move(folder.error()));
   }
-  if (!info || !info->is_directory) {
-    return std::unexpected(AppError::path_not_allowed("not a directory: " + args.directory));
-  }
-  const std::filesystem::path target = project_path_for_name(directory, args.name);
+  const std::filesystem::path target = project_path_for_name(args.directory, args.name);
   if (files.stat(target)) return std::unexpected(file_exists_at(target));
   if (!find_template(args.template_id)) return std::unexpected(AppError::template_not_found(args.template_id));
 

@@ -51,6 +51,7 @@ AppResult<void> validate_project_name(std::string_view name) {
   if (trimmed.empty()) return std::unexpected(AppError::invalid_name("project name cannot be empty"));
   if (trimmed.size() > kMaxNameBytes) return std::unexpected(AppError::invalid_name("project name is too long"));
   for (char c : trimmed) {
+    if (c == '\0') return std::unexpected(AppError::invalid_name("project name contains an illegal character: U+0000"));
     if (kIllegalNameCharacters.find(c) != std::string_view::npos) {
       // Quoted, with a backslash doubled: '\\'.
       std::string shown = c == '\\' ? std::string("\\\\") : std::string(1, c);
@@ -59,6 +60,20 @@ AppResult<void> validate_project_name(std::string_view name) {
     }
   }
   return {};
+}
+
+AppResult<void> ensure_project_directory(fs::FileEnv& files, const std::string& directory) {
+  auto info = files.stat(directory);
+  if (!info) {
+    if (auto made = files.create_directories(directory); !made) return std::unexpected(std::move(made.error()));
+    info = files.stat(directory);
+  }
+  if (!info || !info->is_directory) return std::unexpected(AppError::path_not_allowed("not a directory: " + directory));
+  return {};
+}
+
+AppError file_exists_at(const std::filesystem::path& target) {
+  return AppError::invalid_name("a file already exists at " + fs::path_text(target));
 }
 
 }  // namespace wrenmoor

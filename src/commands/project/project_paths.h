@@ -2,9 +2,11 @@
 // Turning what the user gives (a path picked in a dialog, a project name) into
 // the path of a project file, and the check of a new project's name.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "base/error.h"
+#include "storage/archive/file_env.h"
 #include "storage/archive/fs_names.h"
 
 namespace wrenmoor {
@@ -26,7 +28,15 @@ AppResult<void> check_file_path(std::string_view path);
 
 // Refuses, as InvalidName, a name that is empty or longer than 120 bytes once
 // trimmed, or that holds one of the characters a file name cannot hold on
-// every system. Only checks: callers keep using the name as given.
+// every system (U+0000 among them: it would cut the path short). Only checks: callers keep using the name as given.
 AppResult<void> validate_project_name(std::string_view name);
+
+// Makes `directory` a folder for a new project file, creating it with its
+// missing parents; PathNotAllowed when something else is there.
+AppResult<void> ensure_project_directory(fs::FileEnv& files, const std::string& directory);
+
+// The refusal to write a new project over anything: InvalidName "a file
+// already exists at {}".
+AppError file_exists_at(const std::filesystem::path& target);
 
 }  // namespace wrenmoor

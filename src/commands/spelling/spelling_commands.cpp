@@ -91,7 +91,7 @@ AppResult<SpellingCopy> copy_spelling(AppState& state, bool with_dictionary) {
 
 // Runs on a worker of the pool (the router's job); the shell delivers the
 // answer on the window's thread.
-Answer spell_check(CommandContext& ctx) {
+Answer spell_check_task(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto words = ctx.args.texts("words");
@@ -101,7 +101,7 @@ Answer spell_check(CommandContext& ctx) {
   return reply_texts(check_words(*words, copy->setting, copy->personal, builtin_dictionaries()));
 }
 
-Answer spell_suggest(CommandContext& ctx) {
+Answer spell_suggest_task(CommandContext& ctx) {
   auto state = ctx.state();
   if (!state) return std::unexpected(state.error());
   auto word = ctx.args.text("word");
@@ -118,8 +118,8 @@ void register_spelling_commands(CommandRouter& router) {
   router.add("set_spell_language", set_spell_language_command);
   router.add("add_to_dictionary", add_to_dictionary);
   router.add("remove_from_dictionary", remove_from_dictionary);
-  router.add_on_pool("spell_check", spell_check);
-  router.add_on_pool("spell_suggest", spell_suggest);
+  router.add_on_pool("spell_check", spell_check_task);
+  router.add_on_pool("spell_suggest", spell_suggest_task);
 }
 
 }  // namespace wrenmoor

@@ -5,9 +5,12 @@
 #include "commands/router.h"
 #include "platform/trash.h"
 #include "state/app_state.h"
-#include "sync/local_backups.h"
+#include "sync/conflict.h"
 #include "sync/conflict_copies.h"
+#include "sync/local_backups.h"
+#include "sync/merge/resolve.h"
 #include "sync/open_checks.h"
+#include "sync/reload.h"
 
 namespace wrenmoor {
 
@@ -100,6 +103,67 @@ Answer restore_local_backup_command(CommandContext& ctx) {
   return std::string("null");
 }
 
+Answer reload_from_disk_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto reloaded = reload_from_disk(**state);
+  if (!reloaded) return reject(reloaded.error());
+  return write_reload_result(*reloaded);
+}
+
+Answer get_sync_conflict_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto copy_path = ctx.args.optional_text("copyPath");
+  if (!copy_path) return std::unexpected(copy_path.error());
+  auto conflict = get_sync_conflict(**state, *copy_path);
+  if (!conflict) return reject(conflict.error());
+  return write_sync_conflict(*conflict);
+}
+
+Answer sync_conflict_diff_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto id = ctx.args.text("id");
+  if (!id) return std::unexpected(id.error());
+  auto diff = sync_conflict_diff(**state, *id);
+  if (!diff) return reject(diff.error());
+  return serialize_diff_result(*diff);
+}
+
+Answer cancel_sync_conflict_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  cancel_sync_conflict(**state);
+  return std::string("null");
+}
+
+// {"<item id>": "local" | "remote" | "both", ...}
+json::Result<std::vector<std::pair<std::string, MergeChoice>>> read_choice_map(const json::Node& v) {
+  if (!v.is_object()) return std::unexpected(json::invalid_type(v, "a map"));
+  std::vector<std::pair<std::string, MergeChoice>> named;
+  named.reserve(v.size());
+  for (const auto [name, value] : v.members()) {
+    auto choice = json::read_variant(value, kMergeChoiceNames);
+    if (!choice) return std::unexpected(std::move(choice.error()));
+    named.emplace_back(name, static_cast<MergeChoice>(*choice));
+  }
+  return named;
+}
+
+Answer resolve_sync_conflict_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto named = ctx.args.required_map("choices", read_choice_map);
+  if (!named) return std::unexpected(named.error());
+  auto label = ctx.args.text("snapshotLabel");
+  if (!label) return std::unexpected(label.error());
+  auto choices = read_merge_choices(*named);
+  if (!choices) return reject(choices.error());
+  if (auto resolved = resolve_sync_conflict(**state, *choices, *label); !resolved) return reject(resolved.error());
+  return std::string("null");
+}
+
 }  // namespace
 
 void register_sync_commands(CommandRouter& router) {
@@ -111,6 +175,11 @@ void register_sync_commands(CommandRouter& router) {
   router.add("trash_conflict_copy", trash_conflict_copy_command);
   router.add("list_local_backups", list_local_backups_command);
   router.add("restore_local_backup", restore_local_backup_command);
+  router.add("reload_from_disk", reload_from_disk_command);
+  router.add("get_sync_conflict", get_sync_conflict_command);
+  router.add("sync_conflict_diff", sync_conflict_diff_command);
+  router.add("cancel_sync_conflict", cancel_sync_conflict_command);
+  router.add("resolve_sync_conflict", resolve_sync_conflict_command);
 }
 
 }  // namespace wrenmoor

@@ -34,10 +34,6 @@ std::size_t lead_end(std::string_view text) {
   return i;
 }
 
-bool has_mark(const Span& span, MarkKind kind) {
-  return std::any_of(span.marks.begin(), span.marks.end(), [&](const Mark& m) { return m.kind == kind; });
-}
-
 const Mark* first_link(const Span& span) {
   for (const Mark& m : span.marks)
     if (m.kind == MarkKind::Link) return &m;
@@ -77,14 +73,14 @@ void append_inline(std::string& out, const std::vector<Span>& spans, bool keep) 
     const std::size_t core_end = static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size();
     const bool marked = keep && !span.marks.empty();
     piece.clear();
-    if (marked && has_mark(span, MarkKind::CodeSpan)) {
+    if (marked && span_has_mark(span, MarkKind::CodeSpan)) {
       append_code_core(piece, trimmed);
     } else {
       append_markdown_escaped(piece, trimmed);
     }
-    if (marked && has_mark(span, MarkKind::Strikethrough)) piece = "~~" + piece + "~~";
-    if (marked && has_mark(span, MarkKind::Italic)) piece = "*" + piece + "*";
-    if (marked && has_mark(span, MarkKind::Bold)) piece = "**" + piece + "**";
+    if (marked && span_has_mark(span, MarkKind::Strikethrough)) piece = "~~" + piece + "~~";
+    if (marked && span_has_mark(span, MarkKind::Italic)) piece = "*" + piece + "*";
+    if (marked && span_has_mark(span, MarkKind::Bold)) piece = "**" + piece + "**";
     out += text.substr(0, core_begin);
     const Mark* link = first_link(span);
     const auto target = link ? safe_link_target(link->text) : std::nullopt;

@@ -118,7 +118,11 @@ Uuid add_document(Project& project, Document document) {
   for (const auto& [id, doc] : project.documents) {
     if (doc.parent == document.parent) ++siblings;
   }
-  document.order = siblings;
+  return add_document_at(project, std::move(document), siblings);
+}
+
+Uuid add_document_at(Project& project, Document document, std::int32_t order) {
+  document.order = order;
   document.word_count = content_word_count(document.content);
   document.modified_at = Timestamp::now();
   const Uuid id = document.id;

@@ -1,6 +1,7 @@
 #pragma once
 // The binder tree: sibling order and the operations that keep it.
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -55,6 +56,9 @@ void walk_descendants(const Project& project, const std::optional<Uuid>& parent,
 
 // Stores the document as the last child of its parent; returns its id.
 Uuid add_document(Project& project, Document document);
+// The same with the sibling order given, for builders that count each
+// parent's children themselves (add_document scans every document).
+Uuid add_document_at(Project& project, Document document, std::int32_t order);
 // Stores the document under its id; returns the one it replaced.
 std::optional<Document> insert_document(Project& project, Document document);
 

@@ -27,6 +27,9 @@ inline bool is_root_kind(DocumentKind kind) {
   return kind == DocumentKind::DraftRoot || kind == DocumentKind::ResearchRoot || kind == DocumentKind::TrashRoot;
 }
 
+// The kinds that hold a text: manuscript documents and research notes.
+inline bool is_text_kind(DocumentKind kind) { return kind == DocumentKind::Document || kind == DocumentKind::Research; }
+
 inline constexpr std::string_view kDefaultStatus = "First Draft";
 
 struct Document {

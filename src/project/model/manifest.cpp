@@ -1,6 +1,18 @@
 #include "project/model/manifest.h"
 
+#include <algorithm>
+
 namespace wrenmoor {
+
+namespace {
+
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+}  // namespace
+
+bool is_valid_colour(std::string_view colour) {
+  return colour.size() == 7 && colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), is_hex_digit);
+}
 
 std::vector<ColorDef> default_labels() {
   return {{"Concept", "#8e6fbf"}, {"Chapter", "#c7773b"},   {"Scene", "#3f8f6b"},

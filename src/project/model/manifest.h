@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/time.h"
@@ -19,6 +20,10 @@ struct ColorDef {
   std::string color;  // "#rrggbb"
   bool operator==(const ColorDef&) const = default;
 };
+
+// "#" and six ASCII hexadecimal digits, in either case: the form of label,
+// status and character colours.
+bool is_valid_colour(std::string_view colour);
 
 std::vector<ColorDef> default_labels();
 std::vector<ColorDef> default_statuses();

@@ -17,6 +17,12 @@ Document* Project::find(const Uuid& id) {
   return it == documents.end() ? nullptr : &it->second;
 }
 
+void keep_writing_session(Project& project, const Project& from) {
+  project.session_started_at = from.session_started_at;
+  project.session_added = from.session_added;
+  project.session_removed = from.session_removed;
+}
+
 std::optional<Asset> insert_asset(AssetMap& assets, const Uuid& id, Asset asset) {
   auto [it, inserted] = assets.try_emplace(id, std::move(asset));
   if (inserted) return std::nullopt;

@@ -46,6 +46,10 @@ struct Project {
   Document* find(const Uuid& id);
 };
 
+// Gives `project` the writing session (start time and counters) of `from`,
+// for a version that replaces `from` in memory.
+void keep_writing_session(Project& project, const Project& from);
+
 // Stores the asset and returns the one it replaced.
 std::optional<Asset> insert_asset(AssetMap& assets, const Uuid& id, Asset asset);
 

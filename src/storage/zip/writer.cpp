@@ -61,6 +61,12 @@ void Compressor::deflate(std::span<const std::uint8_t> data, std::string& out) {
   out.resize(n);
 }
 
+void Compressor::zlib(std::span<const std::uint8_t> data, std::string& out) {
+  out.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+  const std::size_t n = libdeflate_zlib_compress(compressor_, data.data(), data.size(), out.data(), out.size());
+  out.resize(n);
+}
+
 AppResult<PreparedMember> Compressor::prepare(std::string name, std::span<const std::uint8_t> data,
                                               const MemberOptions& options) {
   if (data.size() >= (std::uint64_t{1} << 32))

@@ -60,6 +60,8 @@ class Compressor {
 
   // Raw Deflate of `data` into `out` (replaced).
   void deflate(std::span<const std::uint8_t> data, std::string& out);
+  // The same in a zlib stream (header and Adler-32), as PDF's FlateDecode reads it.
+  void zlib(std::span<const std::uint8_t> data, std::string& out);
 
  private:
   libdeflate_compressor* compressor_ = nullptr;

@@ -48,7 +48,7 @@ void append_match_id(std::string& out, const SearchField& field, std::size_t off
 
 AppResult<FindResult> find_matches(const Project& project, const FindOptions& options,
                                    const std::optional<std::string>& replacement, const SearchLimits& limits) {
-  auto pattern = SearchPattern::build(options, limits);
+  auto pattern = build_search_regex(options, limits);
   if (!pattern) return std::unexpected(std::move(pattern.error()));
   FindResult result;
   std::vector<SearchField> fields;

@@ -45,7 +45,7 @@ AppResult<std::vector<DocumentEdit>> plan_replacements(const Project& project, c
                                                        std::string_view replacement,
                                                        const std::optional<std::vector<std::string>>& ids,
                                                        const SearchLimits& limits) {
-  auto pattern = SearchPattern::build(options, limits);
+  auto pattern = build_search_regex(options, limits);
   if (!pattern) return std::unexpected(std::move(pattern.error()));
   std::unordered_set<std::string> selected;
   if (ids) selected.insert(ids->begin(), ids->end());

@@ -1,6 +1,6 @@
 #pragma once
-// The compiled pattern of a find or replacement (PCRE2, UTF + UCP, JIT
-// where available), with the limits that keep a runaway pattern from
+// The compiled pattern of a find or replacement (UTF + UCP, JIT where
+// available), with the limits that keep a runaway pattern from
 // holding the window's thread: PCRE2's match, depth and heap limits and a
 // time budget for the whole call. Hitting any of them fails the call.
 #include <chrono>
@@ -37,11 +37,14 @@ struct TextMatch {
   std::size_t end = 0;
 };
 
+class SearchPattern;
+
+// The pattern of the options. Fails with "the search text is empty" or
+// "invalid regular expression: {}".
+AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits = {});
+
 class SearchPattern {
  public:
-  // Fails with "the search text is empty" or "invalid regular expression: {}".
-  static AppResult<SearchPattern> build(const FindOptions& options, const SearchLimits& limits = {});
-
   SearchPattern(SearchPattern&&) noexcept;
   SearchPattern& operator=(SearchPattern&&) noexcept;
   ~SearchPattern();
@@ -60,8 +63,7 @@ class SearchPattern {
  private:
   struct Engine;
   explicit SearchPattern(std::unique_ptr<Engine> engine);
-  // Every text is checked as UTF-8 once, before the engine sees it.
-  static AppResult<void> check_text(std::string_view text);
+  friend AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits);
   // The next non-empty match at or after `from` (moved past it).
   AppResult<std::optional<TextMatch>> next_match(std::string_view text, std::size_t& from);
 
@@ -70,7 +72,6 @@ class SearchPattern {
 
 template <class F>
 AppResult<void> SearchPattern::each_match(std::string_view text, F&& on_match) {
-  if (auto valid = check_text(text); !valid) return valid;
   std::size_t from = 0;
   while (from <= text.size()) {
     auto found = next_match(text, from);

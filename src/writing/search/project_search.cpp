@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "base/lower_case.h"
 #include "json/write.h"
 #include "project/model/binder.h"
 #include "project/model/plain_text.h"
 #include "project/model/word_count.h"
 #include "writing/text/chars.h"
-#include "writing/text/lower_case.h"
+#include "writing/text/lowered_offsets.h"
 
 namespace wrenmoor {
 
@@ -89,13 +90,7 @@ std::vector<SearchHit> search_project(const Project& project, std::string_view l
     hits.push_back(SearchHit{id, document.title, std::string(kind_text(document.kind)), std::move(excerpt),
                              std::move(field)});
   }
-  // Sorted by the lowered title, bytes compared; a prefix comes first.
-  std::vector<std::pair<std::string, SearchHit>> keyed;
-  keyed.reserve(hits.size());
-  for (SearchHit& hit : hits) keyed.emplace_back(lower_case(hit.title), std::move(hit));
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  hits.clear();
-  for (auto& [key, hit] : keyed) hits.push_back(std::move(hit));
+  sort_by_lowered_title(hits, [](const SearchHit& hit) -> const std::string& { return hit.title; });
   return hits;
 }
 

@@ -5,9 +5,9 @@
 #include <memory_resource>
 #include <unordered_set>
 
+#include "base/lower_case.h"
 #include "writing/spelling/spell_word.h"
 #include "writing/text/chars.h"
-#include "writing/text/lower_case.h"
 
 namespace wrenmoor {
 
@@ -100,8 +100,9 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
     std::vector<SpellLanguage> languages = parse_spell_languages(setting);
     if (languages.empty()) return misspelled;
     LanguageCheckers checkers(std::move(languages), dictionaries);
-    // The sets' nodes come from one arena: a batch is judged in one go.
-    std::pmr::monotonic_buffer_resource arena((words.size() + personal.size()) * 48);
+    // The sets' nodes come from one arena: a batch is judged in one go. Its
+    // first buffer must not be empty, also for an empty batch.
+    std::pmr::monotonic_buffer_resource arena((words.size() + personal.size() + 1) * 48);
     const PersonalWords personal_words(personal, &arena);
     std::pmr::unordered_set<std::string_view> seen(&arena);
     seen.reserve(words.size());

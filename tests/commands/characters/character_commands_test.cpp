@@ -124,6 +124,13 @@ TEST_F(CharacterCommands, EveryRefusalLeavesTheProjectAsItWas) {
   EXPECT_EQ(refused({{"id", str(ana)}, {"color", "red"}}), "invalid colour");
 }
 
+TEST_F(CharacterCommands, AMemberNamedTwiceCountsWithItsLastValue) {
+  const Value answer = bench.call_message(R"({"cmd":"update_character","args":{"args":{"id":")" + str(ana) +
+                                          R"(","role":"lead","role":"rival"}}})");
+  ASSERT_TRUE(answer.contains("ok")) << answer.dump();
+  EXPECT_EQ(doc(ana).character->role, "rival");
+}
+
 TEST_F(CharacterCommands, PortraitsKeepOneAssetAndAClampedCrop) {
   const std::size_t assets_before = project().assets.size();
   update({{"id", str(ana)}, {"portrait", kPngUrl}, {"portrait_view", {{"x", 2}, {"y", -1}, {"zoom", 9}}}});

@@ -83,6 +83,16 @@ TEST_F(MapCommands, Refusals) {
   EXPECT_EQ(save_refusal(Value::object(), Value::array()), "project not open");
 }
 
+TEST_F(MapCommands, AMemberNamedTwiceCountsWithItsLastValue) {
+  const std::string message = R"({"cmd":"save_relationship_map","args":{"map":{"background":"a","background":"paper"},)"
+                              R"("relationships":[{"id":")" + fixed_id(1) + R"(","from":")" + str(ana) +
+                              R"(","to":")" + str(ben) + R"(","label":"friend","label":"sister"}]}})";
+  EXPECT_EQ(bench.call_message(message), (Value{{"ok", nullptr}}));
+  EXPECT_EQ(project().relationship_map.background, "paper");
+  ASSERT_EQ(doc(ana).sheet->relations.size(), 1u);
+  EXPECT_EQ(doc(ana).sheet->relations[0].label, "sister");
+}
+
 TEST_F(MapCommands, SavedMapsAreSanitizedAndReadBackInTheirWrittenForms) {
   const Value map = {
       {"characters", {{braced_upper(ana), {{"x", -300000}, {"y", 0.1}}}, {str(ben), {10, 20, true}}}},

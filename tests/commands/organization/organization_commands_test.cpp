@@ -70,6 +70,10 @@ TEST_F(OrganizationCommands, MalformedIdsAreQuotedAsSentBeforeAnyLock) {
             "invalid args `labelsList` for command `set_organization`: missing field `color`");
   EXPECT_EQ(bench.err("save_timeline_event", {{"event", {{"id", str(a)}}}}),
             "invalid args `event` for command `save_timeline_event`: missing field `title`");
+  // The records of this area refuse a member named twice.
+  EXPECT_EQ(bench.call_message(R"({"cmd":"save_collection","args":{"collection":{"id":")" + ok +
+                               R"(","name":"A","name":"B"}}})"),
+            (Value{{"err", "invalid args `collection` for command `save_collection`: duplicate field `name`"}}));
 }
 
 TEST_F(OrganizationCommands, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {

@@ -161,6 +161,9 @@ TEST_F(SyncCommands, TrashConflictCopyRefusesAllButACopyOfThisProject) {
 
 TEST_F(SyncCommands, LocalBackupsAreListedAndRestored) {
   on_laptop.ok("open_project_at_path", path_arg(novel()));
+  // Writing the fixture's file made a backup too; it shares its name with
+  // the next one only when both fall within the same second.
+  std::filesystem::remove_all(box.backups_of(laptop->session->read()->project->manifest.project_id));
   testing::edit_open_project(*laptop, "first save");
   on_laptop.ok("save_current_project");
   json::Value backups = on_laptop.ok("list_local_backups");

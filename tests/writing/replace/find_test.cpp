@@ -24,7 +24,7 @@ FindOptions regex_options(std::string query) {
 
 // The matched texts of a pattern in one text.
 std::vector<std::string> matches_of(const FindOptions& options, std::string_view text) {
-  auto pattern = SearchPattern::build(options);
+  auto pattern = build_search_regex(options);
   EXPECT_TRUE(pattern) << (pattern ? "" : pattern.error().text());
   std::vector<std::string> found;
   if (!pattern) return found;
@@ -79,9 +79,9 @@ TEST(SearchPattern, EngineOptionsTheFindReliesOn) {
 
 TEST(SearchPattern, RefusalTexts) {
   FindOptions empty;
-  EXPECT_EQ(SearchPattern::build(empty).error().text(), "the search text is empty");
+  EXPECT_EQ(build_search_regex(empty).error().text(), "the search text is empty");
   for (const char* bad : {"(", "a\\C", "[z-a]"}) {
-    auto built = SearchPattern::build(regex_options(bad));
+    auto built = build_search_regex(regex_options(bad));
     ASSERT_FALSE(built) << bad;
     EXPECT_TRUE(built.error().text().starts_with("invalid regular expression: ")) << built.error().text();
   }
@@ -90,7 +90,7 @@ TEST(SearchPattern, RefusalTexts) {
 std::string expanded(std::string_view pattern, std::string_view text, std::string_view replacement, bool regex = true) {
   FindOptions o = regex_options(std::string(pattern));
   o.regex = regex;
-  auto built = SearchPattern::build(o);
+  auto built = build_search_regex(o);
   EXPECT_TRUE(built);
   std::string out;
   auto done = built->each_match(text, [&](const TextMatch&) {
@@ -125,7 +125,7 @@ TEST(SearchPattern, ReplacementTemplates) {
 
 TEST(SearchPattern, RunawayPatternsAreRefusedNotMissed) {
   const std::string line = std::string(5000, 'a') + "b";
-  auto pattern = SearchPattern::build(regex_options("(a+)+$"));
+  auto pattern = build_search_regex(regex_options("(a+)+$"));
   ASSERT_TRUE(pattern);
   auto done = pattern->each_match(line, [](const TextMatch&) { return true; });
   ASSERT_FALSE(done);
@@ -134,7 +134,7 @@ TEST(SearchPattern, RunawayPatternsAreRefusedNotMissed) {
   // The time budget covers the whole call, whatever the pattern.
   SearchLimits spent;
   spent.budget = std::chrono::steady_clock::duration::zero();
-  auto quick = SearchPattern::build(regex_options("a"), spent);
+  auto quick = build_search_regex(regex_options("a"), spent);
   ASSERT_TRUE(quick);
   EXPECT_EQ(quick->each_match("a", [](const TextMatch&) { return true; }).error().text(),
             "the search pattern is too complex");

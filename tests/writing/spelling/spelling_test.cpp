@@ -104,6 +104,10 @@ TEST(SpellCheck, EachTextIsJudgedOnceAndReportedAsPassed) {
   FakeDictionaries d(FakeLanguage{});
   EXPECT_EQ(check(d, {"Zorb", "zorb", "Zorb", "zorb,"}, "en"), (Words{"Zorb", "zorb", "zorb,"}));
   EXPECT_EQ(d.asked[SpellLanguage::En], (Words{"Zorb", "zorb", "zorb"}));
+  // An empty batch against an empty personal dictionary, then a batch of
+  // nothing but skips: no word, no checker.
+  EXPECT_EQ(check(d, {}, "en"), Words{});
+  EXPECT_EQ(check(d, {"", "x"}, "en"), Words{});
 }
 
 TEST(SpellCheck, PersonalDictionaryInBothLetterCases) {

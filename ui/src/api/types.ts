@@ -202,7 +202,7 @@ export interface DocumentRecord {
   word_count: number;
   word_goal: number;
   content: import('../editor/richDoc').RichDoc;
-  comments?: import('../editor/comments').Comment[];
+  comments?: import('../editor/comments/comment').Comment[];
   sheet?: unknown;
   created_at: string;
   modified_at: string;

@@ -1,9 +1,20 @@
 import { describe, expect, it } from 'vitest';
 import { setLanguage } from '../i18n/i18n';
-import { buildBinderTree, childrenOf, displayTitle, flattenBinder, isWithin, parentForNew, type BinderRow } from './binderModel';
+import {
+  buildBinderTree,
+  childrenOf,
+  displayTitle,
+  dropZone,
+  flattenBinder,
+  isWithin,
+  parentForNew,
+  planDrop,
+  planKeyboardMove,
+  type BinderRow,
+} from './binderModel';
 
-const row = (id: string, kind: string, parent: string | null, order: number, title = id): BinderRow =>
-  ({ id, kind, parent, order, title, labels: [], status: '', word_count: 0, in_trash: kind === 'trash_root' }) as unknown as BinderRow;
+const row = (id: string, kind: string, parent: string | null, order: number, title = id, in_trash = kind === 'trash_root'): BinderRow =>
+  ({ id, kind, parent, order, title, labels: [], status: '', word_count: 0, in_trash }) as unknown as BinderRow;
 
 const rows = [
   row('draft', 'draft_root', null, 0, 'Manuscript'),
@@ -60,5 +71,67 @@ describe('binder model', () => {
     expect(isWithin(rows, 'part', 'part')).toBe(true);
     expect(isWithin(rows, 'c2', 'sub')).toBe(false);
     expect(isWithin([row('o', 'document', 'missing', 0)], 'draft', 'o')).toBe(false);
+  });
+});
+
+describe('dropping rows', () => {
+  const tree = [
+    row('draft', 'draft_root', null, 0),
+    row('trash', 'trash_root', null, 2),
+    row('a', 'document', 'draft', 0),
+    row('b', 'document', 'draft', 1),
+    row('c', 'document', 'draft', 2),
+    row('f', 'folder', 'draft', 3),
+    row('f1', 'document', 'f', 0),
+    row('f2', 'document', 'f', 1),
+    row('t', 'folder', 'trash', 0, 't', true),
+    row('t1', 'document', 't', 0, 't1', true),
+  ];
+
+  it.each([
+    [10, 'before'],
+    [24.9, 'before'],
+    [25, 'into'],
+    [75, 'into'],
+    [75.1, 'after'],
+  ])('a pointer %d%% down a row drops %s', (percent, zone) => {
+    expect(dropZone(100 + percent * 0.2, 100, 20, true)).toBe(zone);
+  });
+
+  it('drops into a root wherever the pointer is', () => {
+    expect(dropZone(101, 100, 20, false)).toBe('into');
+    expect(planDrop(tree, 'a', 'draft', 'before')).toEqual({ kind: 'move', parent: 'draft', index: 3 });
+  });
+
+  it.each([
+    ['A after C: index among B, C', 'a', 'c', 'after', { kind: 'move', parent: 'draft', index: 2 }],
+    ['C before A', 'c', 'a', 'before', { kind: 'move', parent: 'draft', index: 0 }],
+    ['the folder after a row of another group, counted without it', 'f', 'a', 'after', { kind: 'move', parent: 'draft', index: 1 }],
+    ['A into the folder: at its end', 'a', 'f', 'into', { kind: 'move', parent: 'f', index: 2 }],
+    ['A onto the Trash', 'a', 'trash', 'into', { kind: 'trash' }],
+    ['A next to a row at the top of the Trash', 'a', 't', 'after', { kind: 'trash' }],
+    ['the folder into its own child', 'f', 'f1', 'into', null],
+    ['the folder next to its own child', 'f', 'f1', 'after', null],
+    ['a row onto itself', 'a', 'a', 'into', null],
+    ['a root', 'draft', 'a', 'after', null],
+    ['a trashed row onto the Trash', 't1', 'trash', 'into', null],
+    ['anything into a trashed folder', 'a', 't', 'into', null],
+    ['a row that is not there', 'gone', 'a', 'after', null],
+  ])('%s', (_, dragged, target, zone, plan) => {
+    expect(planDrop(tree, dragged, target, zone as 'before' | 'after' | 'into')).toEqual(plan);
+  });
+
+  it.each([
+    ['up', 'b', { kind: 'move', parent: 'draft', index: 0 }],
+    ['up', 'a', null],
+    ['down', 'b', { kind: 'move', parent: 'draft', index: 2 }],
+    ['down', 'f', null],
+    ['indent', 'c', { kind: 'move', parent: 'b', index: 0 }],
+    ['indent', 'a', null],
+    ['outdent', 'f2', { kind: 'move', parent: 'draft', index: 4 }],
+    ['outdent', 'a', null],
+    ['down', 't1', null],
+  ])('moves %s from the keyboard: %s', (move, id, plan) => {
+    expect(planKeyboardMove(tree, id, move as 'up')).toEqual(plan);
   });
 });

@@ -104,3 +104,71 @@ export function parentForNew(rows: BinderRow[], selectedId: string | null): stri
 export function rowById(rows: BinderRow[], id: string | null | undefined): BinderRow | undefined {
   return id ? rows.find((row) => row.id === id) : undefined;
 }
+
+export type DropZone = 'before' | 'after' | 'into';
+
+export type DropPlan = { kind: 'move'; parent: string; index: number } | { kind: 'trash' };
+
+/** Where in a row a drop lands: its top quarter before, its bottom quarter after, else into it. */
+export function dropZone(pointerY: number, rowTop: number, rowHeight: number, zonesAllowed: boolean): DropZone {
+  if (!zonesAllowed) return 'into';
+  const r = (pointerY - rowTop) / Math.max(1, rowHeight);
+  return r < 0.25 ? 'before' : r > 0.75 ? 'after' : 'into';
+}
+
+/**
+ * What dropping `draggedId` on `targetId` in `zone` does, or null when it is
+ * refused. The index is counted among the new parent's children without the
+ * dragged row, as `move_document` places it.
+ */
+export function planDrop(rows: BinderRow[], draggedId: string, targetId: string, zone: DropZone): DropPlan | null {
+  const dragged = rowById(rows, draggedId);
+  const target = rowById(rows, targetId);
+  if (!dragged || !target || dragged.id === target.id || isRootKind(dragged.kind)) return null;
+  const effective = isRootKind(target.kind) ? 'into' : zone;
+  const parentId = effective === 'into' ? target.id : target.parent;
+  if (!parentId || isWithin(rows, dragged.id, parentId)) return null;
+  const parent = rowById(rows, parentId);
+  if (!parent) return null;
+  if (parent.kind === 'trash_root') return dragged.in_trash ? null : { kind: 'trash' };
+  if (parent.in_trash) return null;
+  const siblings = childrenOf(rows, parentId).filter((row) => row.id !== dragged.id);
+  const at = siblings.findIndex((row) => row.id === target.id);
+  const index = effective === 'into' ? siblings.length : effective === 'before' ? at : at + 1;
+  return { kind: 'move', parent: parentId, index: Math.max(0, index) };
+}
+
+export type KeyboardMove = 'up' | 'down' | 'indent' | 'outdent';
+
+/**
+ * The drop that moves the selected row one step from the keyboard: up or
+ * down among its siblings, into the end of the sibling above it, or out to
+ * just after its parent. Null when the step is not possible.
+ */
+export function planKeyboardMove(rows: BinderRow[], id: string, move: KeyboardMove): DropPlan | null {
+  const row = rowById(rows, id);
+  if (!row?.parent || row.in_trash) return null;
+  const siblings = childrenOf(rows, row.parent);
+  const at = siblings.findIndex((r) => r.id === id);
+  const plan = (() => {
+    switch (move) {
+      case 'up':
+        return at > 0 ? planDrop(rows, id, siblings[at - 1].id, 'before') : null;
+      case 'down':
+        return at < siblings.length - 1 ? planDrop(rows, id, siblings[at + 1].id, 'after') : null;
+      case 'indent':
+        return at > 0 ? planDrop(rows, id, siblings[at - 1].id, 'into') : null;
+      default: {
+        const parent = rowById(rows, row.parent);
+        return parent && !isRootKind(parent.kind) ? planDrop(rows, id, parent.id, 'after') : null;
+      }
+    }
+  })();
+  // The keyboard never sends an item to the Trash: Delete does that.
+  return plan?.kind === 'move' ? plan : null;
+}
+
+/** The row and every row below it. */
+export function subtreeIds(rows: BinderRow[], id: string): string[] {
+  return rows.filter((row) => isWithin(rows, id, row.id)).map((row) => row.id);
+}

@@ -15,7 +15,7 @@ export interface OrganizationValue {
   statuses: ColorDef[];
   labelColor: (name: string) => string | null;
   statusColor: (name: string) => string | null;
-  save: (labels: ColorDef[], statuses: ColorDef[], renames: unknown) => Promise<void>;
+  save: (labels: ColorDef[], statuses: ColorDef[], renames: { kind: 'label' | 'status'; from: string; to: string }[]) => Promise<void>;
 }
 
 function colorIn(list: ColorDef[], name: string): string | null {
@@ -62,7 +62,7 @@ export function OrganizationProvider({
     );
   }, []);
   const save = useCallback(
-    async (labelsList: ColorDef[], statusList: ColorDef[], renames: unknown) => {
+    async (labelsList: ColorDef[], statusList: ColorDef[], renames: { kind: 'label' | 'status'; from: string; to: string }[]) => {
       try {
         const reply = (await organizationApi.setOrganization(labelsList, statusList, renames)) as { labels?: unknown; statuses?: unknown };
         setLabels(defs(reply?.labels));
@@ -97,4 +97,57 @@ export function StatusBadge({ name, compact = false }: { name: string; compact?:
       {!compact && name}
     </span>
   );
+}
+
+export function LabelChip({ name }: { name: string }) {
+  const color = useOrganization().labelColor(name);
+  if (!name) return null;
+  return (
+    <span className="label-chip" title={translate('Label: {name}', { name })}>
+      {color && <span className="label-dot" style={{ width: 8, height: 8, background: color }} />}
+      {name}
+    </span>
+  );
+}
+
+function DefinitionSelect({
+  value,
+  defs,
+  onChange,
+  className,
+  noneText,
+  label,
+}: {
+  value: string;
+  defs: ColorDef[];
+  onChange: (value: string) => void;
+  className?: string;
+  noneText: string | null;
+  label: string;
+}) {
+  const known = !value || defs.some((d) => d.name === value);
+  return (
+    <select className={className} value={value} aria-label={label} onChange={(event) => onChange(event.target.value)}>
+      {noneText !== null && <option value="">{noneText}</option>}
+      {!known && <option value={value}>{value}</option>}
+      {noneText === null && !value && <option value="">{translate('(none)')}</option>}
+      {defs.map((def) => (
+        <option key={def.name} value={def.name} style={{ color: safeHex(def.color) ?? undefined }}>
+          {`● ${def.name}`}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+/** The status choice: an unknown current value first, then every status in its colour. */
+export function StatusSelect({ value, onChange, className }: { value: string; onChange: (value: string) => void; className?: string }) {
+  const { statuses } = useOrganization();
+  return <DefinitionSelect value={value} defs={statuses} onChange={onChange} className={className} noneText={null} label={translate('Status')} />;
+}
+
+/** The label choice: "(no label)", an unknown current value, then every label in its colour. */
+export function LabelSelect({ value, onChange, className }: { value: string; onChange: (value: string) => void; className?: string }) {
+  const { labels } = useOrganization();
+  return <DefinitionSelect value={value} defs={labels} onChange={onChange} className={className} noneText={translate('(no label)')} label={translate('Label')} />;
 }

@@ -6,7 +6,9 @@ import { Editor, Extension } from '@tiptap/core';
 import { useContext, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
-import type { Comment } from './comments';
+import type { Comment } from './comments/comment';
+import { CommentMargin } from './comments/CommentMargin';
+import { commentAt, commentPlugin, commentRanges, setCommentLook } from './comments/commentPlugin';
 import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
 import { makeEditorApi, type EditorApi } from './editorApi';
@@ -21,6 +23,8 @@ export interface RichTextEditorProps {
   initialContent: RichDoc;
   editable?: boolean;
   paneId?: string;
+  /** The document shown: a cut within it may be pasted back with its comments. */
+  documentId?: string;
   onContentChanged?: ContentChanged;
   registerApi?: (api: EditorApi | null) => void;
   registerFormatState?: (state: FormatState) => void;
@@ -44,6 +48,15 @@ function sceneBreakKey(design: () => string) {
   });
 }
 
+function commentsExtension(documentKey: () => string) {
+  return Extension.create({
+    name: 'wmComments',
+    addProseMirrorPlugins() {
+      return [commentPlugin(documentKey)];
+    },
+  });
+}
+
 function reasonOf(error: unknown): string {
   const cause = error instanceof Error && error.cause instanceof Error ? error.cause : error;
   return cause instanceof Error ? cause.message : String(cause);
@@ -61,6 +74,15 @@ export function RichTextEditor(props: RichTextEditorProps) {
   designRef.current = design;
   const typewriter = !!usePreferences().prefs?.editor?.typewriter_mode;
   const editable = props.editable !== false;
+  const rowRef = useRef<HTMLDivElement>(null);
+  const [editorReady, setEditorReady] = useState<Editor | null>(null);
+  const [activeComment, setActiveComment] = useState<string | null>(null);
+  const [tick, setTick] = useState(0);
+  const commentsOn = !!props.onCommentsChange;
+  const comments = props.comments ?? [];
+  const marginShown = commentsOn && comments.length > 0;
+  const marginRef = useRef(marginShown);
+  marginRef.current = marginShown;
 
   useLayoutEffect(() => {
     let failure: string | null = null;
@@ -73,9 +95,11 @@ export function RichTextEditor(props: RichTextEditorProps) {
       content = plainTextDoc(latest.current.initialContent);
     }
     let lastFormat: FormatState = EMPTY_FORMAT_STATE;
+    // Editors without a document id stand for themselves.
+    const ownKey = `editor:${Math.random()}`;
     const editor = new Editor({
       element: contentRef.current!,
-      extensions: editorExtensions([sceneBreakKey(() => designRef.current)]),
+      extensions: editorExtensions([sceneBreakKey(() => designRef.current), commentsExtension(() => latest.current.documentId ?? ownKey)]),
       content,
       editable: false,
       autofocus: false,
@@ -127,8 +151,27 @@ export function RichTextEditor(props: RichTextEditorProps) {
       pusher.schedulePush();
       scroll.schedule();
     });
-    editor.on('transaction', reportFormat);
-    editor.on('selectionUpdate', () => scroll.schedule());
+    // The comment cards follow the text, placed again at most once a frame.
+    let frame = 0;
+    const placeCards = () => {
+      if (!marginRef.current || frame) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        setTick((n) => n + 1);
+      });
+    };
+    editor.on('transaction', () => {
+      reportFormat();
+      placeCards();
+    });
+    window.addEventListener('resize', placeCards);
+    editor.on('selectionUpdate', () => {
+      scroll.schedule();
+      const current = latest.current;
+      if (!current.onCommentsChange) return;
+      const id = commentAt(editor.state, editor.state.selection.from);
+      if (id && (current.comments ?? []).some((c) => c.id === id)) setActiveComment(id);
+    });
     editor.on('focus', () => {
       latest.current.onFocused?.(latest.current.paneId ?? 'primary');
       scroll.schedule();
@@ -137,12 +180,16 @@ export function RichTextEditor(props: RichTextEditorProps) {
       editable: () => editor.isEditable,
       comments: () => (latest.current.onCommentsChange ? (latest.current.comments ?? []) : null),
       onCommentsChange: (next) => latest.current.onCommentsChange?.(next),
+      onCommentAdded: (id) => setActiveComment(id),
       flush: () => pusher.pushNow(),
     });
     latest.current.registerApi?.(api);
     latest.current.registerFormatState?.((lastFormat = formatStateOf(editor)));
     latest.current.onReady?.(editor);
+    setEditorReady(editor);
     return () => {
+      if (frame) cancelAnimationFrame(frame);
+      window.removeEventListener('resize', placeCards);
       void pusher.pushNow();
       scroll.destroy();
       latest.current.registerApi?.(null);
@@ -156,6 +203,23 @@ export function RichTextEditor(props: RichTextEditorProps) {
     editorRef.current?.setEditable(editable && broken === null, false);
   }, [editable, broken]);
 
+  // The active comment stands out in the text; resolved ones fade.
+  const resolvedKey = comments
+    .filter((c) => c.resolved)
+    .map((c) => c.id)
+    .join(',');
+  useEffect(() => {
+    const editor = editorRef.current;
+    if (editor && commentsOn) setCommentLook(editor, { active: activeComment, resolved: new Set(resolvedKey ? resolvedKey.split(',') : []) });
+  }, [activeComment, resolvedKey, commentsOn, editorReady]);
+
+  const activate = (id: string, select: boolean) => {
+    setActiveComment(id);
+    const editor = editorRef.current;
+    const range = editor && select ? commentRanges(editor.state.doc).get(id) : undefined;
+    if (editor && range) editor.chain().focus().setTextSelection(range).scrollIntoView().run();
+  };
+
   useEffect(() => {
     const scroll = typewriterRef.current;
     if (!scroll) return;
@@ -165,11 +229,12 @@ export function RichTextEditor(props: RichTextEditorProps) {
 
   return (
     <div
-      className={'rt-editor-host' + (typewriter ? ' typewriter' : '')}
+      className={'rt-editor-host' + (typewriter ? ' typewriter' : '') + (marginShown ? ' with-comments' : '')}
       onMouseDown={(event) => {
         typewriterRef.current?.notePress();
         const editor = editorRef.current;
-        if (editor && !editor.view.dom.contains(event.target as Node)) {
+        const target = event.target as HTMLElement;
+        if (editor && !editor.view.dom.contains(target) && !target.closest('.comment-margin')) {
           event.preventDefault();
           editor.commands.focus();
         }
@@ -181,8 +246,20 @@ export function RichTextEditor(props: RichTextEditorProps) {
           <span className="rt-editor-broken-reason">{broken}</span>
         </div>
       )}
-      <div className="rt-editor-row">
+      <div className="rt-editor-row" ref={rowRef}>
         <div className="rt-editor-content" ref={contentRef} />
+        {marginShown && editorReady && (
+          <CommentMargin
+            editor={editorReady}
+            comments={comments}
+            activeId={activeComment}
+            readOnly={!editable || broken !== null}
+            tick={tick}
+            rowRef={rowRef}
+            onActivate={activate}
+            onCommentsChange={(next) => latest.current.onCommentsChange?.(next)}
+          />
+        )}
       </div>
     </div>
   );

@@ -3,8 +3,8 @@
 // focus back to the editor.
 import type { Editor } from '@tiptap/core';
 import { NodeSelection } from '@tiptap/pm/state';
-import type { Comment } from './comments';
-import { newComment } from './comments';
+import type { Comment } from './comments/comment';
+import { newComment } from './comments/comment';
 import { safeHex } from './safeValues';
 
 export interface EditorApi {
@@ -46,6 +46,8 @@ export interface EditorApiContext {
   editable: () => boolean;
   comments: () => Comment[] | null;
   onCommentsChange: (comments: Comment[]) => void;
+  /** The new comment becomes the active one, its card open for typing. */
+  onCommentAdded?: (id: string) => void;
   flush: () => Promise<void>;
 }
 
@@ -153,6 +155,7 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
       const comment = newComment();
       editor.chain().focus().setTextSelection(range).setMark('comment', { id: comment.id }).run();
       context.onCommentsChange([...comments, comment]);
+      context.onCommentAdded?.(comment.id);
       return comment.id;
     },
     insertSceneBreak: (design) => {

@@ -97,7 +97,7 @@ export function ImportScrivenerDialog({
         )}
         <p className="hint">
           {translate(
-            'Not imported: snapshots, comments, keywords and compile settings. Your Scrivener project was not changed.',
+            'Not imported: snapshots, keywords and compile settings. Your Scrivener project was not changed.',
           )}
         </p>
         <div className="flex-row">

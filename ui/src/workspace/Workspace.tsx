@@ -1,10 +1,11 @@
 // The screen of an open project: menu bar, toolbar, sync banner, binder,
 // editor area and status bar, with the dialogs on top.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { spellingApi } from '../api/api';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
 import { rowById } from '../binder/binderModel';
+import { LabelsStatusDialog } from '../binder/LabelsStatusDialog';
 import { OrganizationProvider } from '../binder/organization';
 import { clearPictureCache } from '../editor/pictures/pictureCache';
 import { EditorArea } from '../editor/panes/EditorArea';
@@ -16,7 +17,7 @@ import { usePreferences } from '../shell/PreferencesProvider';
 import { useActionDispatcher } from './actions/dispatcher';
 import { disabledActions, editorAvailable } from './actions/disabledSet';
 import { useKeyboardShortcuts } from './actions/keyboardShortcuts';
-import { MenuBar } from './actions/MenuBar';
+import { MenuBar, type MenuBarHandle } from './actions/MenuBar';
 import { buildMenuTree } from './actions/menuTree';
 import { Toolbar } from './actions/Toolbar';
 import { EditorRegistry } from './editorRegistry';
@@ -37,6 +38,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const state = useProjectState(registry, scheduleGoals);
   const layout = usePanelLayout();
   const [backupsOpen, setBackupsOpen] = useState(false);
+  const [labelsOpen, setLabelsOpen] = useState(false);
+  const menuBar = useRef<MenuBarHandle>(null);
   const textReplaced = useCallback(() => {
     state.textReplaced();
     refreshGoals();
@@ -54,8 +57,20 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     closeThen: sync.closeThen,
     backToStart: onBackToStart,
     openBackups: () => setBackupsOpen(true),
+    openLabels: () => setLabelsOpen(true),
   });
-  useKeyboardShortcuts(dispatch);
+  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
+
+  // Enter on a binder row: show it and go to its text.
+  const openFromBinder = (id: string, kind: string) => {
+    const editor = registry.focusedEditor();
+    if (state.selectedId === id && editor) {
+      editor.focus();
+      return;
+    }
+    registry.requestFocus(id);
+    state.selectDoc(id, kind);
+  };
 
   useEffect(() => {
     void state.refresh();
@@ -102,7 +117,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     <OrganizationProvider onError={state.setError} onSaved={() => void state.refresh()}>
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
-          <MenuBar menus={menus} onAction={(action) => void dispatch(action)} />
+          <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />
           <Toolbar dispatch={dispatch} disabled={disabled} />
           <SyncBanner
             readOnly={sync.readOnly}
@@ -119,8 +134,11 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                     binder={state.binder}
                     selectedId={state.selectedId}
                     expanded={state.expanded}
+                    registry={registry}
                     onSelect={state.selectDoc}
                     onToggle={state.toggleExpand}
+                    onExpand={state.expand}
+                    onOpen={openFromBinder}
                     onRefresh={state.refresh}
                     onError={state.setError}
                   />
@@ -140,6 +158,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               reloadToken={state.reloadToken}
               readOnly={sync.readOnly}
               callbacks={callbacks}
+              onAddComment={() => void dispatch('add-comment')}
               toolbarExtra={
                 <button
                   type="button"
@@ -178,6 +197,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               }}
             />
           )}
+          {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>

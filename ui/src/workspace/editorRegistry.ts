@@ -13,7 +13,10 @@ export class EditorRegistry {
   private readonly editors = new Map<string, EditorApi>();
   private readonly senders = new Set<DelayedSender>();
   private readonly pending = new Map<Promise<unknown>, string>();
+  /** Documents being deleted for good: their last edits have nowhere to go. */
+  private readonly gone = new Set<string>();
   focusedPane = 'primary';
+  private focusRequest: string | null = null;
   /** The relationship map's flush while it is open. */
   mapFlush: (() => Promise<unknown>) | null = null;
 
@@ -46,6 +49,48 @@ export class EditorRegistry {
     const done = () => this.pending.delete(save);
     save.then(done, done);
     return save;
+  }
+
+  /** Whether edits of this document are dropped instead of sent. */
+  isGone(documentId: string): boolean {
+    return this.gone.has(documentId);
+  }
+
+  /**
+   * Deletes documents for good with `purge`: from now on their held-back
+   * edits are dropped rather than sent to a document that no longer exists.
+   * When the deletion fails they are sent again as usual.
+   */
+  async purge<T>(documentIds: string[], purge: () => Promise<T>): Promise<T> {
+    for (const id of documentIds) this.gone.add(id);
+    try {
+      return await purge();
+    } catch (reason) {
+      for (const id of documentIds) this.gone.delete(id);
+      throw reason;
+    }
+  }
+
+  /**
+   * Before a document is loaded: every editor pushes what it holds back (an
+   * editor of the other pane may hold edits of this very document), then
+   * the saves of this document in flight settle.
+   */
+  async pushedAndSettled(documentId: string): Promise<void> {
+    await Promise.allSettled([...this.editors.values()].map((api) => api.flush()));
+    await this.settled(documentId);
+  }
+
+  /** Asks the editor that next shows this document to take the focus. */
+  requestFocus(documentId: string | null): void {
+    this.focusRequest = documentId;
+  }
+
+  /** Whether an editor now showing this document should take the focus (asked once). */
+  takeFocusRequest(documentId: string): boolean {
+    if (this.focusRequest !== documentId) return false;
+    this.focusRequest = null;
+    return true;
   }
 
   /** Resolves when every save in flight (of one document, when given) has settled. */

@@ -55,19 +55,45 @@ describe('autosave period', () => {
   });
 });
 
-describe('keys', () => {
-  const key = (k: string, mods: { ctrl?: boolean; shift?: boolean } = {}) =>
-    actionForKey({ key: k, ctrlKey: mods.ctrl ?? true, metaKey: false, shiftKey: mods.shift ?? false, altKey: false }, false);
-  it('maps the workspace keys, Shift or not where the table says so', () => {
-    expect(key('s')).toBe('save');
-    expect(key('S', { shift: true })).toBe('save');
-    expect(key('F', { shift: true })).toBe('find');
-    expect(key('n')).toBe('new-document');
-    expect(key('N', { shift: true })).toBeNull();
-    expect(key('B', { shift: true })).toBe('toggle-binder');
-    expect(key('b')).toBeNull();
-    expect(key('s', { ctrl: false })).toBeNull();
-    expect(actionForKey({ key: 'F11', ctrlKey: false, metaKey: false, shiftKey: false, altKey: false }, true)).toBeNull();
+describe('the key table', () => {
+  type Mods = { ctrl?: boolean; shift?: boolean; alt?: boolean; code?: string };
+  const press = (key: string, mods: Mods = {}, inEditor = false, compositionOpen = false) =>
+    actionForKey(
+      { key, code: mods.code, ctrlKey: mods.ctrl ?? true, metaKey: false, shiftKey: mods.shift ?? false, altKey: mods.alt ?? false },
+      { inEditor, compositionOpen },
+    );
+
+  it.each([
+    // chord, modifiers, in an editor, action
+    ['s', {}, false, 'save'],
+    ['S', { shift: true }, false, 'save'],
+    ['F', { shift: true }, false, 'find'],
+    ['n', {}, false, 'new-document'],
+    ['N', { shift: true }, false, null],
+    ['B', { shift: true }, false, 'toggle-binder'],
+    ['b', {}, false, null],
+    ['s', { ctrl: false }, false, null],
+    ['5', { code: 'Digit5' }, false, 'take-snapshot'],
+    ['%', { shift: true, code: 'Digit5' }, false, 'take-snapshot'],
+    // The editor keeps its own chords while an editable text has the focus ...
+    ['S', { shift: true }, true, null],
+    ['H', { shift: true }, true, null],
+    ['L', { shift: true }, true, null],
+    // ... and only those: the rest still go to the window.
+    ['s', {}, true, 'save'],
+    ['B', { shift: true }, true, 'toggle-binder'],
+    ['M', { shift: true }, true, 'add-comment'],
+    // Alt makes a chord of its own: a heading, never a snapshot.
+    ['5', { alt: true, code: 'Digit5' }, false, null],
+    ['5', { alt: true, code: 'Digit5' }, true, null],
+    ['s', { alt: true }, false, null],
+  ])('%s %o (in an editor: %s) gives %s', (key, mods, inEditor, action) => {
+    expect(press(key, mods as Mods, inEditor as boolean)).toBe(action);
+  });
+
+  it('gives F11 to composition mode only while it is closed', () => {
+    expect(press('F11', { ctrl: false })).toBe('composition-mode');
+    expect(press('F11', { ctrl: false }, false, true)).toBeNull();
   });
 });
 

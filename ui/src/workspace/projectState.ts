@@ -24,6 +24,8 @@ export interface ProjectState {
   error: string | null;
   status: string;
   reloadToken: number;
+  /** A counter for the views that list snapshots: a new snapshot reloads only them. */
+  snapshotToken: number;
   /** The first read failed: the workspace shows only this text. */
   loadError: string | null;
   refresh(): Promise<void>;
@@ -33,6 +35,7 @@ export interface ProjectState {
   handleContentChanged(id: string, content: RichDoc, words: number): Promise<void>;
   handleTitleChanged(id: string, title: string): void;
   textReplaced(): void;
+  snapshotsChanged(): void;
   setError(text: string | null): void;
   setStatus(text: string): void;
   setDirty(dirty: boolean): void;
@@ -50,6 +53,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
   const [error, setError] = useState<string | null>(null);
   const [status, setStatus] = useState('');
   const [reloadToken, setReloadToken] = useState(0);
+  const [snapshotToken, setSnapshotToken] = useState(0);
   const [loadError, setLoadError] = useState<string | null>(null);
   const unsent = useRef(new Map<string, UnsentText>());
   const loaded = useRef(false);
@@ -81,6 +85,10 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
 
   const push = useCallback(
     (id: string, content: RichDoc, words: number): Promise<void> => {
+      if (registry.isGone(id)) {
+        unsent.current.delete(id);
+        return Promise.resolve();
+      }
       setBinder((rows) => rows.map((row) => (row.id === id ? { ...row, word_count: words } : row)));
       setProject((p) => (p && !p.dirty ? { ...p, dirty: true } : p));
       const save = registry.track(id, documentApi.updateDocument({ id, content }));
@@ -92,7 +100,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
         (reason) => {
           const text = String(reason);
           // The last text of a document deleted meanwhile has nowhere to go.
-          if (!binderIds.current.has(id)) return;
+          if (!binderIds.current.has(id) || registry.isGone(id)) return;
           unsent.current.set(id, { content, words, error: text });
           setError(text);
           throw text;
@@ -128,6 +136,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
     error,
     status,
     reloadToken,
+    snapshotToken,
     loadError,
     refresh,
     selectDoc: useCallback((id, kind) => setSelection({ id, kind }), []),
@@ -144,6 +153,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
     handleContentChanged: push,
     handleTitleChanged,
     textReplaced: useCallback(() => setReloadToken((n) => n + 1), []),
+    snapshotsChanged: useCallback(() => setSnapshotToken((n) => n + 1), []),
     setError,
     setStatus,
     setDirty,

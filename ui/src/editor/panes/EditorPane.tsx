@@ -7,7 +7,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { documentApi } from '../../api/api';
 import type { DocumentRecord } from '../../api/types';
-import { isContainerKind, rowById, type BinderRow } from '../../binder/binderModel';
+import { isContainerKind, rowById, subtreeIds, type BinderRow } from '../../binder/binderModel';
 import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
 import { Spinner } from '../../ui/Dialog';
 import { ProgressBar } from '../../ui/ProgressBar';
@@ -16,7 +16,7 @@ import { useDismiss } from '../../ui/useDismiss';
 import type { EditorRegistry } from '../../workspace/editorRegistry';
 import { useDelayedSave } from '../../workspace/delayedSave';
 import type { UnsentText } from '../../workspace/projectState';
-import type { Comment } from '../comments';
+import type { Comment } from '../comments/comment';
 import type { EditorApi } from '../editorApi';
 import type { FormatState } from '../formatState';
 import type { RichDoc } from '../richDoc';
@@ -139,13 +139,18 @@ function TitleField({ initial, onDone }: { initial: string; onDone: (title: stri
   );
 }
 
+const NO_IDS: string[] = [];
+
 export function EditorPane({
   documentId,
   paneKey,
   binder,
   editable = true,
-  lockedIds = [],
+  lockedIds = NO_IDS,
   reloadToken,
+  active = false,
+  onClose,
+  onDisplayedIds,
   onOpenDocument,
   callbacks,
 }: {
@@ -155,11 +160,26 @@ export function EditorPane({
   editable?: boolean;
   lockedIds?: string[];
   reloadToken: number;
+  /** The active one of two panes: its title row is marked. */
+  active?: boolean;
+  /** Shown while split: closes this pane. */
+  onClose?: () => void;
+  /** The ids this pane shows as editable text (none when it is not editable). */
+  onDisplayedIds?: (paneKey: string, ids: string[]) => void;
   onOpenDocument: (paneKey: string, id: string, kind: string) => void;
   callbacks: PaneCallbacks;
 }) {
   const { registry, onError } = callbacks;
   const [loaded, setLoaded] = useState<Loaded | null>(null);
+  // A text that was read-only here because the other pane edits it is
+  // loaded again when it becomes editable here, so old text is never pushed.
+  const [unlocks, setUnlocks] = useState(0);
+  const wasLocked = useRef(false);
+  const lockedHere = !!documentId && lockedIds.includes(documentId);
+  useEffect(() => {
+    if (wasLocked.current && !lockedHere) setUnlocks((n) => n + 1);
+    wasLocked.current = lockedHere;
+  }, [lockedHere]);
   const [renaming, setRenaming] = useState(false);
   const loads = useRef(0);
   const latest = useRef(callbacks);
@@ -171,14 +191,15 @@ export function EditorPane({
   useEffect(() => setMode(viewModeOf(paneKey, container)), [paneKey, container]);
   const view: ViewMode = !container && !hasChildren ? 'text' : mode;
 
-  const current = loaded && loaded.id === documentId && loaded.token === reloadToken ? loaded : null;
+  const loadKey = reloadToken * 1000 + unlocks;
+  const current = loaded && loaded.id === documentId && loaded.token === loadKey ? loaded : null;
 
   useEffect(() => {
     setRenaming(false);
     if (!documentId) return;
     let live = true;
     (async () => {
-      await registry.settled(documentId);
+      await registry.pushedAndSettled(documentId);
       if (!live) return;
       try {
         const doc = await documentApi.getDocument(documentId);
@@ -187,7 +208,7 @@ export function EditorPane({
         loads.current += 1;
         setLoaded({
           id: documentId,
-          token: reloadToken,
+          token: loadKey,
           count: loads.current,
           doc: unsent ? { ...doc, content: unsent.content, word_count: unsent.words } : doc,
         });
@@ -198,16 +219,18 @@ export function EditorPane({
     return () => {
       live = false;
     };
-  }, [documentId, reloadToken, registry]);
+  }, [documentId, loadKey, registry]);
 
   const comments = useDelayedSave<{ id: string; comments: Comment[] }>(
     registry,
     COMMENT_SAVE_MS,
     ({ id, comments: list }) =>
-      registry.track(id, documentApi.updateDocument({ id, comments: list })).catch((reason) => {
-        latest.current.onError(String(reason));
-      }),
-    `${documentId}:${reloadToken}`,
+      registry.isGone(id)
+        ? Promise.resolve()
+        : registry.track(id, documentApi.updateDocument({ id, comments: list })).catch((reason) => {
+            if (!registry.isGone(id)) latest.current.onError(String(reason));
+          }),
+    `${documentId}:${loadKey}`,
   );
 
   const onContentChanged = useCallback(
@@ -220,7 +243,28 @@ export function EditorPane({
     [current],
   );
 
-  const registerApi = useCallback((api: EditorApi | null) => latest.current.registerEditorApi(paneKey, api), [paneKey]);
+  const shownId = current?.id ?? null;
+  const registerApi = useCallback(
+    (api: EditorApi | null) => {
+      latest.current.registerEditorApi(paneKey, api);
+      if (api && shownId && registry.takeFocusRequest(shownId)) api.focus();
+    },
+    [paneKey, registry, shownId],
+  );
+
+  // The text view shows its document as editable text (when the pane is
+  // editable at all); scrivenings report their sections themselves.
+  const displayedRef = useRef(onDisplayedIds);
+  displayedRef.current = onDisplayedIds;
+  const textShown = !!documentId && view === 'text';
+  useEffect(() => {
+    if (!textShown) return;
+    displayedRef.current?.(paneKey, editable && documentId ? [documentId] : NO_IDS);
+  }, [textShown, documentId, editable, paneKey]);
+  useEffect(() => {
+    if (!documentId) displayedRef.current?.(paneKey, NO_IDS);
+  }, [documentId, paneKey]);
+  useEffect(() => () => displayedRef.current?.(paneKey, NO_IDS), [paneKey]);
 
   const commitTitle = async (title: string | null) => {
     setRenaming(false);
@@ -247,7 +291,7 @@ export function EditorPane({
         await documentApi.restoreFromTrash(documentId);
       } else {
         if (!window.confirm(translate('Delete permanently? This cannot be undone.'))) return;
-        await documentApi.purgeDocument(documentId);
+        await registry.purge(subtreeIds(binder, documentId), () => documentApi.purgeDocument(documentId));
       }
       await latest.current.onRefresh();
     } catch (reason) {
@@ -255,23 +299,29 @@ export function EditorPane({
     }
   };
 
+  const closeButton = onClose && (
+    <button type="button" className="pane-close" title={translate('Close pane')} aria-label={translate('Close pane')} onClick={onClose}>
+      <UiIcon name="cross" size={14} />
+    </button>
+  );
+  const focusProps = {
+    onFocusCapture: () => latest.current.onPaneFocused(paneKey),
+    onMouseDownCapture: () => latest.current.onPaneFocused(paneKey),
+  };
+
   if (!documentId) {
     return (
-      <div className="editor-pane empty">
+      <div className={'editor-pane empty' + (active ? ' active' : '')} {...focusProps}>
+        {closeButton && <div className="pane-title-row">{closeButton}</div>}
         <p className="pane-empty">{translate('Select a document to begin writing.')}</p>
       </div>
     );
   }
 
   const title = row?.title ?? current?.doc.title ?? '';
-  const locked = lockedIds.includes(documentId);
   const showSwitch = container || hasChildren;
   return (
-    <div
-      className="editor-pane"
-      onFocusCapture={() => latest.current.onPaneFocused(paneKey)}
-      onMouseDownCapture={() => latest.current.onPaneFocused(paneKey)}
-    >
+    <div className={'editor-pane' + (active ? ' active' : '')} {...focusProps}>
       <div className="pane-title-row">
         {renaming ? (
           <TitleField initial={title} onDone={(t) => void commitTitle(t)} />
@@ -302,6 +352,7 @@ export function EditorPane({
           </div>
         )}
         <PaneActions row={row} onRename={() => setRenaming(true)} run={(a) => void runAction(a)} />
+        {closeButton}
       </div>
       <div className="pane-body">
         {!current ? (
@@ -313,7 +364,8 @@ export function EditorPane({
             <RichTextEditor
               key={`${current.id}:${current.count}`}
               initialContent={current.doc.content}
-              editable={editable && !locked}
+              editable={editable && !lockedHere}
+              documentId={current.id}
               paneId={paneKey}
               onContentChanged={onContentChanged}
               registerApi={registerApi}
@@ -335,6 +387,7 @@ export function EditorPane({
             binder={binder}
             paneKey={paneKey}
             lockedIds={editable ? lockedIds : binder.map((r) => r.id)}
+            onDisplayedIds={(ids) => displayedRef.current?.(paneKey, editable ? ids : NO_IDS)}
             onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
             callbacks={callbacks}
           />

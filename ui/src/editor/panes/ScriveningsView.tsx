@@ -35,6 +35,7 @@ export function ScriveningsView({
   lockedIds,
   plain = false,
   onOpenDocument,
+  onDisplayedIds,
   callbacks,
 }: {
   rootId: string;
@@ -44,6 +45,7 @@ export function ScriveningsView({
   lockedIds: string[];
   plain?: boolean;
   onOpenDocument: (id: string, kind: string) => void;
+  onDisplayedIds?: (ids: string[]) => void;
   callbacks: PaneCallbacks;
 }) {
   const entries = useMemo(() => scriveningsEntries(binder, rootId, includeRoot, plain), [binder, rootId, includeRoot, plain]);
@@ -55,6 +57,24 @@ export function ScriveningsView({
   const latest = useRef(callbacks);
   latest.current = callbacks;
   const idsKey = sectionIds.join(',');
+  const [loads, setLoads] = useState<Map<string, number>>(new Map());
+
+  const displayed = useRef(onDisplayedIds);
+  displayed.current = onDisplayedIds;
+  useEffect(() => displayed.current?.(idsKey ? idsKey.split(',') : []), [idsKey]);
+  useEffect(() => () => displayed.current?.([]), []);
+
+  // A section that was read-only because the other pane edits its text is
+  // fetched again when it becomes editable here, so old text is never pushed.
+  const lockedBefore = useRef(new Set(lockedIds));
+  useEffect(() => {
+    const freed = [...lockedBefore.current].filter((id) => !lockedIds.includes(id) && requested.current.has(id));
+    lockedBefore.current = new Set(lockedIds);
+    if (!freed.length) return;
+    for (const id of freed) requested.current.delete(id);
+    setDocs((before) => new Map([...before].filter(([id]) => !freed.includes(id))));
+    setLoads((before) => new Map([...before, ...freed.map((id): [string, number] => [id, (before.get(id) ?? 0) + 1])]));
+  }, [lockedIds]);
 
   const mounted = useRef(true);
   useEffect(
@@ -65,14 +85,14 @@ export function ScriveningsView({
   );
 
   useEffect(() => {
-    const wanted = idsKey ? idsKey.split(',').filter((id) => !requested.current.has(id)) : [];
+    const wanted = sectionIds.filter((id) => !requested.current.has(id));
     if (!wanted.length) return;
     for (const id of wanted) requested.current.add(id);
     // Sent together; shown together, so the sections are laid out once.
     void Promise.allSettled(
       wanted.map((id) =>
         latest.current.registry
-          .settled(id)
+          .pushedAndSettled(id)
           .then(() => documentApi.getDocument(id))
           .then((doc) => {
             const unsent = latest.current.unsentText(id);
@@ -91,7 +111,7 @@ export function ScriveningsView({
       });
       setDocs((before) => new Map([...before, ...loaded]));
     });
-  }, [idsKey]);
+  }, [idsKey, loads]);
 
   const publish = useCallback(() => {
     const current = currentId.current ? editors.current.get(currentId.current) : undefined;
@@ -160,7 +180,9 @@ export function ScriveningsView({
               )}
               {doc ? (
                 <RichTextEditor
+                  key={loads.get(row.id) ?? 0}
                   initialContent={doc.content}
+                  documentId={row.id}
                   editable={!locked}
                   paneId={paneKey}
                   onContentChanged={pushed(row.id)}

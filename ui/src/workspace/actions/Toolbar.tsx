@@ -23,6 +23,13 @@ function groups(): Button[][] {
       ['copy', translate('Copy (Ctrl+C)'), 'copy'],
       ['paste', translate('Paste (Ctrl+V)'), 'clipboard'],
     ],
+    [['find', translate('Find (Ctrl+F)'), 'magnifier']],
+    [
+      ['composition-mode', translate('Composition Mode (F11)'), 'fullscreen'],
+      ['relationship-map', translate('Relationship Map (Ctrl+Shift+G)'), 'network'],
+      ['compile', translate('Compile (Ctrl+Shift+P)'), 'upload'],
+      ['preferences', translate('Preferences (Ctrl+,)'), 'gear'],
+    ],
   ];
 }
 

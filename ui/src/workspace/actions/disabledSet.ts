@@ -7,7 +7,8 @@ export function editorAvailable(selectedId: string | null, selectedKind: string 
 
 export function disabledActions(selectedId: string | null, row: BinderRow | undefined, hasEditor: boolean): Set<string> {
   const off = new Set<string>();
-  if (!hasEditor) for (const id of ['undo', 'redo', 'cut', 'copy', 'paste', 'select-all']) off.add(id);
+  // The editing entries, and the menu entries that act on the text.
+  if (!hasEditor) for (const id of ['undo', 'redo', 'cut', 'copy', 'paste', 'select-all', 'add-comment', 'join-lines']) off.add(id);
   const none = !selectedId;
   const root = isRootKind(row?.kind);
   const trashed = !!row?.in_trash;

@@ -1,9 +1,9 @@
 // One dispatcher carries out every action id of the menus, the toolbar, the
 // status bar and the keyboard. Later parts add their actions to the table.
 import { useCallback, useRef } from 'react';
-import { appApi, documentApi, projectApi, startApi } from '../../api/api';
+import { appApi, documentApi, projectApi, snapshotApi, startApi } from '../../api/api';
 import type { PreferencesDto } from '../../api/types';
-import { parentForNew } from '../../binder/binderModel';
+import { isRootKind, parentForNew, rowById, subtreeIds } from '../../binder/binderModel';
 import type { EditorApi } from '../../editor/editorApi';
 import { formatNumber, translate } from '../../i18n/i18n';
 import type { EditorRegistry } from '../editorRegistry';
@@ -20,6 +20,7 @@ export interface ActionContext {
   closeThen: (continuation: () => Promise<void> | void) => Promise<void>;
   backToStart: (reason?: 'import') => void;
   openBackups: () => void;
+  openLabels: () => void;
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -117,12 +118,31 @@ export const ACTIONS: Record<string, Action> = {
     await documentApi.restoreFromTrash(id);
     await state.refresh();
   }),
-  'delete-permanently': withSelection(async (id, { state }) => {
+  'delete-permanently': withSelection(async (id, { state, registry }) => {
     if (!window.confirm(translate('Delete permanently? This cannot be undone.'))) return;
-    await documentApi.purgeDocument(id);
+    await registry.purge(subtreeIds(state.binder, id), () => documentApi.purgeDocument(id));
     state.selectDoc(null, null);
     await state.refresh();
   }),
+  'take-snapshot': async ({ state, registry }) => {
+    const row = rowById(state.binder, state.selectedId);
+    if (!row || row.kind === 'folder' || isRootKind(row.kind)) {
+      state.setStatus(translate('Select a document to take a snapshot of it.'));
+      return;
+    }
+    await registry.flushAll();
+    await snapshotApi.createSnapshot(row.id, '');
+    state.setStatus(translate('Snapshot of “{title}” taken. See the Inspector\'s Snapshots tab.', { title: row.title }));
+    // Only what lists snapshots reads again: the editors keep their undo, caret and scroll.
+    state.snapshotsChanged();
+  },
+  'add-comment': ({ registry, state }) => {
+    if (!registry.focusedEditor()?.addComment()) state.setStatus(translate('Select some text in the Text view to comment on it.'));
+  },
+  'scene-break': ({ registry, state }) => {
+    if (!registry.focusedEditor()?.insertSceneBreak(state.project?.scene_break ?? '')) state.setStatus(translate('Open a document in the Text view first.'));
+  },
+  'labels-status': ({ openLabels }) => openLabels(),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
   'zoom-reset': ({ layout }) => layout.setZoom(1),

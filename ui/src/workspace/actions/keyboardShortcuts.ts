@@ -1,49 +1,38 @@
-// The workspace's keys. They act whatever has the focus, dialogs and text
-// fields included, and win over the editor's own keys: the listener runs
-// first (capture) and stops a key it uses. Keys of actions no part handles
-// yet stay with the editor and the web view.
+// The workspace's keys, from the one key table. They act whatever has the
+// focus, dialogs and text fields included, and win over the editor's own
+// keys unless the table gives the chord to the focused editor: the
+// listener runs first (capture) and stops a key it uses. Keys of actions no
+// part handles yet stay with the editor and the web view. F10 takes the
+// focus into the menu bar.
 import { useEffect, useRef } from 'react';
+import { layerOpen } from '../../ui/modalLayers';
 import type { Dispatch } from './dispatcher';
+import { actionForKey } from './keyTable';
 
-const ANY_SHIFT: Record<string, string> = {
-  s: 'save',
-  o: 'open-project',
-  f: 'find',
-  h: 'find-replace',
-  '5': 'take-snapshot',
-  ',': 'preferences',
-};
+export { actionForKey } from './keyTable';
 
-const WITH_SHIFT: Record<string, string> = {
-  m: 'add-comment',
-  t: 'toggle-typewriter',
-  l: 'timeline',
-  g: 'relationship-map',
-  b: 'toggle-binder',
-  i: 'toggle-inspector',
-  d: 'duplicate',
-  p: 'compile',
-};
-
-/** The action of a key press, or null. */
-export function actionForKey(event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey'>, compositionOpen: boolean): string | null {
-  if (event.key === 'F11') return compositionOpen ? null : 'composition-mode';
-  if (!event.ctrlKey && !event.metaKey) return null;
-  const key = event.key.toLowerCase();
-  if (key === 'n' && !event.shiftKey) return 'new-document';
-  if (ANY_SHIFT[key]) return ANY_SHIFT[key];
-  if (event.shiftKey && WITH_SHIFT[key]) return WITH_SHIFT[key];
-  return null;
+function inEditableText(target: EventTarget | null): boolean {
+  return target instanceof Element && !!target.closest('.ProseMirror[contenteditable="true"]');
 }
 
-export function useKeyboardShortcuts(dispatch: Dispatch, { compositionOpen = false, mapOpen = false } = {}): void {
-  const latest = useRef({ dispatch, compositionOpen, mapOpen });
-  latest.current = { dispatch, compositionOpen, mapOpen };
+export function useKeyboardShortcuts(
+  dispatch: Dispatch,
+  { compositionOpen = false, mapOpen = false, focusMenus }: { compositionOpen?: boolean; mapOpen?: boolean; focusMenus?: () => void } = {},
+): void {
+  const latest = useRef({ dispatch, compositionOpen, mapOpen, focusMenus });
+  latest.current = { dispatch, compositionOpen, mapOpen, focusMenus };
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      const { dispatch: run, compositionOpen: composing, mapOpen: map } = latest.current;
-      if (map || event.altKey) return;
-      const action = actionForKey(event, composing);
+      const { dispatch: run, compositionOpen: composing, mapOpen: map, focusMenus: menus } = latest.current;
+      if (map || event.defaultPrevented) return;
+      if (event.key === 'F10' && !event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) {
+        if (!menus || layerOpen()) return;
+        event.preventDefault();
+        event.stopPropagation();
+        menus();
+        return;
+      }
+      const action = actionForKey(event, { inEditor: inEditableText(event.target), compositionOpen: composing });
       if (!action || !run.handles(action)) return;
       event.preventDefault();
       event.stopPropagation();

@@ -1,4 +1,4 @@
-#include "organization/ascii_case.h"
+#include "base/ascii.h"
 
 #include <algorithm>
 
@@ -11,6 +11,12 @@ void ascii_lower_in_place(std::string& text) {
 std::string ascii_lowercase(std::string_view text) {
   std::string out(text);
   ascii_lower_in_place(out);
+  return out;
+}
+
+std::string ascii_uppercase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ascii_upper(c);
   return out;
 }
 
