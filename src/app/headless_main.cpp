@@ -8,10 +8,12 @@
 #include "base/log.h"
 #include "lib/startup.h"
 #include "platform/headless/driver.h"
+#include "platform/time_zone.h"
 #include "serve.h"
 
 int main(int argc, char** argv) {
   using namespace wrenmoor;
+  name_local_time_zone();
   bool serve = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
   HeadlessApp app;
   Core core(app);
   if (serve) return serve_page(core, app, embedded_page());
+  // Lines go through the C++ streams alone: unsynchronised with stdio they
+  // are buffered, and input no longer flushes the answers (the driver does,
+  // under its own lock).
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
   LineDriver driver(core, app, std::cout);
   return driver.run(std::cin);
 }

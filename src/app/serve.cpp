@@ -333,10 +333,10 @@ gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
     if (line.find_first_not_of(" \t\r\n") != std::string::npos) logger().warn("Ignored a control line: {}", message.error());
     return G_SOURCE_CONTINUE;
   }
-  const json::Value& value = message->value;
-  if (auto it = value.find("dialog"); it != value.end() && (it->is_string() || it->is_null())) {
-    server.app.queued_dialogs().push(it->is_string() ? std::optional(it->get<std::string>()) : std::nullopt);
-  } else if (auto close = value.find("close"); close != value.end() && *close == true) {
+  const json::Node value = message->root();
+  if (auto it = value.find("dialog"); it && (it->is_string() || it->is_null())) {
+    server.app.queued_dialogs().push(it->is_string() ? std::optional(std::string(it->get_string())) : std::nullopt);
+  } else if (auto close = value.find("close"); close && close->is_boolean() && close->get_bool()) {
     close_requested(server);
   } else {
     logger().warn("Ignored a control line: only \"dialog\" and \"close\" are read while serving");

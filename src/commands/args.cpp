@@ -8,13 +8,13 @@ Rejection Args::refusal(std::string_view key, std::string_view reason) const {
   return Rejection::text(fmt::format("invalid args `{}` for command `{}`: {}", key, call_.name(), reason));
 }
 
-ArgResult<const json::Value*> Args::lookup(std::string_view key, bool required) const {
+ArgResult<std::optional<json::Node>> Args::lookup(std::string_view key, bool required) const {
   if (call_.has_bytes()) {
     return std::unexpected(refusal(
         key, fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
                          call_.name(), key)));
   }
-  const json::Value* v = call_.member(key);
+  std::optional<json::Node> v = call_.member(key);
   if (!v && required) {
     return std::unexpected(refusal(key, fmt::format("command {} missing required key {}", call_.name(), key)));
   }
@@ -47,7 +47,7 @@ ArgResult<std::uint64_t> Args::uint(std::string_view key) const { return require
 
 ArgResult<std::uint32_t> Args::u32(std::string_view key) const { return required(key, json::read_u32); }
 
-static json::Result<std::vector<std::string>> read_strings(const json::Value& v) {
+static json::Result<std::vector<std::string>> read_strings(const json::Node& v) {
   return json::read_vector(v, json::read_string);
 }
 

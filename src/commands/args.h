@@ -33,7 +33,7 @@ class Args {
   // A required argument read by `read` (a json reader returning json::Result).
   template <class F>
   auto required(std::string_view key, F&& read, Repeats repeats = Repeats::Refused) const
-      -> ArgResult<typename decltype(read(std::declval<const json::Value&>()))::value_type> {
+      -> ArgResult<typename decltype(read(std::declval<const json::Node&>()))::value_type> {
     auto found = lookup(key, true);
     if (!found) return std::unexpected(std::move(found.error()));
     if (repeats == Repeats::Refused) {
@@ -48,7 +48,7 @@ class Args {
   // twice keeps its last value instead of being refused.
   template <class F>
   auto required_map(std::string_view key, F&& read) const
-      -> ArgResult<typename decltype(read(std::declval<const json::Value&>()))::value_type> {
+      -> ArgResult<typename decltype(read(std::declval<const json::Node&>()))::value_type> {
     auto found = lookup(key, true);
     if (!found) return std::unexpected(std::move(found.error()));
     if (auto refused = duplicate_refusal(key, true)) return std::unexpected(std::move(*refused));
@@ -60,8 +60,8 @@ class Args {
   // An optional argument: a missing member or null gives nullopt.
   template <class F>
   auto optional(std::string_view key, F&& read) const
-      -> ArgResult<std::optional<typename decltype(read(std::declval<const json::Value&>()))::value_type>> {
-    using T = typename decltype(read(std::declval<const json::Value&>()))::value_type;
+      -> ArgResult<std::optional<typename decltype(read(std::declval<const json::Node&>()))::value_type>> {
+    using T = typename decltype(read(std::declval<const json::Node&>()))::value_type;
     auto found = lookup(key, false);
     if (!found) return std::unexpected(std::move(found.error()));
     if (!*found || (*found)->is_null()) return std::optional<T>{};
@@ -85,8 +85,8 @@ class Args {
   Rejection refusal(std::string_view key, std::string_view reason) const;
 
  private:
-  // The member under `key`: nullptr when absent and not required.
-  ArgResult<const json::Value*> lookup(std::string_view key, bool required) const;
+  // The member under `key`: nothing when absent and not required.
+  ArgResult<std::optional<json::Node>> lookup(std::string_view key, bool required) const;
   // "duplicate field `{name}`" for a member named twice inside the argument.
   std::optional<Rejection> duplicate_refusal(std::string_view key, bool names_are_keys = false) const;
 

@@ -29,14 +29,22 @@ CommandCall::CommandCall(std::string name, json::Value args, Responder responder
       responder_(std::move(responder)),
       duplicates_(std::move(duplicates)) {}
 
+CommandCall::CommandCall(std::string name, json::Document message, json::Node args, Responder responder,
+                         std::vector<json::DuplicateMember> duplicates)
+    : name_(std::move(name)),
+      payload_(MessageArgs{std::move(message), args}),
+      responder_(std::move(responder)),
+      duplicates_(std::move(duplicates)) {}
+
 CommandCall::CommandCall(std::string name, Bytes bytes, Responder responder)
     : name_(std::move(name)), payload_(std::move(bytes)), responder_(std::move(responder)) {}
 
-const json::Value* CommandCall::member(std::string_view key) const {
-  const auto* args = std::get_if<json::Value>(&payload_);
-  if (!args || !args->is_object()) return nullptr;
-  auto it = args->find(key);
-  return it == args->end() ? nullptr : &*it;
+std::optional<json::Node> CommandCall::member(std::string_view key) const {
+  std::optional<json::Node> args;
+  if (const auto* tree = std::get_if<json::Value>(&payload_)) args = json::Node(*tree);
+  if (const auto* parsed = std::get_if<MessageArgs>(&payload_)) args = parsed->args;
+  if (!args || !args->is_object()) return std::nullopt;
+  return args->find(key);
 }
 
 const json::DuplicateMember* CommandCall::duplicate_under(std::string_view key, bool names_are_keys) const {

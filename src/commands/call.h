@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "json/node.h"
 #include "json/value.h"
 #include "base/error.h"
 
@@ -43,13 +45,16 @@ class CommandCall {
   // their pointers relative to that object ("" for its top level).
   CommandCall(std::string name, json::Value args, Responder responder,
               std::vector<json::DuplicateMember> duplicates = {});
+  // Arguments read straight from a parsed message: `args` is a value of `message`.
+  CommandCall(std::string name, json::Document message, json::Node args, Responder responder,
+              std::vector<json::DuplicateMember> duplicates = {});
   CommandCall(std::string name, Bytes bytes, Responder responder);
 
   const std::string& name() const { return name_; }
   bool has_bytes() const { return std::holds_alternative<Bytes>(payload_); }
-  // The member `key` of the argument object; nullptr when absent (or when the
+  // The member `key` of the argument object; nothing when absent (or when the
   // payload is raw bytes or not an object).
-  const json::Value* member(std::string_view key) const;
+  std::optional<json::Node> member(std::string_view key) const;
   // The first member name repeated inside the argument under `key`.
   // With `names_are_keys`, names repeated in that object itself are allowed
   // (a map, whose later value counts), only those deeper down are reported.
@@ -61,7 +66,12 @@ class CommandCall {
 
  private:
   std::string name_;
-  std::variant<json::Value, Bytes> payload_;
+  // The Node shows a value of the Document, which moves with it.
+  struct MessageArgs {
+    json::Document message;
+    json::Node args;
+  };
+  std::variant<json::Value, MessageArgs, Bytes> payload_;
   Responder responder_;
   std::vector<json::DuplicateMember> duplicates_;
 };

@@ -8,15 +8,26 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "commands/call.h"
-#include "json/value.h"
+#include "json/node.h"
 
 namespace wrenmoor {
 
+// A parsed message: the parser's document, which the call's arguments are
+// read from without a tree of their own, and the names repeated in it.
+struct Message {
+  json::Document document;
+  std::vector<json::DuplicateMember> duplicates;  // in text order
+
+  json::Node root() const { return document.root(); }
+};
+
 // Parses a message text; the error is a text for the caller.
-std::expected<json::ParsedText, std::string> parse_message(std::string_view text);
+std::expected<Message, std::string> parse_message(std::string_view text);
 
 // The call of a parsed message; the error is a text for the caller.
-std::expected<CommandCall, std::string> call_from_message(json::ParsedText message, CommandCall::Responder responder);
+std::expected<CommandCall, std::string> call_from_message(Message message, CommandCall::Responder responder);
 
 }  // namespace wrenmoor

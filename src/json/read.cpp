@@ -8,23 +8,23 @@ namespace wrenmoor::json {
 namespace {
 
 template <class T>
-Result<T> invalid_type_of(const Value& v, std::string_view expected) {
+Result<T> invalid_type_of(const Node& v, std::string_view expected) {
   return std::unexpected(invalid_type(v, expected));
 }
 
 // An integer value in [min, max]; other integers are invalid values, other
 // JSON types (fractions included) invalid types.
 template <class T>
-Result<T> read_integer(const Value& v, std::string_view expected) {
+Result<T> read_integer(const Node& v, std::string_view expected) {
   if (v.is_number_unsigned()) {
-    const auto n = v.get<std::uint64_t>();
+    const auto n = v.get_u64();
     if (n > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
       return std::unexpected(invalid_value(v, expected));
     }
     return static_cast<T>(n);
   }
   if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
+    const auto n = v.get_i64();
     if constexpr (std::numeric_limits<T>::is_signed) {
       if (n < std::numeric_limits<T>::min() || n > std::numeric_limits<T>::max()) {
         return std::unexpected(invalid_value(v, expected));
@@ -41,20 +41,20 @@ Result<T> read_integer(const Value& v, std::string_view expected) {
 
 }  // namespace
 
-std::string describe(const Value& found) {
+std::string describe(const Node& found) {
   switch (found.type()) {
     case Value::value_t::null: return "null";
-    case Value::value_t::boolean: return found.get<bool>() ? "boolean `true`" : "boolean `false`";
-    case Value::value_t::number_integer: return "integer `" + std::to_string(found.get<std::int64_t>()) + "`";
-    case Value::value_t::number_unsigned: return "integer `" + std::to_string(found.get<std::uint64_t>()) + "`";
+    case Value::value_t::boolean: return found.get_bool() ? "boolean `true`" : "boolean `false`";
+    case Value::value_t::number_integer: return "integer `" + std::to_string(found.get_i64()) + "`";
+    case Value::value_t::number_unsigned: return "integer `" + std::to_string(found.get_u64()) + "`";
     case Value::value_t::number_float: {
       std::string out = "floating point `";
-      append_f64_positional(out, found.get<double>());
+      append_f64_positional(out, found.get_f64());
       return out + "`";
     }
     case Value::value_t::string: {
       std::string out = "string ";
-      append_escaped(out, found.get_ref<const std::string&>());
+      append_escaped(out, found.get_string());
       return out;
     }
     case Value::value_t::array: return "sequence";
@@ -65,11 +65,11 @@ std::string describe(const Value& found) {
   return "nothing";
 }
 
-std::string invalid_type(const Value& found, std::string_view expected) {
+std::string invalid_type(const Node& found, std::string_view expected) {
   return "invalid type: " + describe(found) + ", expected " + std::string(expected);
 }
 
-std::string invalid_value(const Value& found, std::string_view expected) {
+std::string invalid_value(const Node& found, std::string_view expected) {
   return "invalid value: " + describe(found) + ", expected " + std::string(expected);
 }
 
@@ -96,59 +96,59 @@ std::string unknown_variant(std::string_view found, std::span<const std::string_
   return "unknown variant `" + std::string(found) + "`, expected " + one_of(names);
 }
 
-Result<bool> read_bool(const Value& v) {
+Result<bool> read_bool(const Node& v) {
   if (!v.is_boolean()) return invalid_type_of<bool>(v, "a boolean");
-  return v.get<bool>();
+  return v.get_bool();
 }
 
-Result<std::string> read_string(const Value& v) {
+Result<std::string> read_string(const Node& v) {
   if (!v.is_string()) return invalid_type_of<std::string>(v, "a string");
-  return v.get_ref<const std::string&>();
+  return std::string(v.get_string());
 }
 
-Result<std::uint32_t> read_u32(const Value& v) { return read_integer<std::uint32_t>(v, "u32"); }
-Result<std::uint64_t> read_u64(const Value& v) { return read_integer<std::uint64_t>(v, "u64"); }
-Result<std::int64_t> read_i64(const Value& v) { return read_integer<std::int64_t>(v, "i64"); }
-Result<std::int32_t> read_i32(const Value& v) { return read_integer<std::int32_t>(v, "i32"); }
+Result<std::uint32_t> read_u32(const Node& v) { return read_integer<std::uint32_t>(v, "u32"); }
+Result<std::uint64_t> read_u64(const Node& v) { return read_integer<std::uint64_t>(v, "u64"); }
+Result<std::int64_t> read_i64(const Node& v) { return read_integer<std::int64_t>(v, "i64"); }
+Result<std::int32_t> read_i32(const Node& v) { return read_integer<std::int32_t>(v, "i32"); }
 
-Result<float> read_f32(const Value& v) {
+Result<float> read_f32(const Node& v) {
   if (!v.is_number()) return invalid_type_of<float>(v, "f32");
   // Beyond the float range the conversion gives an infinity.
-  return static_cast<float>(v.get<double>());
+  return static_cast<float>(v.get_f64());
 }
 
-Result<double> read_f64(const Value& v) {
+Result<double> read_f64(const Node& v) {
   if (!v.is_number()) return invalid_type_of<double>(v, "f64");
-  return v.get<double>();
+  return v.get_f64();
 }
 
-Result<Uuid> read_uuid(const Value& v) {
+Result<Uuid> read_uuid(const Node& v) {
   if (!v.is_string()) return invalid_type_of<Uuid>(v, "a formatted UUID string");
-  return parse_uuid(v.get_ref<const std::string&>());
+  return parse_uuid(v.get_string());
 }
 
-Result<Timestamp> read_timestamp(const Value& v) {
+Result<Timestamp> read_timestamp(const Node& v) {
   if (!v.is_string()) return invalid_type_of<Timestamp>(v, "an RFC 3339 formatted date and time string");
-  return parse_rfc3339(v.get_ref<const std::string&>());
+  return parse_rfc3339(v.get_string());
 }
 
-Result<Date> read_date(const Value& v) {
+Result<Date> read_date(const Node& v) {
   if (!v.is_string()) return invalid_type_of<Date>(v, "a formatted date string");
-  return parse_date(v.get_ref<const std::string&>());
+  return parse_date(v.get_string());
 }
 
-Result<std::size_t> read_variant(const Value& v, std::span<const std::string_view> names) {
+Result<std::size_t> read_variant(const Node& v, std::span<const std::string_view> names) {
   if (!v.is_string()) return invalid_type_of<std::size_t>(v, "variant identifier");
-  const auto& name = v.get_ref<const std::string&>();
+  const std::string_view name = v.get_string();
   for (std::size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return i;
   return std::unexpected(unknown_variant(name, names));
 }
 
-Result<StructReader> StructReader::open(const Value& v, std::string_view struct_name,
+Result<StructReader> StructReader::open(const Node& v, std::string_view struct_name,
                                         std::span<const std::string_view> fields, bool allow_array) {
   StructReader r;
-  r.value_ = &v;
+  r.value_ = v;
   r.name_ = struct_name;
   r.fields_ = fields;
   if (v.is_object()) return r;
@@ -159,20 +159,18 @@ Result<StructReader> StructReader::open(const Value& v, std::string_view struct_
   return std::unexpected(invalid_type(v, "struct " + std::string(struct_name)));
 }
 
-const Value* StructReader::find(std::string_view field) const {
+std::optional<Node> StructReader::find(std::string_view field) const {
   if (array_) {
     const std::size_t i = index_of(field);
-    return i < value_->size() ? &(*value_)[i] : nullptr;
+    if (i < value_.size()) return value_[i];
+    return std::nullopt;
   }
-  const auto& members = value_->get_ref<const Value::object_t&>();
-  for (const auto& [name, member] : members)
-    if (name == field) return &member;
-  return nullptr;
+  return value_.find(field);
 }
 
 Result<void> StructReader::finish() const {
-  if (array_ && value_->size() > fields_.size()) {
-    return std::unexpected(invalid_length(value_->size(), "fewer elements in array"));
+  if (array_ && value_.size() > fields_.size()) {
+    return std::unexpected(invalid_length(value_.size(), "fewer elements in array"));
   }
   return {};
 }

@@ -7,6 +7,7 @@
 //   "unknown variant `{name}`, expected {alternatives}"
 // where {found} is describe(value): "null", "boolean `true`", "integer `5`",
 // "floating point `12.5`", "string \"x\"", "sequence" or "map".
+// Readers take a Node: a value tree or a parsed Document's value alike.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/node.h"
 #include "json/time.h"
 #include "json/uuid.h"
 #include "json/value.h"
@@ -24,35 +26,35 @@ namespace wrenmoor::json {
 template <class T>
 using Result = std::expected<T, std::string>;
 
-std::string describe(const Value& found);
-std::string invalid_type(const Value& found, std::string_view expected);
-std::string invalid_value(const Value& found, std::string_view expected);
+std::string describe(const Node& found);
+std::string invalid_type(const Node& found, std::string_view expected);
+std::string invalid_value(const Node& found, std::string_view expected);
 std::string invalid_length(std::size_t length, std::string_view expected);
 std::string missing_field(std::string_view name);
 // "one of `a`, `b`, `c`" / "`a` or `b`" / "`a`"; none: "there are no variants"
 std::string one_of(std::span<const std::string_view> names);
 std::string unknown_variant(std::string_view found, std::span<const std::string_view> names);
 
-Result<bool> read_bool(const Value& v);
-Result<std::string> read_string(const Value& v);
-Result<std::uint32_t> read_u32(const Value& v);
-Result<std::uint64_t> read_u64(const Value& v);
-Result<std::int64_t> read_i64(const Value& v);
-Result<std::int32_t> read_i32(const Value& v);
+Result<bool> read_bool(const Node& v);
+Result<std::string> read_string(const Node& v);
+Result<std::uint32_t> read_u32(const Node& v);
+Result<std::uint64_t> read_u64(const Node& v);
+Result<std::int64_t> read_i64(const Node& v);
+Result<std::int32_t> read_i32(const Node& v);
 // Any JSON number, converted to the nearest f32; beyond the range it becomes
 // infinite (callers that store it decide: refuse or keep a default).
-Result<float> read_f32(const Value& v);
-Result<double> read_f64(const Value& v);
-Result<Uuid> read_uuid(const Value& v);
-Result<Timestamp> read_timestamp(const Value& v);
-Result<Date> read_date(const Value& v);
+Result<float> read_f32(const Node& v);
+Result<double> read_f64(const Node& v);
+Result<Uuid> read_uuid(const Node& v);
+Result<Timestamp> read_timestamp(const Node& v);
+Result<Date> read_date(const Node& v);
 
 // A unit-like variant given by its name (a JSON string).
-Result<std::size_t> read_variant(const Value& v, std::span<const std::string_view> names);
+Result<std::size_t> read_variant(const Node& v, std::span<const std::string_view> names);
 
 // null reads as nullopt, anything else through `read`.
 template <class F>
-auto read_optional(const Value& v, F&& read)
+auto read_optional(const Node& v, F&& read)
     -> Result<std::optional<typename decltype(read(v))::value_type>> {
   using T = typename decltype(read(v))::value_type;
   if (v.is_null()) return std::optional<T>{};
@@ -63,12 +65,12 @@ auto read_optional(const Value& v, F&& read)
 
 // A JSON array read element by element; anything else: "a sequence".
 template <class F>
-auto read_vector(const Value& v, F&& read) -> Result<std::vector<typename decltype(read(v))::value_type>> {
+auto read_vector(const Node& v, F&& read) -> Result<std::vector<typename decltype(read(v))::value_type>> {
   using T = typename decltype(read(v))::value_type;
   if (!v.is_array()) return std::unexpected(invalid_type(v, "a sequence"));
   std::vector<T> out;
   out.reserve(v.size());
-  for (const auto& item : v) {
+  for (const Node item : v.elements()) {
     auto r = read(item);
     if (!r) return std::unexpected(std::move(r.error()));
     out.push_back(std::move(*r));
@@ -91,26 +93,26 @@ auto read_vector(const Value& v, F&& read) -> Result<std::vector<typename declty
 // with "invalid length {len}, expected fewer elements in array".
 class StructReader {
  public:
-  static Result<StructReader> open(const Value& v, std::string_view struct_name,
+  static Result<StructReader> open(const Node& v, std::string_view struct_name,
                                    std::span<const std::string_view> fields,
                                    bool allow_array = true);
-  // The reader keeps a pointer to the value: a temporary would dangle.
+  // The reader keeps a view of the value: a temporary tree would dangle.
   static Result<StructReader> open(const Value&&, std::string_view, std::span<const std::string_view>,
                                    bool = true) = delete;
 
-  // The member's value, or nullptr when it is missing.
-  const Value* find(std::string_view field) const;
+  // The member's value, or nothing when it is missing.
+  std::optional<Node> find(std::string_view field) const;
 
   template <class F>
-  auto required(std::string_view field, F&& read) -> decltype(read(std::declval<const Value&>())) {
-    const Value* v = find(field);
+  auto required(std::string_view field, F&& read) -> decltype(read(std::declval<const Node&>())) {
+    const std::optional<Node> v = find(field);
     if (!v) return std::unexpected(missing(field));
     return read(*v);
   }
 
   template <class F, class T>
   auto optional(std::string_view field, F&& read, T fallback) -> Result<T> {
-    const Value* v = find(field);
+    const std::optional<Node> v = find(field);
     if (!v) return fallback;
     auto r = read(*v);
     if (!r) return std::unexpected(std::move(r.error()));
@@ -124,7 +126,7 @@ class StructReader {
   std::string missing(std::string_view field) const;
   std::size_t index_of(std::string_view field) const;
 
-  const Value* value_ = nullptr;
+  Node value_;
   std::string_view name_;
   std::span<const std::string_view> fields_;
   bool array_ = false;

@@ -1,5 +1,7 @@
 #include "json/value.h"
 
+#include "json/document_state.h"
+
 #include <cstddef>
 #include <exception>
 #include <optional>
@@ -12,7 +14,7 @@ namespace wrenmoor::json {
 namespace {
 
 // Deeper nesting than this is refused so that the recursive readers and
-// writers cannot run out of stack on a hostile file.
+// writers cannot run out of stack on a hostile file (simdjson refuses it too).
 constexpr std::size_t kMaxDepth = 256;
 
 std::string at_position(std::string message, std::string_view text, std::size_t index) {
@@ -234,7 +236,9 @@ class Builder {
   std::size_t error_position_ = 0;
 };
 
-std::expected<Value, std::string> parse_into(std::string_view text, std::vector<DuplicateMember>* duplicates) {
+}  // namespace
+
+std::expected<Value, std::string> reference_parse(std::string_view text, std::vector<DuplicateMember>* duplicates) {
   Scan scanned = scan(text);
   if (!scanned.error.empty()) return std::unexpected(std::move(scanned.error));
   Value root;
@@ -249,13 +253,23 @@ std::expected<Value, std::string> parse_into(std::string_view text, std::vector<
   return root;
 }
 
+
+namespace {
+
+std::expected<Value, std::string> parse_tree(std::string_view text, std::vector<DuplicateMember>* duplicates) {
+  auto state = parse_state(text, false, duplicates);
+  if (!state) return std::unexpected(std::move(state.error()));
+  if ((*state)->tree) return std::move(*(*state)->tree);
+  return to_tree(**state, 1, duplicates);
+}
+
 }  // namespace
 
-std::expected<Value, std::string> parse(std::string_view text) { return parse_into(text, nullptr); }
+std::expected<Value, std::string> parse(std::string_view text) { return parse_tree(text, nullptr); }
 
 std::expected<ParsedText, std::string> parse_noting_duplicates(std::string_view text) {
   ParsedText parsed;
-  auto value = parse_into(text, &parsed.duplicates);
+  auto value = parse_tree(text, &parsed.duplicates);
   if (!value) return std::unexpected(std::move(value.error()));
   parsed.value = std::move(*value);
   return parsed;

@@ -154,7 +154,7 @@ ReadRules ReadRules::at_element(std::size_t index) const {
   return r;
 }
 
-json::Result<json::StructReader> open_record(const json::Value& v, std::string_view struct_name,
+json::Result<json::StructReader> open_record(const json::Node& v, std::string_view struct_name,
                                              std::span<const std::string_view> fields, const ReadRules& rules) {
   auto record = json::StructReader::open(v, struct_name, fields);
   if (!record) {
@@ -191,7 +191,7 @@ MemberReader& MemberReader::u64(std::string_view field, std::uint64_t& target) {
 MemberReader& MemberReader::f32(std::string_view field, float& target) {
   const float fallback = target;
   if (rules_.non_finite_as_default) {
-    const json::Value* found = record_.find(field);
+    const auto found = record_.find(field);
     if (found && found->is_null()) return *this;
   }
   value(field, target, json::read_f32);

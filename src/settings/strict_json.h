@@ -60,7 +60,7 @@ struct ReadRules {
 };
 
 // A record in object or positional form; refuses a known field given twice.
-json::Result<json::StructReader> open_record(const json::Value& v, std::string_view struct_name,
+json::Result<json::StructReader> open_record(const json::Node& v, std::string_view struct_name,
                                              std::span<const std::string_view> fields, const ReadRules& rules);
 
 // Reads the members of one open record into their targets, in place: a
@@ -82,7 +82,7 @@ class MemberReader {
   template <class T, class Read>
   MemberReader& value(std::string_view field, T& target, Read&& read) {
     if (refusal_) return *this;
-    if (const json::Value* found = record_.find(field)) take(field, target, read(*found));
+    if (const auto found = record_.find(field)) take(field, target, read(*found));
     return *this;
   }
 
@@ -139,7 +139,7 @@ class MemberReader {
 //     m.text("name", s.name).flag("on", s.on);
 //   });
 template <class T, class Members>
-json::Result<T> read_record(const json::Value& v, std::string_view struct_name,
+json::Result<T> read_record(const json::Node& v, std::string_view struct_name,
                             std::span<const std::string_view> fields, const ReadRules& rules, Members&& members) {
   auto record = open_record(v, struct_name, fields, rules);
   if (!record) return std::unexpected(std::move(record.error()));

@@ -77,9 +77,11 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
     // What saves killed midway left beside the file, while none is running.
     remove_stale_save_files(path, *state.files);
   }
+  SyncFingerprints merge_base = compute_fingerprints(loaded->project, std::move(loaded->document_prints));
   {
     auto session = state.session->write();
-    install_session_project(*session, std::move(loaded->project), path, std::move(loaded->file_state), read_only);
+    install_session_project(*session, std::move(loaded->project), std::move(merge_base), path,
+                            std::move(loaded->file_state), read_only);
     session->open_lock = std::move(open_lock);
   }
   if (!read_only) write_sync_marker(state, path, MarkerState::Open, digest);

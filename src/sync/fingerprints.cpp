@@ -71,8 +71,12 @@ std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents
 }
 
 SyncFingerprints compute_fingerprints(const Project& project) {
+  return compute_fingerprints(project, fingerprint_documents(project.documents));
+}
+
+SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints) {
   SyncFingerprints out;
-  out.documents = fingerprint_documents(project.documents);
+  out.documents = std::move(document_prints);
   out.project_settings = fingerprint_project_settings(project.manifest);
   out.collections = fingerprint_collections(project.collections);
   out.timeline = fingerprint_timeline(project.timeline);

@@ -29,6 +29,8 @@ std::uint64_t fingerprint_relationship_map(const RelationshipMap& map);
 std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents);
 
 SyncFingerprints compute_fingerprints(const Project& project);
+// The same with the documents' fingerprints already worked out.
+SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints);
 
 // The fingerprints of the project as a save with this backup count would
 // write it. A save puts the settings' count into the file, and so into the

@@ -26,7 +26,7 @@ AppResult<ReloadResult> reload_from_disk(AppState& state) {
   if (!loaded) return std::unexpected(std::move(loaded.error()));
   if (loaded->project.manifest.project_id != project_id)
     return std::unexpected(AppError::invalid_project_file("the file now holds a different project"));
-  SyncFingerprints loaded_prints = compute_fingerprints(loaded->project);
+  SyncFingerprints loaded_prints = compute_fingerprints(loaded->project, std::move(loaded->document_prints));
 
   // The open project is compared where it is, under the lock that then
   // installs the file's version: nothing can change it in between.

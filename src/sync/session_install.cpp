@@ -9,9 +9,10 @@ namespace {
 AppResult<LoadedProjectFile> load_with_state(const std::filesystem::path& path, fs::FileEnv& env) {
   auto state = read_file_state(path, env);
   if (!state) return std::unexpected(std::move(state.error()));
-  auto project = load_project_file(path);
+  std::map<Uuid, std::uint64_t> prints;
+  auto project = load_project_file(path, {}, &prints);
   if (!project) return std::unexpected(std::move(project.error()));
-  return LoadedProjectFile{std::move(*project), std::move(*state)};
+  return LoadedProjectFile{std::move(*project), std::move(*state), std::move(prints)};
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // Reading a project file together with the state of exactly the bytes read,
 // and putting a project into the session with a fresh merge base.
+#include <cstdint>
 #include <filesystem>
+#include <map>
 
 #include "base/error.h"
 #include "project/model/project.h"
@@ -14,6 +16,7 @@ namespace wrenmoor {
 struct LoadedProjectFile {
   Project project;
   FileState file_state;
+  std::map<Uuid, std::uint64_t> document_prints;  // the documents' part of the merge base
 };
 
 // Loads the file; when it changed during the load (a cloud client replacing
@@ -27,7 +30,8 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
 // released without being saved.
 void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
                              FileState file_state, bool read_only);
-// The same with the new project's fingerprints, already computed.
+// The same with the new project's fingerprints, already computed (from the
+// documents' prints of the load, say).
 void install_session_project(ProjectSession& session, Project project, SyncFingerprints merge_base,
                              const std::filesystem::path& path, FileState file_state, bool read_only);
 

@@ -22,7 +22,7 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kImportFields = {"source", "name", "directory"};
 
-json::Result<ImportScrivenerArgs> read_import_args(const json::Value& v) {
+json::Result<ImportScrivenerArgs> read_import_args(const json::Node& v) {
   auto r = json::StructReader::open(v, "ImportScrivenerArgs", kImportFields);
   if (!r) return std::unexpected(std::move(r.error()));
   auto source = r->required("source", json::read_string);

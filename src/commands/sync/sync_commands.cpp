@@ -139,11 +139,11 @@ Answer cancel_sync_conflict_command(CommandContext& ctx) {
 }
 
 // {"<item id>": "local" | "remote" | "both", ...}
-json::Result<std::vector<std::pair<std::string, MergeChoice>>> read_choice_map(const json::Value& v) {
+json::Result<std::vector<std::pair<std::string, MergeChoice>>> read_choice_map(const json::Node& v) {
   if (!v.is_object()) return std::unexpected(json::invalid_type(v, "a map"));
   std::vector<std::pair<std::string, MergeChoice>> named;
   named.reserve(v.size());
-  for (const auto& [name, value] : v.items()) {
+  for (const auto [name, value] : v.members()) {
     auto choice = json::read_variant(value, kMergeChoiceNames);
     if (!choice) return std::unexpected(std::move(choice.error()));
     named.emplace_back(name, static_cast<MergeChoice>(*choice));

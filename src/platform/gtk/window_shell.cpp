@@ -155,12 +155,10 @@ struct WindowShell::Impl {
       send_reply(r, answer_envelope(std::unexpected(Rejection::text(parsed.error()))));
       return TRUE;
     }
-    if (auto cmd = parsed->value.find("cmd"); cmd != parsed->value.end() && cmd->is_string()) {
-      r->name = cmd->get<std::string>();
-    }
+    if (auto cmd = parsed->root().find("cmd"); cmd && cmd->is_string()) r->name = std::string(cmd->get_string());
     logger().trace("page call {}", clipped(text));
     if (r->name.starts_with("window.")) {
-      send_reply(r, answer_envelope(self->window_operation(r->name, parsed->value)));
+      send_reply(r, answer_envelope(self->window_operation(r->name, parsed->root())));
       return TRUE;
     }
     auto call = call_from_message(std::move(*parsed), [r](Answer answer) {

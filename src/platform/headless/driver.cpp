@@ -66,15 +66,15 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     write_line(error_line(message.error()));
     return std::nullopt;
   }
-  const json::Value& value = message->value;
-  const int parts = value.contains("cmd") + value.contains("dialog") + value.contains("close");
+  const json::Node value = message->root();
+  const int parts = value.find("cmd").has_value() + value.find("dialog").has_value() + value.find("close").has_value();
   if (parts > 1) {
     write_line(error_line("a line holds either a call or a \"dialog\" or \"close\" control, not both"));
     return std::nullopt;
   }
-  if (auto it = value.find("dialog"); it != value.end()) {
+  if (auto it = value.find("dialog")) {
     if (it->is_string()) {
-      app_.queued_dialogs().push(it->get<std::string>());
+      app_.queued_dialogs().push(std::string(it->get_string()));
     } else if (it->is_null()) {
       app_.queued_dialogs().push(std::nullopt);
     } else {
@@ -84,8 +84,8 @@ std::optional<int> LineDriver::handle_line(std::string_view line) {
     write_line("{\"ok\":null}");
     return std::nullopt;
   }
-  if (auto it = value.find("close"); it != value.end()) {
-    if (*it != true) {
+  if (auto it = value.find("close")) {
+    if (!it->is_boolean() || !it->get_bool()) {
       write_line(error_line("\"close\" takes true"));
       return std::nullopt;
     }

@@ -241,8 +241,22 @@ std::optional<Uuid> find_root(const Project& project, DocumentKind kind) {
 std::optional<Uuid> find_trash_root(const Project& project) { return find_root(project, DocumentKind::TrashRoot); }
 
 bool lies_in_trash(const Project& project, const Uuid& id) {
-  const std::optional<Uuid> trash = find_trash_root(project);
-  return trash && is_within(project, *trash, id);
+  // Up the document's parents: only a Trash root among them needs the scan
+  // that tells which Trash root counts. A chain longer than the number of
+  // documents has met a parent cycle.
+  std::optional<std::optional<Uuid>> trash;
+  const Uuid* current = &id;
+  for (std::size_t steps = 0; steps <= project.documents.size(); ++steps) {
+    const Document* document = project.find(*current);
+    if (!document) return false;
+    if (document->kind == DocumentKind::TrashRoot) {
+      if (!trash) trash = find_trash_root(project);
+      if (*trash == *current) return true;
+    }
+    if (!document->parent) return false;
+    current = &*document->parent;
+  }
+  return false;
 }
 
 }  // namespace wrenmoor

@@ -9,7 +9,7 @@
 namespace wrenmoor {
 
 using json::StructReader;
-using json::Value;
+using json::Node;
 
 namespace {
 
@@ -18,9 +18,9 @@ constexpr std::array<std::string_view, 22> kDocumentFields = {
     "card_title", "icon", "notes",      "labels",      "status",          "created_at",  "modified_at",
     "word_count", "attachments", "word_goal", "comments", "sheet",        "character",   "card_pos"};
 
-json::Result<std::optional<Uuid>> read_optional_uuid(const Value& v) { return json::read_optional(v, json::read_uuid); }
+json::Result<std::optional<Uuid>> read_optional_uuid(const Node& v) { return json::read_optional(v, json::read_uuid); }
 
-json::Result<DocumentKind> read_kind(const Value& v) {
+json::Result<DocumentKind> read_kind(const Node& v) {
   auto index = json::read_variant(v, kDocumentKindNames);
   if (!index) return std::unexpected(std::move(index.error()));
   return static_cast<DocumentKind>(*index);
@@ -57,7 +57,7 @@ void write_document(json::Writer& w, const Document& d) {
   w.end_object();
 }
 
-json::Result<Document> document_from_value(const Value& v) {
+json::Result<Document> document_from_value(const Node& v) {
   auto r = StructReader::open(v, "Document", kDocumentFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);

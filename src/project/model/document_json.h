@@ -10,6 +10,6 @@ namespace wrenmoor {
 // The record as stored: optional members only when set (the writer's style
 // decides compact or pretty).
 void write_document(json::Writer& w, const Document& document);
-json::Result<Document> document_from_value(const json::Value& v);
+json::Result<Document> document_from_value(const json::Node& v);
 
 }  // namespace wrenmoor

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "json/node.h"
 #include "json/read.h"
-#include "json/value.h"
 
 // Propagates a reader error; otherwise stores the value read in `out`.
 #define WM_TRY(out, expr)                                                   \
@@ -29,19 +29,19 @@
 
 namespace wrenmoor::model_json {
 
+using json::Node;
 using json::Result;
-using json::Value;
 
 // A float that must be stored: a number beyond the f32 range would be kept
 // as infinite and written as null, so it is refused.
-inline Result<float> read_finite_f32(const Value& v) {
+inline Result<float> read_finite_f32(const Node& v) {
   auto f = json::read_f32(v);
   if (f && !std::isfinite(*f)) return std::unexpected(json::invalid_value(v, "f32"));
   return f;
 }
 
 // A list of texts ("a sequence" of "a string").
-inline Result<std::vector<std::string>> read_strings(const Value& v) { return json::read_vector(v, json::read_string); }
+inline Result<std::vector<std::string>> read_strings(const Node& v) { return json::read_vector(v, json::read_string); }
 
 // Members are read in declaration order, but the refusal answered is that
 // of the member standing first in the input (object order or array
@@ -49,17 +49,17 @@ inline Result<std::vector<std::string>> read_strings(const Value& v) { return js
 // are checked after all present ones were read.
 class FirstRefusal {
  public:
-  explicit FirstRefusal(const Value& record) : record_(record) {}
+  explicit FirstRefusal(const Node& record) : record_(record) {}
 
   // Reads `member` (when present) into `out`; false when it is missing.
   template <class F, class T>
-  bool take(const Value* member, F&& read, T& out) {
+  bool take(const std::optional<Node>& member, F&& read, T& out) {
     if (!member) return false;
     auto value = read(*member);
     if (value) {
       out = std::move(*value);
     } else {
-      const std::size_t position = position_of(member);
+      const std::size_t position = position_of(*member);
       if (!error_ || position < position_) {
         error_ = std::move(value.error());
         position_ = position;
@@ -75,15 +75,23 @@ class FirstRefusal {
 
  private:
   // Only on the refusal path: the member's place in the record.
-  std::size_t position_of(const Value* member) const {
+  std::size_t position_of(const Node& member) const {
     std::size_t i = 0;
-    for (auto it = record_.begin(); it != record_.end(); ++it, ++i) {
-      if (&*it == member) return i;
+    if (record_.is_array()) {
+      for (const Node element : record_.elements()) {
+        if (element.same_place(member)) return i;
+        ++i;
+      }
+    } else {
+      for (const auto& [name, value] : record_.members()) {
+        if (value.same_place(member)) return i;
+        ++i;
+      }
     }
     return i;
   }
 
-  const Value& record_;
+  Node record_;
   std::optional<std::string> error_;
   std::size_t position_ = 0;
 };
@@ -91,7 +99,7 @@ class FirstRefusal {
 // The same over a StructReader's members, found by name.
 class MemberReader {
  public:
-  MemberReader(const json::StructReader& r, const Value& record) : reader_(r), refusal_(record) {}
+  MemberReader(const json::StructReader& r, const Node& record) : reader_(r), refusal_(record) {}
 
   template <class F, class T>
   void read(std::string_view field, F&& read, T& out, bool* present = nullptr) {
@@ -116,41 +124,40 @@ inline std::string in_sequence(std::size_t n) {
 // with the "in sequence" text.
 class Members {
  public:
-  static Members of_object(const Value& v) { return Members(&v, false, 0); }
-  static Members of_array(const Value& v, std::size_t first = 0) { return Members(&v, true, first); }
+  static Members of_object(const Node& v) { return Members(v, false, 0); }
+  static Members of_array(const Node& v, std::size_t first = 0) { return Members(v, true, first); }
   // An object or an array; anything else is refused as `expected`.
-  static Result<Members> of_record(const Value& v, std::string_view expected) {
+  static Result<Members> of_record(const Node& v, std::string_view expected) {
     if (v.is_object()) return of_object(v);
     if (v.is_array()) return of_array(v);
     return std::unexpected(json::invalid_type(v, expected));
   }
   // A tagged record: its "type" member, or the first element of an array
-  // (then the members follow it). Null `type` when there is none.
-  static Result<Members> of_tagged(const Value& v, std::string_view expected, const Value*& type) {
-    type = nullptr;
+  // (then the members follow it). No `type` when there is none.
+  static Result<Members> of_tagged(const Node& v, std::string_view expected, std::optional<Node>& type) {
+    type.reset();
     if (v.is_object()) {
-      auto it = v.find("type");
-      if (it != v.end()) type = &*it;
+      type = v.find("type");
       return of_object(v);
     }
     if (v.is_array()) {
-      if (!v.empty()) type = &v[0];
+      if (!v.empty()) type = v[0];
       return of_array(v, 1);
     }
     return std::unexpected(json::invalid_type(v, expected));
   }
 
   bool is_array() const { return array_; }
-  const Value& record() const { return *value_; }
-  std::size_t count() const { return array_ ? value_->size() - first_ : 0; }
+  const Node& record() const { return value_; }
+  std::size_t count() const { return array_ ? value_.size() - first_ : 0; }
 
-  const Value* get(std::string_view name, std::size_t position) const {
+  std::optional<Node> get(std::string_view name, std::size_t position) const {
     if (array_) {
       const std::size_t index = first_ + position;
-      return index < value_->size() ? &(*value_)[index] : nullptr;
+      if (index < value_.size()) return value_[index];
+      return std::nullopt;
     }
-    auto it = value_->find(name);
-    return it == value_->end() ? nullptr : &*it;
+    return value_.find(name);
   }
 
   Result<void> at_most(std::size_t members) const {
@@ -159,8 +166,8 @@ class Members {
   }
 
  private:
-  Members(const Value* v, bool array, std::size_t first) : value_(v), array_(array), first_(first) {}
-  const Value* value_;
+  Members(const Node& v, bool array, std::size_t first) : value_(v), array_(array), first_(first) {}
+  Node value_;
   bool array_;
   std::size_t first_;
 };
@@ -180,7 +187,7 @@ inline Result<void> require_members(std::initializer_list<std::pair<std::string_
 
 // Array form: the first required position beyond the array's end, reported
 // with that position.
-inline Result<void> require_elements(const Value& array, std::initializer_list<std::size_t> positions,
+inline Result<void> require_elements(const Node& array, std::initializer_list<std::size_t> positions,
                                      std::string_view expected) {
   for (std::size_t p : positions) {
     if (p >= array.size()) return std::unexpected(json::invalid_length(p, expected));

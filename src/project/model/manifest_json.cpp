@@ -7,7 +7,7 @@
 namespace wrenmoor {
 
 using json::StructReader;
-using json::Value;
+using json::Node;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 10> kConfigFields = {
     "deadline",    "spell_language",         "scene_break",       "labels",            "statuses"};
 constexpr std::array<std::string_view, 2> kColorDefFields = {"name", "color"};
 
-json::Result<std::vector<ColorDef>> read_color_defs(const Value& v) { return json::read_vector(v, color_def_from_value); }
+json::Result<std::vector<ColorDef>> read_color_defs(const Node& v) { return json::read_vector(v, color_def_from_value); }
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void write_manifest(json::Writer& w, const Manifest& m) {
   w.end_object();
 }
 
-json::Result<ColorDef> color_def_from_value(const Value& v) {
+json::Result<ColorDef> color_def_from_value(const Node& v) {
   auto r = StructReader::open(v, "ColorDef", kColorDefFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -82,7 +82,7 @@ json::Result<ColorDef> color_def_from_value(const Value& v) {
   return def;
 }
 
-json::Result<ProjectConfig> project_config_from_value(const Value& v) {
+json::Result<ProjectConfig> project_config_from_value(const Node& v) {
   auto r = StructReader::open(v, "ProjectConfig", kConfigFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -92,7 +92,7 @@ json::Result<ProjectConfig> project_config_from_value(const Value& v) {
   in.read("session_word_goal", json::read_u32, c.session_word_goal);
   in.read("project_word_goal", json::read_u32, c.project_word_goal);
   in.read("backup_count", json::read_u32, c.backup_count);
-  in.read("deadline", [](const Value& x) { return json::read_optional(x, json::read_date); }, c.deadline);
+  in.read("deadline", [](const Node& x) { return json::read_optional(x, json::read_date); }, c.deadline);
   in.read("spell_language", json::read_string, c.spell_language);
   in.read("scene_break", json::read_string, c.scene_break);
   in.read("labels", read_color_defs, c.labels);
@@ -102,7 +102,7 @@ json::Result<ProjectConfig> project_config_from_value(const Value& v) {
   return c;
 }
 
-json::Result<Manifest> manifest_from_value(const Value& v) {
+json::Result<Manifest> manifest_from_value(const Node& v) {
   auto r = StructReader::open(v, "Manifest", kManifestFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -111,7 +111,7 @@ json::Result<Manifest> manifest_from_value(const Value& v) {
        has_modified = false;
   in.read("project_id", json::read_uuid, m.project_id, &has_id);
   in.read("name", json::read_string, m.name, &has_name);
-  in.read("author", [](const Value& x) { return json::read_optional(x, json::read_string); }, m.author);
+  in.read("author", [](const Node& x) { return json::read_optional(x, json::read_string); }, m.author);
   in.read("format_version", json::read_u32, m.format_version, &has_version);
   in.read("app_version", json::read_string, m.app_version, &has_app);
   in.read("created_at", json::read_timestamp, m.created_at, &has_created);
@@ -134,7 +134,7 @@ json::Result<Manifest> manifest_from_value(const Value& v) {
   return m;
 }
 
-AppResult<Manifest> read_manifest_value(const Value& v) {
+AppResult<Manifest> read_manifest_value(const Node& v) {
   auto m = manifest_from_value(v);
   if (!m) return std::unexpected(AppError::serialization(std::move(m.error())));
   if (m->format_version == 0) return std::unexpected(AppError::invalid_project_file("manifest has format_version 0"));

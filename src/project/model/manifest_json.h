@@ -13,12 +13,12 @@ void write_manifest(json::Writer& w, const Manifest& manifest);
 void write_project_config(json::Writer& w, const ProjectConfig& config);
 void write_color_defs(json::Writer& w, const std::vector<ColorDef>& defs);
 
-json::Result<Manifest> manifest_from_value(const json::Value& v);
-json::Result<ProjectConfig> project_config_from_value(const json::Value& v);
-json::Result<ColorDef> color_def_from_value(const json::Value& v);
+json::Result<Manifest> manifest_from_value(const json::Node& v);
+json::Result<ProjectConfig> project_config_from_value(const json::Node& v);
+json::Result<ColorDef> color_def_from_value(const json::Node& v);
 
 // The manifest of a project file: a reader refusal as a serialization
 // error, format version 0 as an invalid project file.
-AppResult<Manifest> read_manifest_value(const json::Value& v);
+AppResult<Manifest> read_manifest_value(const json::Node& v);
 
 }  // namespace wrenmoor

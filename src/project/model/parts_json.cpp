@@ -7,7 +7,7 @@
 namespace wrenmoor {
 
 using json::StructReader;
-using json::Value;
+using json::Node;
 using model_json::Result;
 
 namespace {
@@ -149,7 +149,7 @@ void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& po
 
 // ---- reading ----
 
-json::Result<Comment> read_comment(const Value& v) {
+json::Result<Comment> read_comment(const Node& v) {
   auto r = StructReader::open(v, "Comment", kCommentFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -171,11 +171,11 @@ json::Result<Comment> read_comment(const Value& v) {
   return c;
 }
 
-json::Result<std::vector<Comment>> read_comments(const Value& v) { return json::read_vector(v, read_comment); }
+json::Result<std::vector<Comment>> read_comments(const Node& v) { return json::read_vector(v, read_comment); }
 
 namespace {
 
-Result<ImageAttachment> read_attachment(const Value& v) {
+Result<ImageAttachment> read_attachment(const Node& v) {
   auto r = StructReader::open(v, "ImageAttachment", kAttachmentFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -198,7 +198,7 @@ Result<ImageAttachment> read_attachment(const Value& v) {
   return a;
 }
 
-Result<SheetField> read_sheet_field(const Value& v) {
+Result<SheetField> read_sheet_field(const Node& v) {
   auto r = StructReader::open(v, "SheetField", kSheetFieldFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -210,7 +210,7 @@ Result<SheetField> read_sheet_field(const Value& v) {
   return f;
 }
 
-Result<SheetRelation> read_relation(const Value& v) {
+Result<SheetRelation> read_relation(const Node& v) {
   auto r = StructReader::open(v, "SheetRelation", kRelationFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -229,7 +229,7 @@ Result<SheetRelation> read_relation(const Value& v) {
   return rel;
 }
 
-Result<CardPos> read_card_pos_value(const Value& v, bool finite_only) {
+Result<CardPos> read_card_pos_value(const Node& v, bool finite_only) {
   auto r = StructReader::open(v, "CardPos", kCardPosFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
@@ -250,11 +250,11 @@ Result<CardPos> read_card_pos_value(const Value& v, bool finite_only) {
 
 }  // namespace
 
-json::Result<std::vector<ImageAttachment>> read_image_attachments(const Value& v) {
+json::Result<std::vector<ImageAttachment>> read_image_attachments(const Node& v) {
   return json::read_vector(v, read_attachment);
 }
 
-json::Result<std::vector<SheetField>> read_sheet_fields(const Value& v) { return json::read_vector(v, read_sheet_field); }
+json::Result<std::vector<SheetField>> read_sheet_fields(const Node& v) { return json::read_vector(v, read_sheet_field); }
 
 void read_relation_details(model_json::MemberReader& in, SheetRelation& relation) {
   in.read("label", json::read_string, relation.label);
@@ -266,11 +266,11 @@ void read_relation_details(model_json::MemberReader& in, SheetRelation& relation
   in.read("note", json::read_string, relation.note);
 }
 
-json::Result<std::vector<SheetRelation>> read_sheet_relations(const Value& v) {
+json::Result<std::vector<SheetRelation>> read_sheet_relations(const Node& v) {
   return json::read_vector(v, read_relation);
 }
 
-json::Result<std::optional<Sheet>> read_sheet(const Value& v) {
+json::Result<std::optional<Sheet>> read_sheet(const Node& v) {
   if (v.is_null()) return std::optional<Sheet>{};
   auto r = StructReader::open(v, "Sheet", kSheetFields);
   if (!r) return std::unexpected(std::move(r.error()));
@@ -284,7 +284,7 @@ json::Result<std::optional<Sheet>> read_sheet(const Value& v) {
   return std::optional<Sheet>{std::move(s)};
 }
 
-json::Result<std::optional<Portrait>> read_portrait(const Value& v) {
+json::Result<std::optional<Portrait>> read_portrait(const Node& v) {
   if (v.is_null()) return std::optional<Portrait>{};
   auto r = StructReader::open(v, "Portrait", kPortraitFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
@@ -303,14 +303,14 @@ json::Result<std::optional<Portrait>> read_portrait(const Value& v) {
   return std::optional<Portrait>{p};
 }
 
-json::Result<std::optional<CharacterProfile>> read_character_profile(const Value& v) {
+json::Result<std::optional<CharacterProfile>> read_character_profile(const Node& v) {
   if (v.is_null()) return std::optional<CharacterProfile>{};
   auto r = StructReader::open(v, "CharacterProfile", kCharacterFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);
   CharacterProfile c;
   in.read("color", json::read_string, c.color);
-  in.read("aliases", [](const Value& x) { return json::read_optional(x, model_json::read_strings); }, c.aliases);
+  in.read("aliases", [](const Node& x) { return json::read_optional(x, model_json::read_strings); }, c.aliases);
   in.read("portrait", read_portrait, c.portrait);
   in.read("role", json::read_string, c.role);
   WM_CHECK(in.result());
@@ -318,12 +318,12 @@ json::Result<std::optional<CharacterProfile>> read_character_profile(const Value
   return std::optional<CharacterProfile>{std::move(c)};
 }
 
-json::Result<std::optional<CardPos>> read_card_pos(const Value& v) {
-  return json::read_optional(v, [](const Value& x) { return read_card_pos_value(x, true); });
+json::Result<std::optional<CardPos>> read_card_pos(const Node& v) {
+  return json::read_optional(v, [](const Node& x) { return read_card_pos_value(x, true); });
 }
 
-json::Result<std::optional<CardPos>> read_card_pos_unchecked(const Value& v) {
-  return json::read_optional(v, [](const Value& x) { return read_card_pos_value(x, false); });
+json::Result<std::optional<CardPos>> read_card_pos_unchecked(const Node& v) {
+  return json::read_optional(v, [](const Node& x) { return read_card_pos_value(x, false); });
 }
 
 }  // namespace wrenmoor

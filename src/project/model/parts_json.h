@@ -22,20 +22,20 @@ void write_character_field(json::Writer& w, const std::optional<CharacterProfile
 void write_card_pos_field(json::Writer& w, const std::optional<CardPos>& card_pos);
 void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& portrait);
 
-json::Result<std::vector<ImageAttachment>> read_image_attachments(const json::Value& v);
-json::Result<std::vector<Comment>> read_comments(const json::Value& v);
-json::Result<Comment> read_comment(const json::Value& v);
-json::Result<std::optional<Sheet>> read_sheet(const json::Value& v);
-json::Result<std::vector<SheetField>> read_sheet_fields(const json::Value& v);
-json::Result<std::vector<SheetRelation>> read_sheet_relations(const json::Value& v);
+json::Result<std::vector<ImageAttachment>> read_image_attachments(const json::Node& v);
+json::Result<std::vector<Comment>> read_comments(const json::Node& v);
+json::Result<Comment> read_comment(const json::Node& v);
+json::Result<std::optional<Sheet>> read_sheet(const json::Node& v);
+json::Result<std::vector<SheetField>> read_sheet_fields(const json::Node& v);
+json::Result<std::vector<SheetRelation>> read_sheet_relations(const json::Node& v);
 // The members a relation shares with the map's relationship records: label,
 // back, mutual, kind, color, line and note.
 void read_relation_details(model_json::MemberReader& in, SheetRelation& relation);
-json::Result<std::optional<CharacterProfile>> read_character_profile(const json::Value& v);
-json::Result<std::optional<Portrait>> read_portrait(const json::Value& v);
-json::Result<std::optional<CardPos>> read_card_pos(const json::Value& v);
+json::Result<std::optional<CharacterProfile>> read_character_profile(const json::Node& v);
+json::Result<std::optional<Portrait>> read_portrait(const json::Node& v);
+json::Result<std::optional<CardPos>> read_card_pos(const json::Node& v);
 // The same, but coordinates beyond the f32 range are kept (as infinite) for
 // the caller to judge.
-json::Result<std::optional<CardPos>> read_card_pos_unchecked(const json::Value& v);
+json::Result<std::optional<CardPos>> read_card_pos_unchecked(const json::Node& v);
 
 }  // namespace wrenmoor

@@ -7,7 +7,7 @@
 
 namespace wrenmoor {
 
-using json::Value;
+using json::Node;
 using model_json::Members;
 using model_json::Result;
 
@@ -149,29 +149,26 @@ void write_content_field(json::Writer& w, const RichDoc& content) {
 
 namespace {
 
-Result<std::string> read_text(const Value& v) { return json::read_string(v); }
+Result<std::string> read_text(const Node& v) { return json::read_string(v); }
 
 // A unit variant given as its name or as {"name": null or {}}.
 template <std::size_t N>
-Result<std::size_t> read_unit_enum(const Value& v, const std::array<std::string_view, N>& names) {
-  const Value* tag = &v;
-  const Value* unit = nullptr;
+Result<std::size_t> read_unit_enum(const Node& v, const std::array<std::string_view, N>& names) {
   if (v.is_object()) {
     if (v.size() != 1) return std::unexpected(json::invalid_value(v, "map with a single key"));
-    unit = &v.begin().value();
     // The key is the variant's name.
-    const std::string& key = v.begin().key();
+    const auto [key, unit] = *v.members().begin();
     std::size_t index = N;
     for (std::size_t i = 0; i < N; ++i) {
       if (names[i] == key) index = i;
     }
     if (index == N) return std::unexpected(json::unknown_variant(key, names));
-    if (!unit->is_null() && !(unit->is_object() && unit->empty()))
-      return std::unexpected(json::invalid_type(*unit, "unit"));
+    if (!unit.is_null() && !(unit.is_object() && unit.empty()))
+      return std::unexpected(json::invalid_type(unit, "unit"));
     return index;
   }
-  if (!tag->is_string()) return std::unexpected(json::invalid_type(v, "string or map"));
-  const auto& text = tag->get_ref<const std::string&>();
+  if (!v.is_string()) return std::unexpected(json::invalid_type(v, "string or map"));
+  const std::string_view text = v.get_string();
   for (std::size_t i = 0; i < N; ++i) {
     if (names[i] == text) return i;
   }
@@ -180,7 +177,7 @@ Result<std::size_t> read_unit_enum(const Value& v, const std::array<std::string_
 
 // A float with a default: beyond the f32 range it keeps the default.
 auto finite_or(float fallback) {
-  return [fallback](const Value& v) -> Result<float> {
+  return [fallback](const Node& v) -> Result<float> {
     auto f = json::read_f32(v);
     if (f && !std::isfinite(*f)) return fallback;
     return f;
@@ -189,7 +186,7 @@ auto finite_or(float fallback) {
 
 template <std::size_t N, class E>
 auto unit_enum(const std::array<std::string_view, N>& names) {
-  return [&names](const Value& v) -> Result<E> {
+  return [&names](const Node& v) -> Result<E> {
     auto index = read_unit_enum(v, names);
     if (!index) return std::unexpected(std::move(index.error()));
     return static_cast<E>(*index);
@@ -220,23 +217,23 @@ Result<TextImage> read_text_image(const Members& m) {
 
 // The kind named by a type value: a text, or for marks also its number.
 template <std::size_t N>
-Result<std::size_t> read_type(const Value& v, const std::array<std::string_view, N>& names, bool allow_index) {
+Result<std::size_t> read_type(const Node& v, const std::array<std::string_view, N>& names, bool allow_index) {
   if (v.is_string()) {
-    const auto& text = v.get_ref<const std::string&>();
+    const std::string_view text = v.get_string();
     for (std::size_t i = 0; i < N; ++i) {
       if (names[i] == text) return i;
     }
     return std::unexpected(json::unknown_variant(text, names));
   }
   if (allow_index && v.is_number_unsigned()) {
-    const auto index = v.get<std::uint64_t>();
+    const auto index = v.get_u64();
     if (index < N) return static_cast<std::size_t>(index);
     return std::unexpected(json::invalid_value(v, "variant index 0 <= i < " + std::to_string(N)));
   }
   return std::unexpected(json::invalid_type(v, "variant identifier"));
 }
 
-Result<ListItem> read_list_item(const Value& v) {
+Result<ListItem> read_list_item(const Node& v) {
   auto record = Members::of_record(v, "struct ListItem");
   if (!record) return std::unexpected(std::move(record.error()));
   const Members& m = *record;
@@ -248,9 +245,9 @@ Result<ListItem> read_list_item(const Value& v) {
   return item;
 }
 
-Result<std::uint8_t> read_level(const Value& v) {
+Result<std::uint8_t> read_level(const Node& v) {
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= 255) return static_cast<std::uint8_t>(v.get<std::uint64_t>());
+    if (v.is_number_unsigned() && v.get_u64() <= 255) return static_cast<std::uint8_t>(v.get_u64());
     return std::unexpected(json::invalid_value(v, "u8"));
   }
   return std::unexpected(json::invalid_type(v, "u8"));
@@ -276,7 +273,7 @@ Result<Block> read_block_members(std::size_t kind, const Members& m) {
   };
   const auto design = [&m](model_json::FirstRefusal& in, auto& b) { in.take(m.get("design", 0), read_text, b.design); };
   const auto items = [&m](model_json::FirstRefusal& in, auto& b) {
-    in.take(m.get("items", 0), [](const Value& x) { return json::read_vector(x, read_list_item); }, b.items);
+    in.take(m.get("items", 0), [](const Node& x) { return json::read_vector(x, read_list_item); }, b.items);
   };
   switch (kind) {
     case 0: return simple_block<Paragraph>(m, 2, attrs(0), spans(1));
@@ -311,14 +308,14 @@ Result<Block> read_block_members(std::size_t kind, const Members& m) {
 
 }  // namespace
 
-json::Result<TextImage> text_image_from_content(const Value& v) {
+json::Result<TextImage> text_image_from_content(const Node& v) {
   auto record = Members::of_record(v, "struct TextImage");
   if (!record) return std::unexpected(std::move(record.error()));
   return read_text_image(*record);
 }
 
-json::Result<Mark> mark_from_content(const Value& v) {
-  const Value* type = nullptr;
+json::Result<Mark> mark_from_content(const Node& v) {
+  std::optional<Node> type;
   auto record = Members::of_tagged(v, "internally tagged enum Mark", type);
   if (!record) return std::unexpected(std::move(record.error()));
   const Members& m = *record;
@@ -332,7 +329,7 @@ json::Result<Mark> mark_from_content(const Value& v) {
     WM_CHECK(m.at_most(0));
     return mark;
   }
-  const Value* member = m.get(name, 0);
+  const std::optional<Node> member = m.get(name, 0);
   if (!member) {
     if (m.is_array()) {
       return std::unexpected(json::invalid_length(
@@ -350,11 +347,11 @@ json::Result<Mark> mark_from_content(const Value& v) {
   return mark;
 }
 
-json::Result<std::vector<Mark>> marks_from_content(const Value& v) { return json::read_vector(v, mark_from_content); }
+json::Result<std::vector<Mark>> marks_from_content(const Node& v) { return json::read_vector(v, mark_from_content); }
 
 namespace {
 
-Result<Span> span_from_content(const Value& v) {
+Result<Span> span_from_content(const Node& v) {
   auto record = Members::of_record(v, "struct Span");
   if (!record) return std::unexpected(std::move(record.error()));
   const Members& m = *record;
@@ -362,7 +359,7 @@ Result<Span> span_from_content(const Value& v) {
   model_json::FirstRefusal in(m.record());
   in.take(m.get("text", 0), read_text, span.text);
   in.take(m.get("marks", 1), marks_from_content, span.marks);
-  in.take(m.get("image", 2), [](const Value& x) { return json::read_optional(x, text_image_from_content); }, span.image);
+  in.take(m.get("image", 2), [](const Node& x) { return json::read_optional(x, text_image_from_content); }, span.image);
   WM_CHECK(in.result());
   WM_CHECK(m.at_most(3));
   return span;
@@ -370,17 +367,17 @@ Result<Span> span_from_content(const Value& v) {
 
 }  // namespace
 
-json::Result<std::vector<Span>> spans_from_content(const Value& v) { return json::read_vector(v, span_from_content); }
+json::Result<std::vector<Span>> spans_from_content(const Node& v) { return json::read_vector(v, span_from_content); }
 
-json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
+json::Result<ParaAttrs> para_attrs_from_content(const Node& v) {
   auto record = Members::of_record(v, "struct ParaAttrs");
   if (!record) return std::unexpected(std::move(record.error()));
   const Members& m = *record;
   ParaAttrs a;
   model_json::FirstRefusal in(m.record());
-  const auto optional_text = [](const Value& x) { return json::read_optional(x, read_text); };
+  const auto optional_text = [](const Node& x) { return json::read_optional(x, read_text); };
   // A number beyond the f32 range would be written as null: keep it absent.
-  const auto optional_float = [](const Value& x) -> Result<std::optional<float>> {
+  const auto optional_float = [](const Node& x) -> Result<std::optional<float>> {
     auto f = json::read_optional(x, json::read_f32);
     if (f && *f && !std::isfinite(**f)) return std::optional<float>{};
     return f;
@@ -397,8 +394,8 @@ json::Result<ParaAttrs> para_attrs_from_content(const Value& v) {
   return a;
 }
 
-json::Result<Block> block_from_value(const Value& v) {
-  const Value* type = nullptr;
+json::Result<Block> block_from_value(const Node& v) {
+  std::optional<Node> type;
   auto record = Members::of_tagged(v, "internally tagged enum Block", type);
   if (!record) return std::unexpected(std::move(record.error()));
   const Members& m = *record;
@@ -408,13 +405,12 @@ json::Result<Block> block_from_value(const Value& v) {
   return read_block_members(kind, m);
 }
 
-json::Result<std::vector<Block>> blocks_from_value(const Value& v) { return json::read_vector(v, block_from_value); }
+json::Result<std::vector<Block>> blocks_from_value(const Node& v) { return json::read_vector(v, block_from_value); }
 
-json::Result<RichDoc> content_from_value(const Value& v) {
+json::Result<RichDoc> content_from_value(const Node& v) {
   RichDoc doc;
   if (v.is_object()) {
-    auto it = v.find("blocks");
-    if (it != v.end()) WM_TRY(doc.blocks, blocks_from_value(*it));
+    if (const auto blocks = v.find("blocks")) WM_TRY(doc.blocks, blocks_from_value(*blocks));
     return doc;
   }
   if (v.is_array()) {

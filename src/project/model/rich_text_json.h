@@ -19,13 +19,13 @@ void write_mark(json::Writer& w, const Mark& mark);
 // The picture's members into an object the caller has opened.
 void write_text_image_members(json::Writer& w, const TextImage& image);
 
-json::Result<RichDoc> content_from_value(const json::Value& v);
-json::Result<std::vector<Block>> blocks_from_value(const json::Value& v);
-json::Result<Block> block_from_value(const json::Value& v);
-json::Result<TextImage> text_image_from_content(const json::Value& v);
-json::Result<std::vector<Span>> spans_from_content(const json::Value& v);
-json::Result<ParaAttrs> para_attrs_from_content(const json::Value& v);
-json::Result<std::vector<Mark>> marks_from_content(const json::Value& v);
-json::Result<Mark> mark_from_content(const json::Value& v);
+json::Result<RichDoc> content_from_value(const json::Node& v);
+json::Result<std::vector<Block>> blocks_from_value(const json::Node& v);
+json::Result<Block> block_from_value(const json::Node& v);
+json::Result<TextImage> text_image_from_content(const json::Node& v);
+json::Result<std::vector<Span>> spans_from_content(const json::Node& v);
+json::Result<ParaAttrs> para_attrs_from_content(const json::Node& v);
+json::Result<std::vector<Mark>> marks_from_content(const json::Node& v);
+json::Result<Mark> mark_from_content(const json::Node& v);
 
 }  // namespace wrenmoor

@@ -13,7 +13,7 @@
 namespace wrenmoor {
 
 using json::StructReader;
-using json::Value;
+using json::Node;
 
 namespace {
 
@@ -21,31 +21,31 @@ constexpr std::array<std::string_view, 15> kUpdateFields = {
     "id",     "title",     "content",  "synopsis", "card_title", "icon",     "notes",         "labels",
     "status", "word_goal", "comments", "sheet",    "remove_sheet", "card_pos", "clear_card_pos"};
 
-json::Result<std::optional<std::string>> optional_text(const Value& v) {
+json::Result<std::optional<std::string>> optional_text(const Node& v) {
   return json::read_optional(v, json::read_string);
 }
 
-json::Result<std::optional<std::vector<std::string>>> optional_labels(const Value& v) {
+json::Result<std::optional<std::vector<std::string>>> optional_labels(const Node& v) {
   return json::read_optional(v, model_json::read_strings);
 }
 
-json::Result<std::optional<std::uint32_t>> optional_u32(const Value& v) { return json::read_optional(v, json::read_u32); }
+json::Result<std::optional<std::uint32_t>> optional_u32(const Node& v) { return json::read_optional(v, json::read_u32); }
 
 }  // namespace
 
-json::Result<std::optional<RichDoc>> rich_doc_from_value(const Value& v) {
+json::Result<std::optional<RichDoc>> rich_doc_from_value(const Node& v) {
   return json::read_optional(v, content_from_value);
 }
 
-json::Result<std::optional<std::vector<Comment>>> comments_from_value(const Value& v) {
+json::Result<std::optional<std::vector<Comment>>> comments_from_value(const Node& v) {
   return json::read_optional(v, read_comments);
 }
 
-json::Result<std::optional<Sheet>> sheet_from_value(const Value& v) { return read_sheet(v); }
+json::Result<std::optional<Sheet>> sheet_from_value(const Node& v) { return read_sheet(v); }
 
-json::Result<std::optional<CardPos>> card_pos_from_value(const Value& v) { return read_card_pos_unchecked(v); }
+json::Result<std::optional<CardPos>> card_pos_from_value(const Node& v) { return read_card_pos_unchecked(v); }
 
-json::Result<UpdateDocumentArgs> read_update_document_args(const Value& v) {
+json::Result<UpdateDocumentArgs> read_update_document_args(const Node& v) {
   auto r = StructReader::open(v, "UpdateDocumentArgs", kUpdateFields);
   if (!r) return std::unexpected(std::move(r.error()));
   model_json::MemberReader in(*r, v);

@@ -35,12 +35,12 @@ struct UpdateDocumentArgs {
   bool clear_card_pos = false;
 };
 
-json::Result<UpdateDocumentArgs> read_update_document_args(const json::Value& v);
+json::Result<UpdateDocumentArgs> read_update_document_args(const json::Node& v);
 
-json::Result<std::optional<RichDoc>> rich_doc_from_value(const json::Value& v);
-json::Result<std::optional<std::vector<Comment>>> comments_from_value(const json::Value& v);
-json::Result<std::optional<Sheet>> sheet_from_value(const json::Value& v);
-json::Result<std::optional<CardPos>> card_pos_from_value(const json::Value& v);
+json::Result<std::optional<RichDoc>> rich_doc_from_value(const json::Node& v);
+json::Result<std::optional<std::vector<Comment>>> comments_from_value(const json::Node& v);
+json::Result<std::optional<Sheet>> sheet_from_value(const json::Node& v);
+json::Result<std::optional<CardPos>> card_pos_from_value(const json::Node& v);
 
 struct UpdateApplied {
   bool content_given = false;

@@ -9,9 +9,10 @@
 
 #include "json/read.h"
 #include "project/model/document_json.h"
+#include "project/model/fingerprint.h"
 #include "project/model/manifest_json.h"
 #include "storage/archive/metadata_json.h"
-#include "storage/archive/parallel.h"
+#include "storage/archive/json_entries.h"
 
 namespace wrenmoor {
 namespace {
@@ -40,95 +41,58 @@ AppResult<void> check_entry_name(const std::string& name) {
 // The document index, as an object {"ids": [...]} or an array holding that list.
 constexpr std::array<std::string_view, 1> kIndexFields = {"ids"};
 
-json::Result<std::vector<Uuid>> read_document_index(const json::Value& v) {
+json::Result<std::vector<Uuid>> read_document_index(const json::Node& v) {
   auto r = json::StructReader::open(v, "DocumentIndex", kIndexFields);
   if (!r) return std::unexpected(std::move(r.error()));
-  auto ids = r->optional("ids", [](const json::Value& list) { return json::read_vector(list, json::read_uuid); },
+  auto ids = r->optional("ids", [](const json::Node& list) { return json::read_vector(list, json::read_uuid); },
                          std::vector<Uuid>{});
   if (!ids) return ids;
   if (auto done = r->finish(); !done) return std::unexpected(std::move(done.error()));
   return ids;
 }
 
-constexpr std::size_t kEntriesPerThread = 64;
-// Inflated texts held at once before they are parsed.
-constexpr std::size_t kBatchBytes = std::size_t{32} << 20;
-
-// Parses a batch of texts on a few threads, then hands the records to `add`
-// in batch order.
-template <class Convert, class Add>
-AppResult<void> add_batch(std::vector<std::string>& texts, Convert& convert, Add& add) {
-  using Record = typename decltype(convert(std::declval<const json::Value&>()))::value_type;
-  std::vector<std::optional<AppResult<Record>>> parsed(texts.size());
-  for_each_index(texts.size(), kEntriesPerThread, [&] {
-    return [&](std::size_t i) {
-      auto value = json::parse(texts[i]);
-      std::string().swap(texts[i]);
-      if (!value) {
-        parsed[i] = std::unexpected(AppError::serialization(value.error()));
-        return;
-      }
-      auto record = convert(*value);
-      if (!record) {
-        parsed[i] = std::unexpected(AppError::serialization(record.error()));
-        return;
-      }
-      parsed[i] = std::move(*record);
-    };
-  });
-  texts.clear();
-  for (auto& record : parsed) {
-    if (!*record) return std::unexpected(record->error());
-    add(std::move(**record));
-  }
-  return {};
-}
-
-// Reads the named JSON entries one after the other, as read_json_entry and
-// `convert` would, and hands each record to `add` in order. The entries are
-// inflated in order and parsed in batches on a few threads; the first failure
-// in entry order is the one reported.
-template <class Convert, class Add>
-AppResult<void> read_json_entries(zip::Reader& archive, const std::vector<std::string>& names,
-                                  std::uint64_t max_size, Convert convert, Add add) {
-  std::vector<std::string> batch;
-  std::size_t batch_bytes = 0;
-  for (const std::string& name : names) {
-    const auto index = archive.find(name);
-    auto bytes = index ? archive.read(*index, max_size)
-                       : AppResult<std::string>(
-                             std::unexpected(AppError::invalid_project_file("missing entry: " + name)));
-    if (!bytes) {
-      if (auto added = add_batch(batch, convert, add); !added) return added;
-      return std::unexpected(bytes.error());
-    }
-    batch_bytes += bytes->size();
-    batch.push_back(std::move(*bytes));
-    if (batch_bytes >= kBatchBytes) {
-      if (auto added = add_batch(batch, convert, add); !added) return added;
-      batch_bytes = 0;
-    }
-  }
-  return add_batch(batch, convert, add);
-}
-
 // An optional entry: one that is missing or cannot be read is passed over,
 // but one refused for its size fails the load, since passing it over would
 // drop its content at the next save.
-AppResult<std::optional<json::Value>> read_optional_json_entry(zip::Reader& archive, std::string_view name,
-                                                               std::uint64_t max_size) {
-  auto value = read_json_entry(archive, name, max_size);
-  if (value) return std::optional<json::Value>(std::move(*value));
-  if (archive.over_limit()) return std::unexpected(value.error());
-  return std::optional<json::Value>();
+AppResult<std::optional<json::Document>> read_optional_json_entry(zip::Reader& archive, std::string_view name,
+                                                                  std::uint64_t max_size) {
+  auto document = read_json_entry(archive, name, max_size);
+  if (document) return std::optional<json::Document>(std::move(*document));
+  if (archive.over_limit()) return std::unexpected(document.error());
+  return std::optional<json::Document>();
 }
 
-AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json) {
+// A check of a file keeps no record: each is dropped once it was read.
+struct Dropped {};
+
+template <class Read>
+auto dropping(Read read) {
+  return [read](const json::Node& v) -> json::Result<Dropped> {
+    auto record = read(v);
+    if (!record) return std::unexpected(std::move(record.error()));
+    return Dropped{};
+  };
+}
+
+// A document with its fingerprint, worked out where it was read.
+struct PrintedDocument {
+  Document document;
+  std::uint64_t print = 0;
+};
+
+json::Result<PrintedDocument> printed_document_from_value(const json::Node& v) {
+  auto document = document_from_value(v);
+  if (!document) return std::unexpected(std::move(document.error()));
+  const std::uint64_t print = fingerprint_document(*document);
+  return PrintedDocument{std::move(*document), print};
+}
+
+AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json, bool keep, DocumentPrints* prints) {
   std::vector<Uuid> index;
   auto value = read_optional_json_entry(archive, "documents/index.json", max_json);
   if (!value) return std::unexpected(value.error());
   if (*value) {
-    auto ids = read_document_index(**value);
+    auto ids = read_document_index((*value)->root());
     if (!ids) return std::unexpected(AppError::serialization(ids.error()));
     index = std::move(*ids);
   }
@@ -147,15 +111,26 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_js
   }
   // A record replaces an earlier one with the same id.
   DocumentMap documents;
-  auto added = read_json_entries(archive, names, max_json, document_from_value, [&](Document document) {
+  const auto insert = [&](Document document) {
     const Uuid id = document.id;
     documents.insert_or_assign(id, std::move(document));
-  });
+  };
+  AppResult<void> added;
+  if (!keep) {
+    added = read_json_entries(archive, names, max_json, dropping(document_from_value), [](Dropped) {});
+  } else if (prints) {
+    added = read_json_entries(archive, names, max_json, printed_document_from_value, [&](PrintedDocument printed) {
+      prints->insert_or_assign(printed.document.id, printed.print);
+      insert(std::move(printed.document));
+    });
+  } else {
+    added = read_json_entries(archive, names, max_json, document_from_value, insert);
+  }
   if (!added) return std::unexpected(added.error());
   return documents;
 }
 
-AppResult<AssetMap> read_assets(zip::Reader& archive) {
+AppResult<AssetMap> read_assets(zip::Reader& archive, bool keep) {
   AssetMap assets;
   for (std::size_t i = 0; i < archive.size(); ++i) {
     if (auto opened = archive.check_entry(i); !opened) return std::unexpected(opened.error());
@@ -169,6 +144,7 @@ AppResult<AssetMap> read_assets(zip::Reader& archive) {
     if (!id) continue;
     auto data = archive.read(i);
     if (!data) return std::unexpected(data.error());
+    if (!keep) continue;
     Asset asset;
     asset.bytes.assign(data->begin(), data->end());
     asset.mime_type = mime_from_extension(remainder.substr(remainder.rfind('.') + 1));
@@ -189,7 +165,7 @@ AppResult<void> read_metadata(zip::Reader& archive, std::string_view name, std::
   auto value = read_optional_json_entry(archive, name, max_json);
   if (!value) return std::unexpected(value.error());
   if (!*value) return {};
-  auto record = read(**value);
+  auto record = read((*value)->root());
   if (!record) return std::unexpected(AppError::serialization(record.error()));
   store(std::move(*record));
   return {};
@@ -216,10 +192,11 @@ AppResult<void> read_all_metadata(zip::Reader& archive, Project& project, std::u
 
 // Snapshots join the list of the document their record names. A snapshot id
 // met a second time is dropped: the writer could not store both.
-AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint64_t max_json) {
+AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint64_t max_json, bool keep) {
   std::vector<std::string> names;
   for (const std::string& name : archive.names())
     if (name.size() > 8 && name.starts_with("snapshots") && name.ends_with(".json")) names.push_back(name);
+  if (!keep) return read_json_entries(archive, names, max_json, dropping(read_snapshot), [](Dropped) {});
   std::unordered_set<Uuid> seen;
   auto added = read_json_entries(archive, names, max_json, read_snapshot, [&](Snapshot snapshot) {
     if (!project.documents.contains(snapshot.document_id) || !seen.insert(snapshot.id).second) return;
@@ -232,23 +209,29 @@ AppResult<void> read_snapshots(zip::Reader& archive, Project& project, std::uint
   return {};
 }
 
-AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json) {
+// Every step of the load; without `keep` the records read are dropped, so
+// that a file can be checked without the memory of a loaded project.
+AppResult<Project> load(AppResult<zip::Reader> opened, std::uint64_t max_json, bool keep = true,
+                        const ManifestCheck& check_manifest = {}, DocumentPrints* prints = nullptr) {
   if (!opened) return std::unexpected(opened.error());
   zip::Reader& archive = *opened;
   if (auto valid = validate_archive_entries(archive); !valid) return std::unexpected(valid.error());
   auto manifest = read_manifest(archive);
   if (!manifest) return std::unexpected(manifest.error());
-  auto documents = read_documents(archive, max_json);
+  if (check_manifest) {
+    if (auto accepted = check_manifest(*manifest); !accepted) return std::unexpected(accepted.error());
+  }
+  auto documents = read_documents(archive, max_json, keep, prints);
   if (!documents) return std::unexpected(documents.error());
   if (manifest->format_version > kSupportedFormatVersion)
     return std::unexpected(AppError::invalid_project_file(
         "this file uses format version " + std::to_string(manifest->format_version) +
         ", but this build of Wrenmoor only supports up to " + std::to_string(kSupportedFormatVersion)));
-  auto assets = read_assets(archive);
+  auto assets = read_assets(archive, keep);
   if (!assets) return std::unexpected(assets.error());
   Project project = project_from_parts(std::move(*manifest), std::move(*documents), std::move(*assets));
   if (auto read = read_all_metadata(archive, project, max_json); !read) return std::unexpected(read.error());
-  if (auto read = read_snapshots(archive, project, max_json); !read) return std::unexpected(read.error());
+  if (auto read = read_snapshots(archive, project, max_json, keep); !read) return std::unexpected(read.error());
   return project;
 }
 
@@ -269,20 +252,20 @@ AppResult<void> validate_archive_entries(zip::Reader& archive) {
   return {};
 }
 
-AppResult<json::Value> read_json_entry(zip::Reader& archive, std::string_view name, std::uint64_t max_size) {
+AppResult<json::Document> read_json_entry(zip::Reader& archive, std::string_view name, std::uint64_t max_size) {
   const auto index = archive.find(name);
   if (!index) return std::unexpected(AppError::invalid_project_file("missing entry: " + std::string(name)));
   auto bytes = archive.read(*index, max_size);
   if (!bytes) return std::unexpected(bytes.error());
-  auto value = json::parse(*bytes);
-  if (!value) return std::unexpected(AppError::serialization(value.error()));
-  return std::move(*value);
+  auto document = json::Document::parse(*bytes);
+  if (!document) return std::unexpected(AppError::serialization(document.error()));
+  return std::move(*document);
 }
 
 AppResult<Manifest> read_manifest(zip::Reader& archive) {
-  auto value = read_json_entry(archive, "manifest.json");
-  if (!value) return std::unexpected(value.error());
-  return read_manifest_value(*value);
+  auto document = read_json_entry(archive, "manifest.json");
+  if (!document) return std::unexpected(document.error());
+  return read_manifest_value(document->root());
 }
 
 Project project_from_parts(Manifest manifest, DocumentMap documents, AssetMap assets) {
@@ -307,12 +290,21 @@ std::string mime_from_extension(std::string_view extension) {
   return "application/octet-stream";
 }
 
-AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits) {
-  return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size);
+AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits,
+                                     DocumentPrints* prints) {
+  return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size, true, {}, prints);
 }
 
 AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
   return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
+}
+
+AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits,
+                                    const ManifestCheck& check_manifest) {
+  auto checked =
+      load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size, false, check_manifest);
+  if (!checked) return std::unexpected(std::move(checked.error()));
+  return {};
 }
 
 AppResult<Uuid> read_project_id(const std::filesystem::path& path) {

@@ -14,59 +14,59 @@ namespace {
 
 using json::Result;
 using json::StructReader;
-using json::Value;
+using json::Node;
 
 template <class T>
 Result<T> fail(std::string text) {
   return std::unexpected(std::move(text));
 }
 
-Result<std::string> read_string(const Value& v) { return json::read_string(v); }
-Result<bool> read_bool(const Value& v) { return json::read_bool(v); }
-Result<Uuid> read_uuid(const Value& v) { return json::read_uuid(v); }
+Result<std::string> read_string(const Node& v) { return json::read_string(v); }
+Result<bool> read_bool(const Node& v) { return json::read_bool(v); }
+Result<Uuid> read_uuid(const Node& v) { return json::read_uuid(v); }
 
 // Map numbers of a project file beyond the f32 range are kept at the
 // largest finite value of their sign: an infinity would be written as null,
 // which no longer reads. The page's maps keep the infinity for the
 // sanitizer, which replaces it.
-Result<float> read_bounded_f32(const Value& v) {
+Result<float> read_bounded_f32(const Node& v) {
   auto f = json::read_f32(v);
   if (f && std::isinf(*f)) return std::signbit(*f) ? -FLT_MAX : FLT_MAX;
   return f;
 }
 
-using F32Reader = Result<float> (*)(const Value&);
+using F32Reader = Result<float> (*)(const Node&);
 
 template <class F>
 auto vector_of(F read) {
-  return [read](const Value& v) { return json::read_vector(v, read); };
+  return [read](const Node& v) { return json::read_vector(v, read); };
 }
 
 // A keyed object whose member names convert to keys; a later spelling of
 // the same key replaces the earlier value.
 template <class Key, class T, class ReadKey, class ReadValue>
-Result<std::map<Key, T>> read_keyed(const Value& v, ReadKey read_key, ReadValue read_value) {
+Result<std::map<Key, T>> read_keyed(const Node& v, ReadKey read_key, ReadValue read_value) {
   if (!v.is_object()) return fail<std::map<Key, T>>(json::invalid_type(v, "a map"));
   std::map<Key, T> out;
-  for (auto it = v.begin(); it != v.end(); ++it) {
-    auto key = read_key(it.key());
+  for (const auto& [name, member] : v.members()) {
+    auto key = read_key(name);
     if (!key) return std::unexpected(std::move(key.error()));
-    auto value = read_value(it.value());
+    auto value = read_value(member);
     if (!value) return std::unexpected(std::move(value.error()));
     out[*key] = std::move(*value);
   }
   return out;
 }
 
-Result<Uuid> uuid_key(const std::string& text) { return parse_uuid(text); }
-Result<Date> date_key(const std::string& text) { return parse_date(text); }
+Result<Uuid> uuid_key(std::string_view text) { return parse_uuid(text); }
+Result<Date> date_key(std::string_view text) { return parse_date(text); }
 
 // ---- word history -------------------------------------------------------
 
 constexpr std::array<std::string_view, 1> kStatsFields = {"days"};
 constexpr std::array<std::string_view, 2> kDayFields = {"added", "removed"};
 
-Result<DayStats> read_day(const Value& v) {
+Result<DayStats> read_day(const Node& v) {
   auto r = StructReader::open(v, "DayStats", kDayFields);
   if (!r) return std::unexpected(std::move(r.error()));
   DayStats day;
@@ -84,24 +84,25 @@ constexpr std::array<std::string_view, 7> kQueryFields = {"text", "status", "lab
                                                           "sheet", "scope", "documents_only"};
 constexpr std::array<std::string_view, 2> kCollectionKinds = {"manual", "search"};
 
-Result<CollectionKind> read_collection_kind(const Value& v) {
-  auto by_name = [](const std::string& name) -> Result<CollectionKind> {
+Result<CollectionKind> read_collection_kind(const Node& v) {
+  auto by_name = [](std::string_view name) -> Result<CollectionKind> {
     if (name == "manual") return CollectionKind::Manual;
     if (name == "search") return CollectionKind::Search;
     return fail<CollectionKind>(json::unknown_variant(name, kCollectionKinds));
   };
-  if (v.is_string()) return by_name(v.get<std::string>());
+  if (v.is_string()) return by_name(v.get_string());
   if (v.is_object()) {
     if (v.size() != 1) return fail<CollectionKind>(json::invalid_value(v, "map with a single key"));
-    auto kind = by_name(v.begin().key());
+    const auto [name, unit] = *v.members().begin();
+    auto kind = by_name(name);
     if (!kind) return kind;
-    if (!v.begin().value().is_null()) return fail<CollectionKind>(json::invalid_type(v.begin().value(), "unit"));
+    if (!unit.is_null()) return fail<CollectionKind>(json::invalid_type(unit, "unit"));
     return kind;
   }
   return fail<CollectionKind>(json::invalid_type(v, "string or map"));
 }
 
-Result<CollectionQuery> read_query(const Value& v) {
+Result<CollectionQuery> read_query(const Node& v) {
   auto r = StructReader::open(v, "CollectionQuery", kQueryFields);
   if (!r) return std::unexpected(std::move(r.error()));
   CollectionQuery q;
@@ -134,7 +135,7 @@ constexpr std::array<std::string_view, 2> kTaskFields = {"text", "done"};
 constexpr std::array<std::string_view, 9> kItemKinds = {"note",  "text",  "quote",   "tasks",   "palette",
                                                         "shape", "image", "drawing", "document"};
 
-Result<Place> read_place(const Value& v, F32Reader read_map_f32) {
+Result<Place> read_place(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "Place", kPlaceFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Place p;
@@ -145,7 +146,7 @@ Result<Place> read_place(const Value& v, F32Reader read_map_f32) {
   return p;
 }
 
-Result<MapTask> read_task(const Value& v) {
+Result<MapTask> read_task(const Node& v) {
   if (v.is_array()) {
     if (v.size() > kTaskFields.size())
       return fail<MapTask>(json::invalid_length(v.size(), std::to_string(kTaskFields.size()) + " elements in sequence"));
@@ -158,15 +159,15 @@ Result<MapTask> read_task(const Value& v) {
   return t;
 }
 
-Result<std::size_t> read_item_kind(const Value& v) {
+Result<std::size_t> read_item_kind(const Node& v) {
   if (v.is_string()) {
-    const auto& name = v.get_ref<const std::string&>();
+    const std::string_view name = v.get_string();
     for (std::size_t i = 0; i < kItemKinds.size(); ++i)
       if (kItemKinds[i] == name) return i;
     return fail<std::size_t>(json::unknown_variant(name, kItemKinds));
   }
   if (v.is_number_unsigned()) {
-    const auto index = v.get<std::uint64_t>();
+    const auto index = v.get_u64();
     if (index < kItemKinds.size()) return static_cast<std::size_t>(index);
     return fail<std::size_t>(json::invalid_value(v, "variant index 0 <= i < 9"));
   }
@@ -175,16 +176,16 @@ Result<std::size_t> read_item_kind(const Value& v) {
 
 // An optional member of an object-only record.
 template <class F, class T>
-Result<void> member(const Value& object, std::string_view name, F read, T& out) {
-  auto it = object.find(name);
-  if (it == object.end()) return {};
-  auto value = read(*it);
+Result<void> member(const Node& object, std::string_view name, F read, T& out) {
+  const auto found = object.find(name);
+  if (!found) return {};
+  auto value = read(*found);
   if (!value) return std::unexpected(std::move(value.error()));
   out = std::move(*value);
   return {};
 }
 
-Result<MapItemKind> read_item_members(const Value& v, std::size_t kind, F32Reader read_map_f32) {
+Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader read_map_f32) {
   switch (kind) {
     case 0: {
       MapNote n;
@@ -227,9 +228,9 @@ Result<MapItemKind> read_item_members(const Value& v, std::size_t kind, F32Reade
       return s;
     }
     case 6: {
-      auto it = v.find("image");
-      if (it == v.end()) return fail<MapItemKind>(json::missing_field("image"));
-      auto id = read_uuid(*it);
+      const auto found = v.find("image");
+      if (!found) return fail<MapItemKind>(json::missing_field("image"));
+      auto id = json::read_uuid(*found);
       if (!id) return std::unexpected(std::move(id.error()));
       return MapImage{*id};
     }
@@ -241,9 +242,9 @@ Result<MapItemKind> read_item_members(const Value& v, std::size_t kind, F32Reade
       return d;
     }
     default: {
-      auto it = v.find("document");
-      if (it == v.end()) return fail<MapItemKind>(json::missing_field("document"));
-      auto id = read_uuid(*it);
+      const auto found = v.find("document");
+      if (!found) return fail<MapItemKind>(json::missing_field("document"));
+      auto id = json::read_uuid(*found);
       if (!id) return std::unexpected(std::move(id.error()));
       return MapDocument{*id};
     }
@@ -436,17 +437,17 @@ AppResult<std::string> serialize_snapshot(const Snapshot& snapshot) {
 
 // ---- readers --------------------------------------------------------------------
 
-Result<WritingStats> read_writing_stats(const Value& v) {
+Result<WritingStats> read_writing_stats(const Node& v) {
   auto r = StructReader::open(v, "WritingStats", kStatsFields);
   if (!r) return std::unexpected(std::move(r.error()));
   WritingStats stats;
-  WM_TRY(stats, r->optional("days", [](const Value& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
+  WM_TRY(stats, r->optional("days", [](const Node& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
                                 WritingStats{}));
   WM_CHECK(r->finish());
   return stats;
 }
 
-Result<std::vector<std::string>> read_personal_dictionary(const Value& v) {
+Result<std::vector<std::string>> read_personal_dictionary(const Node& v) {
   auto r = StructReader::open(v, "PersonalDictionary", kDictionaryFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<std::string> words;
@@ -455,7 +456,7 @@ Result<std::vector<std::string>> read_personal_dictionary(const Value& v) {
   return words;
 }
 
-Result<Collection> read_collection(const Value& v) {
+Result<Collection> read_collection(const Node& v) {
   auto r = StructReader::open(v, "Collection", kCollectionFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Collection c;
@@ -469,7 +470,7 @@ Result<Collection> read_collection(const Value& v) {
   return c;
 }
 
-Result<std::vector<Collection>> read_collections_file(const Value& v) {
+Result<std::vector<Collection>> read_collections_file(const Node& v) {
   auto r = StructReader::open(v, "CollectionsFile", kCollectionsFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<Collection> out;
@@ -478,7 +479,7 @@ Result<std::vector<Collection>> read_collections_file(const Value& v) {
   return out;
 }
 
-Result<TimelineEvent> read_timeline_event(const Value& v) {
+Result<TimelineEvent> read_timeline_event(const Node& v) {
   auto r = StructReader::open(v, "TimelineEvent", kEventFields);
   if (!r) return std::unexpected(std::move(r.error()));
   TimelineEvent e;
@@ -489,14 +490,14 @@ Result<TimelineEvent> read_timeline_event(const Value& v) {
   WM_TRY(e.description, r->optional("description", read_string, std::string()));
   WM_TRY(e.track, r->optional("track", read_string, std::string()));
   WM_TRY(e.color, r->optional("color", read_string, std::string()));
-  WM_TRY(e.document, r->optional("document", [](const Value& d) { return json::read_optional(d, read_uuid); },
+  WM_TRY(e.document, r->optional("document", [](const Node& d) { return json::read_optional(d, read_uuid); },
                                      std::optional<Uuid>{}));
   WM_TRY(e.characters, r->optional("characters", vector_of(read_uuid), std::vector<Uuid>{}));
   WM_CHECK(r->finish());
   return e;
 }
 
-Result<std::vector<TimelineEvent>> read_timeline_file(const Value& v) {
+Result<std::vector<TimelineEvent>> read_timeline_file(const Node& v) {
   auto r = StructReader::open(v, "TimelineFile", kTimelineFields);
   if (!r) return std::unexpected(std::move(r.error()));
   std::vector<TimelineEvent> out;
@@ -507,7 +508,7 @@ Result<std::vector<TimelineEvent>> read_timeline_file(const Value& v) {
 
 namespace {
 
-Result<MapItem> read_map_item_with(const Value& v, F32Reader read_map_f32) {
+Result<MapItem> read_map_item_with(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "MapItem", kItemFields, /*allow_array=*/false);
   if (!r) return std::unexpected(std::move(r.error()));
   MapItem item;
@@ -524,9 +525,9 @@ Result<MapItem> read_map_item_with(const Value& v, F32Reader read_map_f32) {
 
 }  // namespace
 
-Result<MapItem> read_map_item(const Value& v) { return read_map_item_with(v, read_bounded_f32); }
+Result<MapItem> read_map_item(const Node& v) { return read_map_item_with(v, read_bounded_f32); }
 
-Result<MapArrow> read_map_arrow(const Value& v) {
+Result<MapArrow> read_map_arrow(const Node& v) {
   auto r = StructReader::open(v, "MapArrow", kArrowFields);
   if (!r) return std::unexpected(std::move(r.error()));
   MapArrow a;
@@ -543,17 +544,17 @@ Result<MapArrow> read_map_arrow(const Value& v) {
 
 namespace {
 
-Result<RelationshipMap> read_relationship_map_with(const Value& v, F32Reader read_map_f32) {
+Result<RelationshipMap> read_relationship_map_with(const Node& v, F32Reader read_map_f32) {
   auto r = StructReader::open(v, "RelationshipMap", kMapFields);
   if (!r) return std::unexpected(std::move(r.error()));
-  const auto place = [&](const Value& p) { return read_place(p, read_map_f32); };
-  const auto item = [&](const Value& i) { return read_map_item_with(i, read_map_f32); };
+  const auto place = [&](const Node& p) { return read_place(p, read_map_f32); };
+  const auto item = [&](const Node& i) { return read_map_item_with(i, read_map_f32); };
   RelationshipMap map;
   WM_TRY(map.characters,
-             r->optional("characters", [&](const Value& m) { return read_keyed<Uuid, Place>(m, uuid_key, place); },
+             r->optional("characters", [&](const Node& m) { return read_keyed<Uuid, Place>(m, uuid_key, place); },
                          std::map<Uuid, Place>{}));
   WM_TRY(map.bends,
-             r->optional("bends", [&](const Value& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
+             r->optional("bends", [&](const Node& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
                          std::map<Uuid, float>{}));
   WM_TRY(map.items, r->optional("items", vector_of(item), std::vector<MapItem>{}));
   WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
@@ -564,13 +565,13 @@ Result<RelationshipMap> read_relationship_map_with(const Value& v, F32Reader rea
 
 }  // namespace
 
-Result<RelationshipMap> read_relationship_map(const Value& v) { return read_relationship_map_with(v, read_bounded_f32); }
+Result<RelationshipMap> read_relationship_map(const Node& v) { return read_relationship_map_with(v, read_bounded_f32); }
 
-Result<RelationshipMap> read_page_relationship_map(const Value& v) {
+Result<RelationshipMap> read_page_relationship_map(const Node& v) {
   return read_relationship_map_with(v, json::read_f32);
 }
 
-Result<Snapshot> read_snapshot(const Value& v) {
+Result<Snapshot> read_snapshot(const Node& v) {
   auto r = StructReader::open(v, "Snapshot", kSnapshotFields);
   if (!r) return std::unexpected(std::move(r.error()));
   Snapshot s;

@@ -32,21 +32,21 @@ AppResult<void> serialize_relationship_map(const RelationshipMap& map, std::stri
 AppResult<std::string> serialize_snapshot(const Snapshot& snapshot);
 
 // Readers of one parsed entry or record; errors are the reader texts.
-json::Result<WritingStats> read_writing_stats(const json::Value& v);
+json::Result<WritingStats> read_writing_stats(const json::Node& v);
 // The words in stored order; the caller builds the word set.
-json::Result<std::vector<std::string>> read_personal_dictionary(const json::Value& v);
-json::Result<Collection> read_collection(const json::Value& v);
-json::Result<std::vector<Collection>> read_collections_file(const json::Value& v);
-json::Result<TimelineEvent> read_timeline_event(const json::Value& v);
-json::Result<std::vector<TimelineEvent>> read_timeline_file(const json::Value& v);
+json::Result<std::vector<std::string>> read_personal_dictionary(const json::Node& v);
+json::Result<Collection> read_collection(const json::Node& v);
+json::Result<std::vector<Collection>> read_collections_file(const json::Node& v);
+json::Result<TimelineEvent> read_timeline_event(const json::Node& v);
+json::Result<std::vector<TimelineEvent>> read_timeline_file(const json::Node& v);
 // Map numbers beyond the f32 range are kept at the largest finite value of
 // their sign (an infinity would be written as null, which no longer reads).
-json::Result<MapItem> read_map_item(const json::Value& v);
-json::Result<MapArrow> read_map_arrow(const json::Value& v);
-json::Result<RelationshipMap> read_relationship_map(const json::Value& v);
+json::Result<MapItem> read_map_item(const json::Node& v);
+json::Result<MapArrow> read_map_arrow(const json::Node& v);
+json::Result<RelationshipMap> read_relationship_map(const json::Node& v);
 // The page's map: such numbers are read as infinite, which
 // sanitize_relationship_map replaces by its fallbacks.
-json::Result<RelationshipMap> read_page_relationship_map(const json::Value& v);
-json::Result<Snapshot> read_snapshot(const json::Value& v);
+json::Result<RelationshipMap> read_page_relationship_map(const json::Node& v);
+json::Result<Snapshot> read_snapshot(const json::Node& v);
 
 }  // namespace wrenmoor

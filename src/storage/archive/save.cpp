@@ -9,8 +9,8 @@
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/backups.h"
 #include "storage/archive/fs_names.h"
+#include "storage/archive/parallel.h"
 #include "storage/archive/project_lock.h"
-#include "storage/zip/reader.h"
 
 namespace wrenmoor {
 namespace {
@@ -42,29 +42,25 @@ AppResult<void> same_bytes_on_disk(const std::filesystem::path& path, std::strin
   return {};
 }
 
-// Reads the temporary file back and checks it before it may replace the
-// target: the bytes on disk must be the ones written, the directory, entry
-// names and manifest must pass the loader's checks, and the whole project
-// must load. Once the bytes are known to be equal, the checks run on the
-// copy in memory.
+// The checks the archive must pass before it may replace the target: the
+// loader's, the whole load included (its records dropped as they are read),
+// with a manifest of a newer format refused as soon as it is read.
+AppResult<void> check_written(const std::string& written) {
+  return check_project_bytes(written, {}, [](const Manifest& manifest) -> AppResult<void> {
+    if (manifest.format_version <= kSupportedFormatVersion) return {};
+    return std::unexpected(AppError::invalid_project_file(
+        "file uses format version " + std::to_string(manifest.format_version) + " which is newer than supported " +
+        std::to_string(kSupportedFormatVersion)));
+  });
+}
+
+// Reads the temporary file back before it may replace the target: the bytes
+// on disk must be the ones written, and the check of those bytes in memory
+// (run while they were written) must have passed.
 AppResult<void> verify_written(const std::filesystem::path& temporary, const std::string& written,
-                               fs::FileEnv& env) {
+                               fs::FileEnv& env, Beside<AppResult<void>>& check) {
   if (auto same = same_bytes_on_disk(temporary, written, env); !same) return same;
-  {
-    auto archive = zip::Reader::open_memory(std::string_view(written));
-    if (!archive) return std::unexpected(std::move(archive.error()));
-    if (auto valid = validate_archive_entries(*archive); !valid) return valid;
-    auto manifest = read_manifest(*archive);
-    if (!manifest) return std::unexpected(std::move(manifest.error()));
-    if (manifest->format_version > kSupportedFormatVersion) {
-      return std::unexpected(AppError::invalid_project_file(
-          "file uses format version " + std::to_string(manifest->format_version) +
-          " which is newer than supported " + std::to_string(kSupportedFormatVersion)));
-    }
-  }
-  auto loaded = load_project_bytes(written);
-  if (!loaded) return std::unexpected(std::move(loaded.error()));
-  return {};
+  return check.get();
 }
 
 // The direct move failed: move the target aside first. Should the second
@@ -125,6 +121,8 @@ AppResult<void> write_and_replace(const Project& project, const std::filesystem:
   // Made before the lock is taken: another save waits only for the disk.
   auto bytes = project_archive_bytes(project);
   if (!bytes) return std::unexpected(std::move(bytes.error()));
+  // Checked as the loader reads it while it is written and flushed.
+  Beside<AppResult<void>> check([&bytes] { return check_written(*bytes); });
   ProjectLock lock;
   if (hooks.lock) {
     auto locked = lock_for_save(target, env);
@@ -137,7 +135,7 @@ AppResult<void> write_and_replace(const Project& project, const std::filesystem:
   const auto replaced = [&]() -> AppResult<void> {
     // The new file keeps who may read the old one: a private manuscript stays private.
     if (existing) (void)env.set_permissions(*temporary, existing->permissions);
-    if (auto verified = verify_written(*temporary, *bytes, env); !verified) return verified;
+    if (auto verified = verify_written(*temporary, *bytes, env, check); !verified) return verified;
     if (hooks.before_replace) {
       if (auto allowed = hooks.before_replace(); !allowed) return allowed;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The one routine that puts a project into a `.wmr` file. The target is never
 // written in place: the archive goes to a temporary sibling of its own, is
-// flushed to disk, read back and loaded, and only then moved over the target,
-// so the file on disk is always a complete version, the old or the new.
+// flushed to disk and read back (the disk must hold the bytes written), is
+// loaded as the loader would (in memory, while it is written), and only then
+// moved over the target, so the file on disk is always a complete version the
+// loader accepts, the old or the new.
 #include <filesystem>
 #include <functional>
 #include <string_view>

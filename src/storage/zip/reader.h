@@ -65,7 +65,32 @@ class Reader {
   // A read was refused because an entry or the archive inflated beyond its limit.
   bool over_limit() const { return over_limit_; }
 
+  // Reading many entries on several threads at once. Once every entry was
+  // checked (check_entry) and prepare_direct_reads() has run, read_direct()
+  // may be called from any number of threads, while nothing else uses the
+  // reader. It inflates the entry itself and gives its data only when all
+  // is as the directory says: Stored or Deflate data of the declared size,
+  // at most `max_size` and the entry limit, with a matching CRC-32; else
+  // nothing, and read() gives the data or the failure with its text. The
+  // data has `padding` more bytes behind it (their content undefined).
+  void prepare_direct_reads();
+  std::optional<std::string> read_direct(std::size_t index, std::uint64_t max_size, std::size_t padding) const;
+  // Counts a direct read towards what the whole archive may inflate to;
+  // false, counting nothing, when it would pass the limit (read() then
+  // gives the refusal).
+  bool count_direct_read(std::uint64_t size);
+
  private:
+  // Where an entry's data stands, for direct reads.
+  struct DirectEntry {
+    std::uint64_t local_offset = 0;
+    std::uint64_t compressed = 0;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    std::uint16_t method = 0;
+    std::uint16_t name_size = 0;
+  };
+
   Reader(::zip* archive, ::zip_source* source, ReadLimits limits);
   static AppResult<Reader> from_source(::zip_source* source, ReadLimits limits);
   AppResult<void> index_names();
@@ -73,6 +98,8 @@ class Reader {
   AppResult<void> check_local_header(std::size_t index);
   std::size_t locate_damaged_header();
   bool read_source(std::uint64_t offset, std::size_t size, std::string& out);
+  bool read_central_directory(std::string& directory);
+  bool read_at(std::uint64_t offset, std::size_t size, std::string& out) const;
 
   ::zip* archive_ = nullptr;
   ::zip_source* source_ = nullptr;  // our own reference, for the header check
@@ -85,6 +112,12 @@ class Reader {
   std::optional<std::size_t> first_damaged_;  // the first entry with a damaged local header
   std::vector<std::string> names_;
   std::unordered_map<std::string_view, std::size_t> index_;
+  // Direct reads: the archive's bytes in memory, or its file (a descriptor
+  // of our own, read at an offset); per entry, where its data stands.
+  std::span<const std::uint8_t> memory_;
+  int fd_ = -1;
+  std::uint64_t archive_size_ = 0;
+  std::vector<std::optional<DirectEntry>> direct_;
 };
 
 }  // namespace wrenmoor::zip

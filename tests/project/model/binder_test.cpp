@@ -125,6 +125,36 @@ TEST(Binder, IsWithin) {
   EXPECT_FALSE(is_within(f.project, f.draft(), f.trash()));
 }
 
+TEST(Binder, LiesInTrashUpTheParents) {
+  Fixture f;
+  const Uuid trash = f.trash();
+  const Uuid folder = f.add("folder", trash, DocumentKind::Folder);
+  const Uuid deep = f.add("deep", folder);
+  const Uuid kept = f.add("kept", f.draft());
+  // A second Trash root (a damaged file) with a smaller id: only the first
+  // in the table's order counts.
+  Document other = new_document("Other trash", DocumentKind::TrashRoot, std::nullopt);
+  other.id = test::id(0);
+  insert_document(f.project, other);
+  const Uuid under_other = f.add("under", other.id);
+  // a <-> b: a parent cycle outside the roots.
+  Document a = new_document("a", DocumentKind::Folder, test::id(2));
+  a.id = test::id(1);
+  Document b = new_document("b", DocumentKind::Folder, test::id(1));
+  b.id = test::id(2);
+  insert_document(f.project, a);
+  insert_document(f.project, b);
+
+  const std::pair<Uuid, bool> cases[] = {
+      {other.id, true}, {under_other, true}, {trash, false},       {folder, false},
+      {deep, false},    {kept, false},       {test::id(1), false}, {test::id(99), false},
+  };
+  for (const auto& [id, in_trash] : cases) EXPECT_EQ(lies_in_trash(f.project, id), in_trash) << id.to_string();
+  f.project.documents.erase(other.id);
+  EXPECT_TRUE(lies_in_trash(f.project, deep));
+  EXPECT_FALSE(lies_in_trash(f.project, under_other));  // its parent is gone
+}
+
 TEST(Binder, WalksEndOnBrokenTrees) {
   Fixture f;
   // a -> b -> a: a cycle cut off from the roots; c's parent is missing.

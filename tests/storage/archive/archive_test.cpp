@@ -12,6 +12,7 @@
 #include "../zip_bytes.h"
 #include "json/write.h"
 #include "project/model/document_json.h"
+#include "project/model/fingerprint.h"
 #include "project/model/manifest_json.h"
 #include "sample_project.h"
 #include "storage/archive/archive_loader.h"
@@ -443,6 +444,23 @@ TEST(ProjectArchiveLoader, IndexAndScanModes) {
   // A directory entry is enough for "documents"; the project then has none.
   const Project empty = load_ok(archive_of({{"manifest.json", manifest_text()}, {"documents/", ""}}));
   EXPECT_TRUE(empty.documents.empty());
+}
+
+TEST(ProjectArchiveLoader, FingerprintsOfTheDocumentsKept) {
+  // Of two records with one id the later is kept, and so is its fingerprint.
+  Document second = crafted_document();
+  second.id = fixed_id(0x12);
+  Document later = second;
+  later.title = "Tres";
+  const fs::path path = temp_path("prints.wmr");
+  testing::write_file(path, crafted({{"documents/a.json", document_text(second)}, {"documents/b.json", document_text(later)}}));
+  DocumentPrints prints;
+  auto project = load_project_file(path, {}, &prints);
+  ASSERT_TRUE(project) << project.error().text();
+  ASSERT_EQ(prints.size(), 2u);
+  for (const auto& [id, document] : project->documents) EXPECT_EQ(prints.at(id), fingerprint_document(document));
+  EXPECT_EQ(project->documents.at(fixed_id(0x12)).title, "Tres");
+  fs::remove(path);
 }
 
 TEST(ProjectArchiveLoader, AssetNames) {
