@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Files that are no files (a FIFO, a link to /dev/zero) as the project, as
 settings.json and as a conflict copy: each must be answered within a second.
-    bench/special_files.py"""
+    bench/non_regular_files.py"""
 import os
 import sys
 import tempfile
