@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,21 @@
 #include "state/app_state.h"
 
 namespace wrenmoor::testing {
+
+// Equal in everything a command could have changed.
+inline bool same_project(const Project& x, const Project& y) {
+  return x.manifest == y.manifest && x.documents == y.documents && x.assets == y.assets && x.snapshots == y.snapshots &&
+         x.stats == y.stats && x.collections == y.collections && x.timeline == y.timeline &&
+         x.relationship_map == y.relationship_map && x.session_added == y.session_added &&
+         x.session_removed == y.session_removed;
+}
+
+// A command with arguments it would accept, and whether it writes.
+struct CommandCase {
+  const char* command;
+  json::Value args;
+  bool writes;
+};
 
 class BinderFixture : public ::testing::Test {
  protected:
@@ -80,6 +96,26 @@ class BinderFixture : public ::testing::Test {
     return titles;
   }
 
+  // Read-only, every writing command is refused with the read-only text and
+  // the queries are served, nothing changed; once closed, every command is
+  // refused with "project not open". Leaves the project closed.
+  void expect_read_only_then_not_open(std::span<const CommandCase> cases) {
+    const Project before = project();
+    set_read_only(true);
+    for (const CommandCase& t : cases) {
+      if (t.writes) {
+        EXPECT_EQ(bench.err(t.command, t.args), "the project is open read-only") << t.command;
+      } else {
+        EXPECT_TRUE(bench.call(t.command, t.args).contains("ok")) << t.command;
+      }
+    }
+    EXPECT_TRUE(same_project(project(), before));
+    EXPECT_FALSE(dirty());
+
+    close();
+    for (const CommandCase& t : cases) EXPECT_EQ(bench.err(t.command, t.args), "project not open") << t.command;
+  }
+
   std::unique_ptr<AppState> state = std::make_unique<AppState>(default_settings());
   CommandBench bench{*state};
   Uuid manuscript, research, trash, a, b, c, part, scene, note;
@@ -101,12 +137,5 @@ inline std::string braced_upper(const Uuid& id) {
   return text;
 }
 
-// Equal in everything a command could have changed.
-inline bool same_project(const Project& x, const Project& y) {
-  return x.manifest == y.manifest && x.documents == y.documents && x.assets == y.assets && x.snapshots == y.snapshots &&
-         x.stats == y.stats && x.collections == y.collections && x.timeline == y.timeline &&
-         x.relationship_map == y.relationship_map && x.session_added == y.session_added &&
-         x.session_removed == y.session_removed;
-}
 
 }  // namespace wrenmoor::testing

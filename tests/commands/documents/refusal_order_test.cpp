@@ -64,12 +64,7 @@ TEST_F(RefusalOrder, MalformedIdsAreQuotedAsSentBeforeAnyLock) {
 
 TEST_F(RefusalOrder, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {
   const std::string id = str(a);
-  struct Case {
-    const char* command;
-    Value args;
-    bool writes;
-  };
-  const Case cases[] = {
+  const CommandCase cases[] = {
       {"get_document", {{"id", id}}, false},
       {"create_document", {{"parent", id}, {"kind", "document"}}, true},
       {"rename_document", {{"id", id}, {"title", "T"}}, true},
@@ -86,20 +81,7 @@ TEST_F(RefusalOrder, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {
       {"remove_image_attachment", {{"documentId", id}, {"attachmentId", id}}, true},
       {"add_text_image", {{"dataUrl", kPngUrl}}, true},
   };
-  const Project before = project();
-  set_read_only(true);
-  for (const Case& t : cases) {
-    if (t.writes) {
-      EXPECT_EQ(bench.err(t.command, t.args), "the project is open read-only") << t.command;
-    } else {
-      EXPECT_TRUE(bench.call(t.command, t.args).contains("ok")) << t.command;
-    }
-  }
-  EXPECT_TRUE(same_project(project(), before));
-  EXPECT_FALSE(dirty());
-
-  close();
-  for (const Case& t : cases) EXPECT_EQ(bench.err(t.command, t.args), "project not open") << t.command;
+  expect_read_only_then_not_open(cases);
   EXPECT_EQ(bench.err("export_image_attachment", {{"attachmentId", id}}), "project not open");
   EXPECT_EQ(bench.err("get_text_image", {{"id", id}}), "project not open");
   // A read-only flag without a project still answers read-only first.

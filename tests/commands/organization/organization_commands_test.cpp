@@ -79,12 +79,7 @@ TEST_F(OrganizationCommands, MalformedIdsAreQuotedAsSentBeforeAnyLock) {
 TEST_F(OrganizationCommands, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {
   const std::string id = str(a);
   const Value defs = Value::array();
-  struct Case {
-    const char* command;
-    Value args;
-    bool writes;
-  };
-  const Case cases[] = {
+  const CommandCase cases[] = {
       {"get_organization", Value::object(), false},
       {"set_organization", {{"labelsList", defs}, {"statuses", defs}, {"renames", defs}}, true},
       {"list_collections", Value::object(), false},
@@ -99,20 +94,7 @@ TEST_F(OrganizationCommands, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {
       {"delete_timeline_event", {{"id", id}}, true},
       {"reset_card_positions", {{"folder", id}}, true},
   };
-  const Project before = project();
-  set_read_only(true);
-  for (const Case& t : cases) {
-    if (t.writes) {
-      EXPECT_EQ(bench.err(t.command, t.args), "the project is open read-only") << t.command;
-    } else {
-      EXPECT_TRUE(bench.call(t.command, t.args).contains("ok")) << t.command;
-    }
-  }
-  EXPECT_TRUE(same_project(project(), before));
-  EXPECT_FALSE(dirty());
-
-  close();
-  for (const Case& t : cases) EXPECT_EQ(bench.err(t.command, t.args), "project not open") << t.command;
+  expect_read_only_then_not_open(cases);
   EXPECT_EQ(bench.err("collection_items", {{"id", id}}), "project not open");
   set_read_only(true);
   EXPECT_EQ(bench.err("reset_card_positions", {{"folder", id}}), "the project is open read-only");
