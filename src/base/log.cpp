@@ -3,7 +3,6 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +10,8 @@
 
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+
+#include "base/ascii.h"
 
 namespace wrenmoor::log {
 namespace {
@@ -33,8 +34,7 @@ std::optional<spdlog::level::level_enum> parse_level(std::string_view text) {
       {"warn", spdlog::level::warn},   {"error", spdlog::level::err},   {"off", spdlog::level::off},
   };
   for (auto [name, level] : kLevels) {
-    if (text.size() == name.size() &&
-        std::equal(text.begin(), text.end(), name.begin(), [](char a, char b) { return std::tolower(a) == b; })) {
+    if (equals_ignoring_ascii_case(text, name)) {
       return level;
     }
   }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/ascii.h"
 #include "compile/html_escape.h"
 #include "compile/text/quote_paragraphs.h"
 #include "json/utf8.h"
@@ -27,7 +28,7 @@ std::string style_slug(std::string_view style) {
   for (std::size_t i = 0; i < style.size();) {
     const char32_t c = next_code_point(style, i).value_or(U'-');
     if (c < 0x80 && std::isalnum(static_cast<unsigned char>(c))) {
-      slug += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      slug += ascii_lower(static_cast<char>(c));
     } else {
       slug += '-';
     }
@@ -136,8 +137,7 @@ struct HtmlBlock {
 };
 
 std::string_view fallback_stack(std::string_view cleaned) {
-  std::string lower(cleaned);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = ascii_lowercase(cleaned);
   const auto has = [&](std::string_view part) { return lower.find(part) != std::string::npos; };
   if (has("courier") || has("mono")) return "\"Courier New\", Courier, monospace";
   if (has("arial") || has("helvetica") || has("sans")) return "Helvetica, Arial, sans-serif";

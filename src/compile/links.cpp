@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "base/ascii.h"
 #include "project/model/word_count.h"
 
 namespace wrenmoor {
@@ -22,10 +22,7 @@ std::optional<std::string_view> safe_link_target(std::string_view href, Fragment
   const std::string_view scheme = target.substr(0, colon);
   static constexpr std::array<std::string_view, 3> kAllowed = {"http", "https", "mailto"};
   const bool allowed = std::any_of(kAllowed.begin(), kAllowed.end(), [&](std::string_view known) {
-    return scheme.size() == known.size() &&
-           std::equal(scheme.begin(), scheme.end(), known.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return equals_ignoring_ascii_case(scheme, known);
   });
   if (!allowed) return std::nullopt;
   return target;

@@ -1,8 +1,9 @@
 #include "platform/dialogs.h"
 
-#include <cctype>
 #include <filesystem>
 #include <string_view>
+
+#include "base/ascii.h"
 
 namespace wrenmoor {
 
@@ -32,14 +33,8 @@ namespace {
 
 bool ends_with_extension_any_case(std::string_view name, std::string_view extension) {
   if (extension.empty() || name.size() <= extension.size() + 1) return false;
-  std::string_view tail = name.substr(name.size() - extension.size());
   if (name[name.size() - extension.size() - 1] != '.') return false;
-  for (std::size_t i = 0; i < extension.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(extension[i]))) {
-      return false;
-    }
-  }
-  return true;
+  return equals_ignoring_ascii_case(name.substr(name.size() - extension.size()), extension);
 }
 
 }  // namespace
