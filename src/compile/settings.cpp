@@ -29,14 +29,6 @@ constexpr FormatRow kFormatRows[] = {
 
 const FormatRow& row_of(CompileFormat format) { return kFormatRows[static_cast<std::size_t>(format)]; }
 
-constexpr std::array<std::string_view, 24> kSettingsFields = {
-    "preset",          "font_family",        "font_size",    "line_spacing",
-    "first_line_indent", "paragraph_spacing", "paragraph_spacing_before", "alignment",
-    "folder_titles",   "document_titles",    "uppercase_titles", "chapter_title_size",
-    "separator",       "page_break_before_chapters", "title_page", "keep_formatting",
-    "scene_break_designs", "quote_designs",  "page_size",    "margin",
-    "margin_left",     "page_numbers",       "header_text",  "language"};
-
 constexpr std::size_t kHeaderChars = 200;
 
 constexpr std::array<std::string_view, 5> kRequestFields = {"format", "settings", "include", "title", "author"};
@@ -77,7 +69,39 @@ bool is_font_name_char(char32_t c) {
          u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GENERAL_CATEGORY_MASK) & U_GC_M_MASK;
 }
 
+// The settings' members, once: read, written and listed from this.
+constexpr auto kSettingsMembers = [](auto& m, auto& s) {
+  m.text("preset", s.preset)
+      .text("font_family", s.font_family)
+      .f32("font_size", s.font_size)
+      .f32("line_spacing", s.line_spacing)
+      .f32("first_line_indent", s.first_line_indent)
+      .f32("paragraph_spacing", s.paragraph_spacing)
+      .f32("paragraph_spacing_before", s.paragraph_spacing_before)
+      .text("alignment", s.alignment)
+      .flag("folder_titles", s.folder_titles)
+      .flag("document_titles", s.document_titles)
+      .flag("uppercase_titles", s.uppercase_titles)
+      .f32("chapter_title_size", s.chapter_title_size)
+      .text("separator", s.separator)
+      .flag("page_break_before_chapters", s.page_break_before_chapters)
+      .flag("title_page", s.title_page)
+      .flag("keep_formatting", s.keep_formatting)
+      .flag("scene_break_designs", s.scene_break_designs)
+      .flag("quote_designs", s.quote_designs)
+      .text("page_size", s.page_size)
+      .f32("margin", s.margin)
+      .f32("margin_left", s.margin_left)
+      .flag("page_numbers", s.page_numbers)
+      .text("header_text", s.header_text)
+      .text("language", s.language);
+};
+
 }  // namespace
+
+json::Result<CompileSettings> read_compile_settings(const json::Value& v) {
+  return settings_json::read_described<CompileSettings>(v, "CompileSettings", {}, kSettingsMembers);
+}
 
 std::string_view compile_format_name(CompileFormat format) {
   return kCompileFormatNames[static_cast<std::size_t>(format)];
@@ -109,36 +133,6 @@ json::Result<CompileFormat> read_compile_format(const json::Value& v) {
   return static_cast<CompileFormat>(*index);
 }
 
-json::Result<CompileSettings> read_compile_settings(const json::Value& v) {
-  return settings_json::read_record<CompileSettings>(
-      v, "CompileSettings", kSettingsFields, {}, [](settings_json::MemberReader& m, CompileSettings& s) {
-        m.text("preset", s.preset)
-            .text("font_family", s.font_family)
-            .f32("font_size", s.font_size)
-            .f32("line_spacing", s.line_spacing)
-            .f32("first_line_indent", s.first_line_indent)
-            .f32("paragraph_spacing", s.paragraph_spacing)
-            .f32("paragraph_spacing_before", s.paragraph_spacing_before)
-            .text("alignment", s.alignment)
-            .flag("folder_titles", s.folder_titles)
-            .flag("document_titles", s.document_titles)
-            .flag("uppercase_titles", s.uppercase_titles)
-            .f32("chapter_title_size", s.chapter_title_size)
-            .text("separator", s.separator)
-            .flag("page_break_before_chapters", s.page_break_before_chapters)
-            .flag("title_page", s.title_page)
-            .flag("keep_formatting", s.keep_formatting)
-            .flag("scene_break_designs", s.scene_break_designs)
-            .flag("quote_designs", s.quote_designs)
-            .text("page_size", s.page_size)
-            .f32("margin", s.margin)
-            .f32("margin_left", s.margin_left)
-            .flag("page_numbers", s.page_numbers)
-            .text("header_text", s.header_text)
-            .text("language", s.language);
-      });
-}
-
 json::Result<CompileRequest> read_compile_request(const json::Value& v) {
   const auto optional_text = [](const json::Value& x) { return json::read_optional(x, json::read_string); };
   return settings_json::read_record<CompileRequest>(
@@ -152,32 +146,7 @@ json::Result<CompileRequest> read_compile_request(const json::Value& v) {
 }
 
 void write_compile_settings(const CompileSettings& s, json::Writer& w) {
-  w.begin_object();
-  w.key("preset").string(s.preset);
-  w.key("font_family").string(s.font_family);
-  w.key("font_size").f32(s.font_size);
-  w.key("line_spacing").f32(s.line_spacing);
-  w.key("first_line_indent").f32(s.first_line_indent);
-  w.key("paragraph_spacing").f32(s.paragraph_spacing);
-  w.key("paragraph_spacing_before").f32(s.paragraph_spacing_before);
-  w.key("alignment").string(s.alignment);
-  w.key("folder_titles").boolean(s.folder_titles);
-  w.key("document_titles").boolean(s.document_titles);
-  w.key("uppercase_titles").boolean(s.uppercase_titles);
-  w.key("chapter_title_size").f32(s.chapter_title_size);
-  w.key("separator").string(s.separator);
-  w.key("page_break_before_chapters").boolean(s.page_break_before_chapters);
-  w.key("title_page").boolean(s.title_page);
-  w.key("keep_formatting").boolean(s.keep_formatting);
-  w.key("scene_break_designs").boolean(s.scene_break_designs);
-  w.key("quote_designs").boolean(s.quote_designs);
-  w.key("page_size").string(s.page_size);
-  w.key("margin").f32(s.margin);
-  w.key("margin_left").f32(s.margin_left);
-  w.key("page_numbers").boolean(s.page_numbers);
-  w.key("header_text").string(s.header_text);
-  w.key("language").string(s.language);
-  w.end_object();
+  json::write_members(s, w, kSettingsMembers);
 }
 
 CompileSettings sanitize_compile_settings(CompileSettings s) {

@@ -27,24 +27,6 @@ json::Result<SyncSettings> read_sync_settings(const json::Value& v, const settin
 json::Result<RecentProject> read_recent_project(const json::Value& v, const settings_json::ReadRules& rules = {});
 json::Result<Settings> read_settings(const json::Value& v, const settings_json::ReadRules& rules = {});
 
-// The six sections that settings.json and the preferences share, general to
-// format, read into the members of those names. The preferences require the
-// first five; in settings.json a missing section takes its defaults.
-enum class SectionPresence { FirstFiveRequired, AllOptional };
-template <class Sections>
-void read_shared_sections(settings_json::MemberReader& m, Sections& s, SectionPresence presence) {
-  const auto section = [&](std::string_view key, auto& target, auto read) {
-    if (presence == SectionPresence::FirstFiveRequired) m.required_record(key, target, read);
-    else m.record(key, target, read);
-  };
-  section("general", s.general, read_general_settings);
-  section("editor", s.editor, read_editor_settings);
-  section("appearance", s.appearance, read_appearance_settings);
-  section("saving", s.saving, read_saving_settings);
-  section("composition", s.composition, read_composition_settings);
-  m.record("format", s.format, read_format_settings);
-}
-
 // Each section as one object, every key, in declaration order.
 void write_general_settings(const GeneralSettings& s, json::Writer& w);
 void write_editor_settings(const EditorSettings& s, json::Writer& w);
@@ -52,21 +34,23 @@ void write_appearance_settings(const AppearanceSettings& s, json::Writer& w);
 void write_saving_settings(const SavingSettings& s, json::Writer& w);
 void write_composition_settings(const CompositionSettings& s, json::Writer& w);
 void write_sync_settings(const SyncSettings& s, json::Writer& w);
-// The six shared sections as members of the object being written.
-template <class Sections>
-void write_shared_sections(const Sections& s, json::Writer& w) {
-  w.key("general");
-  write_general_settings(s.general, w);
-  w.key("editor");
-  write_editor_settings(s.editor, w);
-  w.key("appearance");
-  write_appearance_settings(s.appearance, w);
-  w.key("saving");
-  write_saving_settings(s.saving, w);
-  w.key("composition");
-  write_composition_settings(s.composition, w);
-  w.key("format");
-  write_format_settings(s.format, w);
+// The six sections that settings.json and the preferences share, general to
+// format, described as the members of those names (json/members.h). The
+// preferences require the first five; in settings.json a missing section
+// takes its defaults.
+enum class SectionPresence { FirstFiveRequired, AllOptional };
+template <class Visitor, class Sections>
+void shared_section_members(Visitor& m, Sections& s, SectionPresence presence) {
+  const auto section = [&](std::string_view key, auto& target, auto read, auto write) {
+    if (presence == SectionPresence::FirstFiveRequired) m.required_record(key, target, read, write);
+    else m.record(key, target, read, write);
+  };
+  section("general", s.general, read_general_settings, write_general_settings);
+  section("editor", s.editor, read_editor_settings, write_editor_settings);
+  section("appearance", s.appearance, read_appearance_settings, write_appearance_settings);
+  section("saving", s.saving, read_saving_settings, write_saving_settings);
+  section("composition", s.composition, read_composition_settings, write_composition_settings);
+  m.record("format", s.format, read_format_settings, write_format_settings);
 }
 
 // Fails only for a recent-project path that is not valid UTF-8.

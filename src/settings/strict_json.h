@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "json/members.h"
 #include "json/read.h"
 #include "json/value.h"
 
@@ -109,6 +110,30 @@ class MemberReader {
     return required(field, target, [&](const json::Value& x) { return read(x, inner); });
   }
 
+  // The same with the member's writer beside its reader, as a described
+  // record lists them (json/members.h); reading ignores the writer.
+  template <class T, class Read, class Write>
+  MemberReader& value(std::string_view field, T& target, Read&& read, Write&&) {
+    return value(field, target, read);
+  }
+  template <class T, class Read, class Write>
+  MemberReader& required(std::string_view field, T& target, Read&& read, Write&&) {
+    return required(field, target, read);
+  }
+  template <class T, class Read, class Write>
+  MemberReader& record(std::string_view field, T& target, Read&& read, Write&&) {
+    return record(field, target, read);
+  }
+  template <class T, class Read, class Write>
+  MemberReader& required_record(std::string_view field, T& target, Read&& read, Write&&) {
+    return required_record(field, target, read);
+  }
+  // An object may leave it out; in positional form every element is needed.
+  template <class T, class Read, class Write>
+  MemberReader& omissible(std::string_view field, T& target, Read&& read, Write&&) {
+    return positional() ? required(field, target, read) : value(field, target, read);
+  }
+
   bool positional() const { return record_.is_array(); }
 
   // The first refusal, else the record's closing check (no surplus elements
@@ -148,6 +173,14 @@ json::Result<T> read_record(const json::Node& v, std::string_view struct_name,
   members(reader, out);
   if (auto done = reader.finish(); !done) return std::unexpected(std::move(done.error()));
   return out;
+}
+
+// A record described once (json/members.h): its known fields are the
+// described members, read by the same description.
+template <class T, class Members>
+json::Result<T> read_described(const json::Node& v, std::string_view struct_name, const ReadRules& rules,
+                               const Members& members) {
+  return read_record<T>(v, struct_name, json::field_names_of<T>(members), rules, members);
 }
 
 // " at line L column C" of the end of the value at `pointer` in `text` (the

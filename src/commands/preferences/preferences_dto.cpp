@@ -8,30 +8,24 @@
 namespace wrenmoor {
 namespace {
 
-constexpr std::string_view kDtoFields[] = {"general", "editor", "appearance", "saving",
-                                           "composition", "format", "sync", "default_project_dir"};
+constexpr auto kDtoMembers = [](auto& m, auto& dto) {
+  shared_section_members(m, dto, SectionPresence::FirstFiveRequired);
+  m.record("sync", dto.sync, read_sync_settings, write_sync_settings)
+      .text("default_project_dir", dto.default_project_dir);
+};
 
 }  // namespace
 
 // The request was parsed already and the shell refuses a key given twice, so
 // the sections are read without the settings file's duplicate-key scan.
 json::Result<PreferencesDto> read_preferences_dto(const json::Value& v) {
-  return settings_json::read_record<PreferencesDto>(
-      v, "PreferencesDto", kDtoFields, {}, [](settings_json::MemberReader& m, PreferencesDto& dto) {
-        read_shared_sections(m, dto, SectionPresence::FirstFiveRequired);
-        m.record("sync", dto.sync, read_sync_settings).text("default_project_dir", dto.default_project_dir);
-      });
+  return settings_json::read_described<PreferencesDto>(v, "PreferencesDto", {}, kDtoMembers);
 }
 
 std::string preferences_to_json(const PreferencesDto& dto) {
   std::string out;
   json::Writer w(out);
-  w.begin_object();
-  write_shared_sections(dto, w);
-  w.key("sync");
-  write_sync_settings(dto.sync, w);
-  w.key("default_project_dir").string(dto.default_project_dir);
-  w.end_object();
+  json::write_members(dto, w, kDtoMembers);
   return out;
 }
 
