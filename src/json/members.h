@@ -65,6 +65,12 @@ class MemberWriter {
   MemberWriter& required_record(std::string_view field, const T& v, Read&& read, Write&& write) {
     return value(field, v, read, write);
   }
+  // Written only when `keep(value)`.
+  template <class T, class Read, class Write, class Keep>
+  MemberWriter& value_if(std::string_view field, const T& v, Read&& read, Write&& write, Keep&& keep) {
+    if (keep(v)) value(field, v, read, write);
+    return *this;
+  }
   // A member an object may leave out, written only when `write` says so: `write(value, writer, field)` writes
   // the key and value itself, or nothing.
   template <class T, class Read, class Write>
@@ -101,6 +107,8 @@ class FieldNames {
   template <class T, class... F>
   FieldNames& required_record(std::string_view field, const T&, F&&...) { return add(field); }
   template <class T, class... F>
+  FieldNames& value_if(std::string_view field, const T&, F&&...) { return add(field); }
+  template <class T, class... F>
   FieldNames& omissible(std::string_view field, const T&, F&&...) { return add(field); }
   bool positional() const { return false; }
 
@@ -117,6 +125,9 @@ class FieldNames {
 // Writers of single values, for members described with their own reader.
 inline constexpr auto write_uuid = [](const Uuid& v, Writer& w) { w.uuid(v); };
 inline constexpr auto write_timestamp = [](const Timestamp& v, Writer& w) { w.timestamp(v); };
+inline constexpr auto write_text = [](const std::string& v, Writer& w) { w.string(v); };
+inline constexpr auto write_f32 = [](float v, Writer& w) { w.f32(v); };
+inline constexpr auto write_flag = [](bool v, Writer& w) { w.boolean(v); };
 
 // The known fields of a record described by `members(visitor, record)`,
 // worked out once per record type.

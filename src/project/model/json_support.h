@@ -2,6 +2,7 @@
 // Reading helpers shared by the model's record readers.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/members.h"
 #include "json/node.h"
 #include "json/read.h"
 
@@ -96,7 +98,10 @@ class FirstRefusal {
   std::size_t position_ = 0;
 };
 
-// The same over a StructReader's members, found by name.
+// The same over a StructReader's members, found by name. It also visits a
+// described record (json/members.h): each member read in declaration order,
+// the writers passed beside the readers ignored, and the first required
+// member that is missing remembered.
 class MemberReader {
  public:
   MemberReader(const json::StructReader& r, const Node& record) : reader_(r), refusal_(record) {}
@@ -107,12 +112,68 @@ class MemberReader {
     if (present) *present = found;
   }
 
+  MemberReader& text(std::string_view field, std::string& target) { return value(field, target, json::read_string); }
+  MemberReader& flag(std::string_view field, bool& target) { return value(field, target, json::read_bool); }
+  MemberReader& u32(std::string_view field, std::uint32_t& target) { return value(field, target, json::read_u32); }
+  template <class T, class Read, class... Write>
+  MemberReader& value(std::string_view field, T& target, Read&& reader, Write&&...) {
+    read(field, reader, target);
+    ++position_;
+    return *this;
+  }
+  template <class T, class Read, class Write>
+  MemberReader& required(std::string_view field, T& target, Read&& reader, Write&&) {
+    bool present = false;
+    read(field, reader, target, &present);
+    if (!present && !missing_) missing_ = Missing{field, position_};
+    ++position_;
+    return *this;
+  }
+  // Written only when `keep(value)`; read like any other member.
+  template <class T, class Read, class Write, class Keep>
+  MemberReader& value_if(std::string_view field, T& target, Read&& reader, Write&&, Keep&&) {
+    return value(field, target, reader);
+  }
+
   Result<void> result() const { return refusal_.result(); }
 
+  // After the members: the first refusal, then the first required member
+  // missing, by name in an object, by position in an array of a record of
+  // `fields` members.
+  Result<void> finish_described(std::string_view struct_name, std::size_t fields) const {
+    if (auto read = result(); !read) return read;
+    if (!missing_) return {};
+    if (reader_.is_array()) {
+      return std::unexpected(json::invalid_length(
+          missing_->position, "struct " + std::string(struct_name) + " with " + std::to_string(fields) + " elements"));
+    }
+    return std::unexpected(json::missing_field(missing_->field));
+  }
+
  private:
+  struct Missing {
+    std::string_view field;
+    std::size_t position;
+  };
   const json::StructReader& reader_;
   FirstRefusal refusal_;
+  std::size_t position_ = 0;
+  std::optional<Missing> missing_;
 };
+
+// A record described once (json/members.h), in object or positional form.
+template <class T, class Members>
+Result<T> read_described(const Node& v, std::string_view struct_name, const Members& members) {
+  const auto fields = json::field_names_of<T>(members);
+  auto r = json::StructReader::open(v, struct_name, fields);
+  if (!r) return std::unexpected(std::move(r.error()));
+  MemberReader in(*r, v);
+  T out{};
+  members(in, out);
+  if (auto read = in.finish_described(struct_name, fields.size()); !read) return std::unexpected(read.error());
+  if (auto done = r->finish(); !done) return std::unexpected(done.error());
+  return out;
+}
 
 // "1 element in sequence" / "N elements in sequence".
 inline std::string in_sequence(std::size_t n) {

@@ -12,95 +12,101 @@ using model_json::Result;
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kCommentFields = {"id", "text", "resolved", "created_at", "modified_at"};
-constexpr std::array<std::string_view, 6> kAttachmentFields = {"id",           "filename",       "mime_type",
-                                                                "display_width", "display_height", "created_at"};
-constexpr std::array<std::string_view, 3> kSheetFields = {"kind", "fields", "relations"};
-constexpr std::array<std::string_view, 2> kSheetFieldFields = {"label", "value"};
-constexpr std::array<std::string_view, 9> kRelationFields = {"id",   "target", "label", "back", "mutual",
-                                                              "kind", "color",  "line",  "note"};
-constexpr std::array<std::string_view, 4> kCharacterFields = {"color", "aliases", "portrait", "role"};
+using json::write_text;
+using json::write_timestamp;
+using json::write_uuid;
+
 constexpr std::array<std::string_view, 4> kPortraitFields = {"id", "x", "y", "zoom"};
-constexpr std::array<std::string_view, 2> kCardPosFields = {"x", "y"};
 
-void write_comment(json::Writer& w, const Comment& c) {
-  w.begin_object();
-  w.key("id").uuid(c.id);
-  w.key("text").string(c.text);
-  w.key("resolved").boolean(c.resolved);
-  w.key("created_at").timestamp(c.created_at);
-  w.key("modified_at").timestamp(c.modified_at);
-  w.end_object();
-}
+constexpr auto not_empty = [](const auto& v) { return !v.empty(); };
 
-void write_attachment(json::Writer& w, const ImageAttachment& a) {
-  w.begin_object();
-  w.key("id").uuid(a.id);
-  w.key("filename").string(a.filename);
-  w.key("mime_type").string(a.mime_type);
-  w.key("display_width").u64(a.display_width);
-  w.key("display_height").u64(a.display_height);
-  w.key("created_at").timestamp(a.created_at);
-  w.end_object();
-}
+// Each record's members, once: read, written and listed as known fields
+// from these lists (json/members.h).
+constexpr auto kCommentMembers = [](auto& m, auto& c) {
+  m.required("id", c.id, json::read_uuid, write_uuid)
+      .text("text", c.text)
+      .flag("resolved", c.resolved)
+      .required("created_at", c.created_at, json::read_timestamp, write_timestamp)
+      .value("modified_at", c.modified_at, json::read_timestamp, write_timestamp);
+};
 
-void write_relation(json::Writer& w, const SheetRelation& r) {
-  w.begin_object();
-  if (!r.id.is_nil()) w.key("id").uuid(r.id);
-  w.key("target").uuid(r.target);
-  w.key("label").string(r.label);
-  if (!r.back.empty()) w.key("back").string(r.back);
-  if (r.mutual) w.key("mutual").boolean(true);
-  const std::pair<std::string_view, const std::string*> texts[] = {
-      {"kind", &r.kind}, {"color", &r.color}, {"line", &r.line}, {"note", &r.note}};
-  for (const auto& [name, text] : texts) {
-    if (!text->empty()) w.key(name).string(*text);
-  }
-  w.end_object();
-}
+constexpr auto kAttachmentMembers = [](auto& m, auto& a) {
+  m.required("id", a.id, json::read_uuid, write_uuid)
+      .required("filename", a.filename, json::read_string, write_text)
+      .required("mime_type", a.mime_type, json::read_string, write_text)
+      .u32("display_width", a.display_width)
+      .u32("display_height", a.display_height)
+      .required("created_at", a.created_at, json::read_timestamp, write_timestamp);
+};
 
-void write_sheet(json::Writer& w, const Sheet& s) {
-  w.begin_object();
-  w.key("kind").string(s.kind);
-  w.key("fields").begin_array();
-  for (const SheetField& f : s.fields) {
-    w.begin_object();
-    w.key("label").string(f.label);
-    w.key("value").string(f.value);
-    w.end_object();
-  }
+constexpr auto kSheetFieldMembers = [](auto& m, auto& f) { m.text("label", f.label).text("value", f.value); };
+
+constexpr auto kRelationMembers = [](auto& m, auto& r) {
+  m.value_if("id", r.id, json::read_uuid, write_uuid, [](const Uuid& id) { return !id.is_nil(); })
+      .required("target", r.target, json::read_uuid, write_uuid);
+  relation_detail_members(m, r);
+};
+
+template <class T, class Members>
+void write_list(json::Writer& w, const std::vector<T>& items, const Members& members) {
+  w.begin_array();
+  for (const T& item : items) json::write_members(item, w, members);
   w.end_array();
-  w.key("relations").begin_array();
-  for (const SheetRelation& r : s.relations) write_relation(w, r);
-  w.end_array();
+}
+
+constexpr auto kSheetMembers = [](auto& m, auto& s) {
+  m.text("kind", s.kind)
+      .value("fields", s.fields, read_sheet_fields,
+             [](const std::vector<SheetField>& f, json::Writer& w) { write_list(w, f, kSheetFieldMembers); })
+      .value("relations", s.relations, read_sheet_relations,
+             [](const std::vector<SheetRelation>& r, json::Writer& w) { write_list(w, r, kRelationMembers); });
+};
+
+void write_portrait(const Portrait& portrait, json::Writer& w) {
+  w.begin_object();
+  w.key("id").uuid(portrait.id);
+  w.key("x").f32(portrait.x);
+  w.key("y").f32(portrait.y);
+  w.key("zoom").f32(portrait.zoom);
   w.end_object();
 }
 
-void write_character(json::Writer& w, const CharacterProfile& c) {
-  w.begin_object();
-  if (!c.color.empty()) w.key("color").string(c.color);
-  if (c.aliases) {
-    w.key("aliases").begin_array();
-    for (const std::string& alias : *c.aliases) w.string(alias);
-    w.end_array();
-  }
-  if (c.portrait) serialize_portrait_field(w, c.portrait);
-  if (!c.role.empty()) w.key("role").string(c.role);
-  w.end_object();
+json::Result<std::optional<std::vector<std::string>>> read_aliases(const Node& x) {
+  return json::read_optional(x, model_json::read_strings);
 }
+void write_aliases(const std::optional<std::vector<std::string>>& aliases, json::Writer& w) {
+  w.begin_array();
+  for (const std::string& alias : *aliases) w.string(alias);
+  w.end_array();
+}
+void write_present_portrait(const std::optional<Portrait>& portrait, json::Writer& w) { write_portrait(*portrait, w); }
+
+constexpr auto kCharacterMembers = [](auto& m, auto& c) {
+  m.value_if("color", c.color, json::read_string, write_text, not_empty)
+      .value_if("aliases", c.aliases, read_aliases, write_aliases, [](const auto& a) { return a.has_value(); })
+      .value_if("portrait", c.portrait, read_portrait, write_present_portrait,
+                [](const auto& p) { return p.has_value(); })
+      .value_if("role", c.role, json::read_string, write_text, not_empty);
+};
+
+// The coordinates either must be finite (stored positions) or are kept as
+// read, for the caller to judge.
+template <bool FiniteOnly>
+constexpr auto kCardPosMembers = [](auto& m, auto& pos) {
+  const auto read = FiniteOnly ? model_json::read_finite_f32 : json::read_f32;
+  m.required("x", pos.x, read, json::write_f32).required("y", pos.y, read, json::write_f32);
+};
 
 }  // namespace
 
 void write_attachments_field(json::Writer& w, const std::vector<ImageAttachment>& attachments) {
-  w.key("attachments").begin_array();
-  for (const ImageAttachment& a : attachments) write_attachment(w, a);
-  w.end_array();
+  w.key("attachments");
+  write_list(w, attachments, kAttachmentMembers);
 }
 
 void write_comments_field(json::Writer& w, const std::vector<Comment>& comments) {
-  w.key("comments").begin_array();
-  for (const Comment& c : comments) write_comment(w, c);
-  w.end_array();
+  w.key("comments");
+  write_list(w, comments, kCommentMembers);
 }
 
 namespace {
@@ -110,37 +116,30 @@ template <class T, class F>
 void write_optional_field(json::Writer& w, std::string_view name, const std::optional<T>& value, F&& write) {
   w.key(name);
   if (value) {
-    write(w, *value);
+    write(*value, w);
   } else {
     w.null();
   }
 }
 
-void write_card_pos(json::Writer& w, const CardPos& pos) {
-  w.begin_object().key("x").f32(pos.x).key("y").f32(pos.y).end_object();
-}
-
-void write_portrait(json::Writer& w, const Portrait& portrait) {
-  w.begin_object();
-  w.key("id").uuid(portrait.id);
-  w.key("x").f32(portrait.x);
-  w.key("y").f32(portrait.y);
-  w.key("zoom").f32(portrait.zoom);
-  w.end_object();
-}
-
 }  // namespace
 
 void write_sheet_field(json::Writer& w, const std::optional<Sheet>& sheet) {
-  write_optional_field(w, "sheet", sheet, write_sheet);
+  write_optional_field(w, "sheet", sheet, [](const Sheet& s, json::Writer& out) {
+    json::write_members(s, out, kSheetMembers);
+  });
 }
 
 void write_character_field(json::Writer& w, const std::optional<CharacterProfile>& character) {
-  write_optional_field(w, "character", character, write_character);
+  write_optional_field(w, "character", character, [](const CharacterProfile& c, json::Writer& out) {
+    json::write_members(c, out, kCharacterMembers);
+  });
 }
 
 void write_card_pos_field(json::Writer& w, const std::optional<CardPos>& card_pos) {
-  write_optional_field(w, "card_pos", card_pos, write_card_pos);
+  write_optional_field(w, "card_pos", card_pos, [](const CardPos& pos, json::Writer& out) {
+    json::write_members(pos, out, kCardPosMembers<true>);
+  });
 }
 
 void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& portrait) {
@@ -150,138 +149,40 @@ void serialize_portrait_field(json::Writer& w, const std::optional<Portrait>& po
 // ---- reading ----
 
 json::Result<Comment> read_comment(const Node& v) {
-  auto r = StructReader::open(v, "Comment", kCommentFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  Comment c;
-  bool has_id = false, has_created = false, has_modified = false;
-  in.read("id", json::read_uuid, c.id, &has_id);
-  in.read("text", json::read_string, c.text);
-  in.read("resolved", json::read_bool, c.resolved);
-  in.read("created_at", json::read_timestamp, c.created_at, &has_created);
-  in.read("modified_at", json::read_timestamp, c.modified_at, &has_modified);
-  WM_CHECK(in.result());
-  if (r->is_array()) {
-    WM_CHECK(model_json::require_elements(v, {0, 3}, "struct Comment with 5 elements"));
-  } else {
-    WM_CHECK(model_json::require_members({{"id", has_id}, {"created_at", has_created}}));
-  }
-  WM_CHECK(r->finish());
-  if (!has_modified) c.modified_at = Timestamp::now();
-  return c;
+  auto read = model_json::read_described<Comment>(v, "Comment", kCommentMembers);
+  if (!read) return read;
+  // A comment stored before edits were timed counts as edited now.
+  const bool has_modified = v.is_array() ? v.size() > 4 : v.find("modified_at").has_value();
+  if (!has_modified) read->modified_at = Timestamp::now();
+  return read;
 }
 
 json::Result<std::vector<Comment>> read_comments(const Node& v) { return json::read_vector(v, read_comment); }
 
-namespace {
-
-Result<ImageAttachment> read_attachment(const Node& v) {
-  auto r = StructReader::open(v, "ImageAttachment", kAttachmentFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  ImageAttachment a;
-  bool has_id = false, has_file = false, has_mime = false, has_created = false;
-  in.read("id", json::read_uuid, a.id, &has_id);
-  in.read("filename", json::read_string, a.filename, &has_file);
-  in.read("mime_type", json::read_string, a.mime_type, &has_mime);
-  in.read("display_width", json::read_u32, a.display_width);
-  in.read("display_height", json::read_u32, a.display_height);
-  in.read("created_at", json::read_timestamp, a.created_at, &has_created);
-  WM_CHECK(in.result());
-  if (r->is_array()) {
-    WM_CHECK(model_json::require_elements(v, {0, 1, 2, 5}, "struct ImageAttachment with 6 elements"));
-  } else {
-    WM_CHECK(model_json::require_members(
-        {{"id", has_id}, {"filename", has_file}, {"mime_type", has_mime}, {"created_at", has_created}}));
-  }
-  WM_CHECK(r->finish());
-  return a;
-}
-
-Result<SheetField> read_sheet_field(const Node& v) {
-  auto r = StructReader::open(v, "SheetField", kSheetFieldFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  SheetField f;
-  in.read("label", json::read_string, f.label);
-  in.read("value", json::read_string, f.value);
-  WM_CHECK(in.result());
-  WM_CHECK(r->finish());
-  return f;
-}
-
-Result<SheetRelation> read_relation(const Node& v) {
-  auto r = StructReader::open(v, "SheetRelation", kRelationFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  SheetRelation rel;
-  bool has_target = false;
-  in.read("id", json::read_uuid, rel.id);
-  in.read("target", json::read_uuid, rel.target, &has_target);
-  read_relation_details(in, rel);
-  WM_CHECK(in.result());
-  if (r->is_array()) {
-    WM_CHECK(model_json::require_elements(v, {1}, "struct SheetRelation with 9 elements"));
-  } else {
-    WM_CHECK(model_json::require_members({{"target", has_target}}));
-  }
-  WM_CHECK(r->finish());
-  return rel;
-}
-
-Result<CardPos> read_card_pos_value(const Node& v, bool finite_only) {
-  auto r = StructReader::open(v, "CardPos", kCardPosFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  CardPos pos;
-  bool has_x = false, has_y = false;
-  const auto read = finite_only ? model_json::read_finite_f32 : json::read_f32;
-  in.read("x", read, pos.x, &has_x);
-  in.read("y", read, pos.y, &has_y);
-  WM_CHECK(in.result());
-  if (r->is_array()) {
-    WM_CHECK(model_json::require_elements(v, {0, 1}, "struct CardPos with 2 elements"));
-  } else {
-    WM_CHECK(model_json::require_members({{"x", has_x}, {"y", has_y}}));
-  }
-  WM_CHECK(r->finish());
-  return pos;
-}
-
-}  // namespace
-
 json::Result<std::vector<ImageAttachment>> read_image_attachments(const Node& v) {
-  return json::read_vector(v, read_attachment);
+  return json::read_vector(
+      v, [](const Node& x) { return model_json::read_described<ImageAttachment>(x, "ImageAttachment", kAttachmentMembers); });
 }
 
-json::Result<std::vector<SheetField>> read_sheet_fields(const Node& v) { return json::read_vector(v, read_sheet_field); }
+json::Result<std::vector<SheetField>> read_sheet_fields(const Node& v) {
+  return json::read_vector(
+      v, [](const Node& x) { return model_json::read_described<SheetField>(x, "SheetField", kSheetFieldMembers); });
+}
 
 void read_relation_details(model_json::MemberReader& in, SheetRelation& relation) {
-  in.read("label", json::read_string, relation.label);
-  in.read("back", json::read_string, relation.back);
-  in.read("mutual", json::read_bool, relation.mutual);
-  in.read("kind", json::read_string, relation.kind);
-  in.read("color", json::read_string, relation.color);
-  in.read("line", json::read_string, relation.line);
-  in.read("note", json::read_string, relation.note);
+  relation_detail_members(in, relation);
 }
 
 json::Result<std::vector<SheetRelation>> read_sheet_relations(const Node& v) {
-  return json::read_vector(v, read_relation);
+  return json::read_vector(
+      v, [](const Node& x) { return model_json::read_described<SheetRelation>(x, "SheetRelation", kRelationMembers); });
 }
 
 json::Result<std::optional<Sheet>> read_sheet(const Node& v) {
   if (v.is_null()) return std::optional<Sheet>{};
-  auto r = StructReader::open(v, "Sheet", kSheetFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  Sheet s;
-  in.read("kind", json::read_string, s.kind);
-  in.read("fields", read_sheet_fields, s.fields);
-  in.read("relations", read_sheet_relations, s.relations);
-  WM_CHECK(in.result());
-  WM_CHECK(r->finish());
-  return std::optional<Sheet>{std::move(s)};
+  auto s = model_json::read_described<Sheet>(v, "Sheet", kSheetMembers);
+  if (!s) return std::unexpected(std::move(s.error()));
+  return std::optional<Sheet>{std::move(*s)};
 }
 
 json::Result<std::optional<Portrait>> read_portrait(const Node& v) {
@@ -305,25 +206,19 @@ json::Result<std::optional<Portrait>> read_portrait(const Node& v) {
 
 json::Result<std::optional<CharacterProfile>> read_character_profile(const Node& v) {
   if (v.is_null()) return std::optional<CharacterProfile>{};
-  auto r = StructReader::open(v, "CharacterProfile", kCharacterFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  model_json::MemberReader in(*r, v);
-  CharacterProfile c;
-  in.read("color", json::read_string, c.color);
-  in.read("aliases", [](const Node& x) { return json::read_optional(x, model_json::read_strings); }, c.aliases);
-  in.read("portrait", read_portrait, c.portrait);
-  in.read("role", json::read_string, c.role);
-  WM_CHECK(in.result());
-  WM_CHECK(r->finish());
-  return std::optional<CharacterProfile>{std::move(c)};
+  auto c = model_json::read_described<CharacterProfile>(v, "CharacterProfile", kCharacterMembers);
+  if (!c) return std::unexpected(std::move(c.error()));
+  return std::optional<CharacterProfile>{std::move(*c)};
 }
 
 json::Result<std::optional<CardPos>> read_card_pos(const Node& v) {
-  return json::read_optional(v, [](const Node& x) { return read_card_pos_value(x, true); });
+  return json::read_optional(
+      v, [](const Node& x) { return model_json::read_described<CardPos>(x, "CardPos", kCardPosMembers<true>); });
 }
 
 json::Result<std::optional<CardPos>> read_card_pos_unchecked(const Node& v) {
-  return json::read_optional(v, [](const Node& x) { return read_card_pos_value(x, false); });
+  return json::read_optional(
+      v, [](const Node& x) { return model_json::read_described<CardPos>(x, "CardPos", kCardPosMembers<false>); });
 }
 
 }  // namespace wrenmoor
