@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "json/value.h"
 #include "json/write.h"
 #include "storage/archive/metadata_json.h"
+#include "temp_dir.h"
 
 namespace wrenmoor {
 namespace {
@@ -192,6 +194,57 @@ TEST(StoredMetadata, ReadValues) {
   ASSERT_TRUE(searched);
   EXPECT_EQ(searched->query.scope, "all");
   EXPECT_TRUE(searched->query.documents_only);
+}
+
+// Every record of the stored metadata with every member set, written as the
+// project file writes them, against the golden text; each reads back equal.
+TEST(StoredMetadata, WritesEveryMemberAsTheGoldenText) {
+  const Uuid a = *parse_uuid(kId), b = *parse_uuid(kOther);
+  const Timestamp at = *parse_rfc3339("2024-05-01T10:20:30Z");
+  const WritingStats stats{{Date{2024, 1, 1}, DayStats{10, 3}}, {Date{2025, 3, 1}, DayStats{120, 0}}};
+  const PersonalDictionary words{"Ana", "mañana"};
+  const std::vector<Collection> collections{
+      {a, "Drafts", "#ff0000", CollectionKind::Manual, {a, b}, {}},
+      {b, "Rain", "", CollectionKind::Search, {}, {"rain", "Draft", "Scene", "key", "character", "manuscript", true}}};
+  const std::vector<TimelineEvent> events{{a, "Storm", "1900-01-02", "10:00", "It rains.", "A", "#00ff00", b, {a, b}},
+                                          {b, "Calm", "", "", "", "", "", std::nullopt, {}}};
+  RelationshipMap map;
+  map.characters = {{a, Place{1.5f, -2.0f, true}}, {b, Place{3.0f, 4.0f, false}}};
+  map.bends = {{a, 0.25f}};
+  const MapItemKind kinds[] = {MapNote{"n", "#fff"},          MapText{"t", "#000", 14.0f},
+                               MapQuote{"q", "me", "classic"}, MapTasks{"list", {{"one", true}, {"two", false}}},
+                               MapPalette{"p", {"#111", "#222"}}, MapShape{"oval", "s", "#333", true},
+                               MapImage{a},                     MapDrawing{{0.0f, 0.5f, 1.0f, 0.25f}, "#444", 2.0f},
+                               MapDocument{b}};
+  float x = 0.0f;
+  for (const MapItemKind& kind : kinds) map.items.push_back(MapItem{a, x += 10.0f, -x, 100.0f, 50.0f, kind});
+  map.arrows = {{a, a, b, "loves", "#555", "dashed", true}, {b, b, a, "", "", "", false}};
+  map.background = "cork";
+  Snapshot snapshot{a, b, "Before", at, "Chapter", 2, RichDoc{}};
+
+  std::string out;
+  json::Writer w(out, json::Style::Pretty);
+  w.begin_array();
+  write_writing_stats(w, stats);
+  write_personal_dictionary(w, words);
+  write_collections_file(w, collections);
+  write_timeline_file(w, events);
+  write_relationship_map(w, map);
+  write_relationship_map(w, RelationshipMap{});
+  write_snapshot(w, snapshot);
+  w.end_array();
+  const auto golden = std::filesystem::path(WRENMOOR_TEST_FIXTURES) / "storage" / "metadata.json";
+  EXPECT_EQ(out + "\n", testing::read_text(golden));
+
+  const json::Value back = parsed(out);
+  EXPECT_EQ(*read_writing_stats(back[0]), stats);
+  EXPECT_EQ(PersonalDictionary(read_personal_dictionary(back[1])->begin(), read_personal_dictionary(back[1])->end()),
+            words);
+  EXPECT_EQ(*read_collections_file(back[2]), collections);
+  EXPECT_EQ(*read_timeline_file(back[3]), events);
+  EXPECT_EQ(*read_relationship_map(back[4]), map);
+  EXPECT_EQ(*read_relationship_map(back[5]), RelationshipMap{});
+  EXPECT_EQ(*read_snapshot(back[6]), snapshot);
 }
 
 TEST(StoredMetadata, MapNumbersBeyondTheFloatRangeStayReadable) {
