@@ -238,8 +238,8 @@ TEST(StoredMetadata, WritesEveryMemberAsTheGoldenText) {
 
   const json::Value back = parsed(out);
   EXPECT_EQ(*read_writing_stats(back[0]), stats);
-  EXPECT_EQ(PersonalDictionary(read_personal_dictionary(back[1])->begin(), read_personal_dictionary(back[1])->end()),
-            words);
+  const auto listed = read_personal_dictionary(back[1]);
+  EXPECT_EQ(PersonalDictionary(listed->begin(), listed->end()), words);
   EXPECT_EQ(*read_collections_file(back[2]), collections);
   EXPECT_EQ(*read_timeline_file(back[3]), events);
   EXPECT_EQ(*read_relationship_map(back[4]), map);
