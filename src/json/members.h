@@ -14,8 +14,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <optional>
 #include <vector>
 
+#include "json/read.h"
 #include "json/time.h"
 #include "json/uuid.h"
 #include "json/write.h"
@@ -129,6 +131,47 @@ inline constexpr auto write_text = [](const std::string& v, Writer& w) { w.strin
 inline constexpr auto write_f32 = [](float v, Writer& w) { w.f32(v); };
 inline constexpr auto write_flag = [](bool v, Writer& w) { w.boolean(v); };
 
+// Reads a described record through a StructReader: members in declaration
+// order, the first refusal ends the reading, a missing member keeps the
+// value it has.
+class StructMembers {
+ public:
+  explicit StructMembers(StructReader& r) : r_(r) {}
+
+  StructMembers& text(std::string_view field, std::string& target) { return value(field, target, read_string); }
+  StructMembers& flag(std::string_view field, bool& target) { return value(field, target, read_bool); }
+  StructMembers& u32(std::string_view field, std::uint32_t& target) { return value(field, target, read_u32); }
+  template <class T, class Read, class... Write>
+  StructMembers& value(std::string_view field, T& target, Read&& read, Write&&...) {
+    if (error_) return *this;
+    if (const auto found = r_.find(field)) take(read(*found), target);
+    return *this;
+  }
+  template <class T, class Read, class Write>
+  StructMembers& required(std::string_view field, T& target, Read&& read, Write&&) {
+    if (!error_) take(r_.required(field, read), target);
+    return *this;
+  }
+  template <class T, class Read, class Write, class Keep>
+  StructMembers& value_if(std::string_view field, T& target, Read&& read, Write&&, Keep&&) {
+    return value(field, target, read);
+  }
+
+  Result<void> result() const {
+    if (error_) return std::unexpected(*error_);
+    return {};
+  }
+
+ private:
+  template <class T, class U>
+  void take(Result<U> read, T& target) {
+    if (read) target = T(std::move(*read));
+    else error_ = std::move(read.error());
+  }
+  StructReader& r_;
+  std::optional<std::string> error_;
+};
+
 // The known fields of a record described by `members(visitor, record)`,
 // worked out once per record type.
 template <class T, class Members>
@@ -142,6 +185,20 @@ std::span<const std::string_view> field_names_of(Members&& members) {
   return names;
 }
 
+// A record read through StructMembers, starting from `initial`, in object
+// or (when allowed) positional form.
+template <class T, class Members>
+Result<T> read_struct(const Node& v, std::string_view struct_name, const Members& members, T initial = T{},
+                      bool allow_array = true) {
+  auto r = StructReader::open(v, struct_name, field_names_of<T>(members), allow_array);
+  if (!r) return std::unexpected(std::move(r.error()));
+  StructMembers in(*r);
+  members(in, initial);
+  if (auto read = in.result(); !read) return std::unexpected(read.error());
+  if (auto done = r->finish(); !done) return std::unexpected(done.error());
+  return initial;
+}
+
 // The record as one object, its members in the described order.
 template <class T, class Members>
 void write_members(const T& record, Writer& w, Members&& members) {
@@ -149,6 +206,14 @@ void write_members(const T& record, Writer& w, Members&& members) {
   MemberWriter m(w);
   members(m, record);
   w.end_object();
+}
+
+// A list of described records, as an array.
+template <class T, class Members>
+void write_member_list(const std::vector<T>& items, Writer& w, const Members& members) {
+  w.begin_array();
+  for (const T& item : items) write_members(item, w, members);
+  w.end_array();
 }
 
 }  // namespace wrenmoor::json

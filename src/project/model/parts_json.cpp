@@ -47,19 +47,12 @@ constexpr auto kRelationMembers = [](auto& m, auto& r) {
   relation_detail_members(m, r);
 };
 
-template <class T, class Members>
-void write_list(json::Writer& w, const std::vector<T>& items, const Members& members) {
-  w.begin_array();
-  for (const T& item : items) json::write_members(item, w, members);
-  w.end_array();
-}
-
 constexpr auto kSheetMembers = [](auto& m, auto& s) {
   m.text("kind", s.kind)
       .value("fields", s.fields, read_sheet_fields,
-             [](const std::vector<SheetField>& f, json::Writer& w) { write_list(w, f, kSheetFieldMembers); })
+             [](const std::vector<SheetField>& f, json::Writer& w) { json::write_member_list(f, w, kSheetFieldMembers); })
       .value("relations", s.relations, read_sheet_relations,
-             [](const std::vector<SheetRelation>& r, json::Writer& w) { write_list(w, r, kRelationMembers); });
+             [](const std::vector<SheetRelation>& r, json::Writer& w) { json::write_member_list(r, w, kRelationMembers); });
 };
 
 void write_portrait(const Portrait& portrait, json::Writer& w) {
@@ -101,12 +94,12 @@ constexpr auto kCardPosMembers = [](auto& m, auto& pos) {
 
 void write_attachments_field(json::Writer& w, const std::vector<ImageAttachment>& attachments) {
   w.key("attachments");
-  write_list(w, attachments, kAttachmentMembers);
+  json::write_member_list(attachments, w, kAttachmentMembers);
 }
 
 void write_comments_field(json::Writer& w, const std::vector<Comment>& comments) {
   w.key("comments");
-  write_list(w, comments, kCommentMembers);
+  json::write_member_list(comments, w, kCommentMembers);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "json/members.h"
 #include "project/model/json_support.h"
 #include "project/model/rich_text_json.h"
 
@@ -63,25 +64,28 @@ Result<Date> date_key(std::string_view text) { return parse_date(text); }
 
 // ---- word history -------------------------------------------------------
 
-constexpr std::array<std::string_view, 1> kStatsFields = {"days"};
-constexpr std::array<std::string_view, 2> kDayFields = {"added", "removed"};
+constexpr auto kDayMembers = [](auto& m, auto& day) { m.u32("added", day.added).u32("removed", day.removed); };
 
-Result<DayStats> read_day(const Node& v) {
-  auto r = StructReader::open(v, "DayStats", kDayFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  DayStats day;
-  WM_TRY(day.added, r->optional("added", json::read_u32, std::uint32_t{0}));
-  WM_TRY(day.removed, r->optional("removed", json::read_u32, std::uint32_t{0}));
-  WM_CHECK(r->finish());
-  return day;
+void write_days(const WritingStats& stats, json::Writer& w) {
+  w.begin_object();
+  for (const auto& [day, counts] : stats) {
+    w.key(day.to_string());
+    json::write_members(counts, w, kDayMembers);
+  }
+  w.end_object();
 }
+
+Result<WritingStats> read_days(const Node& days) {
+  return read_keyed<Date, DayStats>(days, date_key, [](const Node& d) {
+    return json::read_struct<DayStats>(d, "DayStats", kDayMembers);
+  });
+}
+
+// The file's one member is the history itself.
+constexpr auto kStatsMembers = [](auto& m, auto& stats) { m.value("days", stats, read_days, write_days); };
 
 // ---- collections ----------------------------------------------------------
 
-constexpr std::array<std::string_view, 1> kCollectionsFields = {"collections"};
-constexpr std::array<std::string_view, 6> kCollectionFields = {"id", "name", "color", "kind", "items", "query"};
-constexpr std::array<std::string_view, 7> kQueryFields = {"text", "status", "label", "keyword",
-                                                          "sheet", "scope", "documents_only"};
 constexpr std::array<std::string_view, 2> kCollectionKinds = {"manual", "search"};
 
 Result<CollectionKind> read_collection_kind(const Node& v) {
@@ -102,48 +106,101 @@ Result<CollectionKind> read_collection_kind(const Node& v) {
   return fail<CollectionKind>(json::invalid_type(v, "string or map"));
 }
 
-Result<CollectionQuery> read_query(const Node& v) {
-  auto r = StructReader::open(v, "CollectionQuery", kQueryFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  CollectionQuery q;
-  WM_TRY(q.text, r->optional("text", read_string, std::string()));
-  WM_TRY(q.status, r->optional("status", read_string, std::string()));
-  WM_TRY(q.label, r->optional("label", read_string, std::string()));
-  WM_TRY(q.keyword, r->optional("keyword", read_string, std::string()));
-  WM_TRY(q.sheet, r->optional("sheet", read_string, std::string()));
-  // A query object without them searches the whole binder for documents; a
-  // collection without a query keeps the empty one.
-  WM_TRY(q.scope, r->optional("scope", read_string, std::string("all")));
-  WM_TRY(q.documents_only, r->optional("documents_only", read_bool, true));
-  WM_CHECK(r->finish());
-  return q;
+void write_collection_kind(CollectionKind kind, json::Writer& w) {
+  w.string(kCollectionKinds[kind == CollectionKind::Manual ? 0 : 1]);
 }
+
+void write_uuid_list(const std::vector<Uuid>& ids, json::Writer& w) {
+  w.begin_array();
+  for (const Uuid& id : ids) w.uuid(id);
+  w.end_array();
+}
+
+Result<std::vector<Uuid>> read_uuid_list(const Node& v) { return json::read_vector(v, read_uuid); }
+
+constexpr auto kQueryMembers = [](auto& m, auto& q) {
+  m.text("text", q.text)
+      .text("status", q.status)
+      .text("label", q.label)
+      .text("keyword", q.keyword)
+      .text("sheet", q.sheet)
+      .text("scope", q.scope)
+      .flag("documents_only", q.documents_only);
+};
+
+// A query object without them searches the whole binder for documents; a
+// collection without a query keeps the empty one.
+Result<CollectionQuery> read_query(const Node& v) {
+  CollectionQuery everywhere;
+  everywhere.scope = "all";
+  everywhere.documents_only = true;
+  return json::read_struct<CollectionQuery>(v, "CollectionQuery", kQueryMembers, std::move(everywhere));
+}
+
+void write_query(const CollectionQuery& q, json::Writer& w) { json::write_members(q, w, kQueryMembers); }
+
+constexpr auto kCollectionMembers = [](auto& m, auto& c) {
+  m.required("id", c.id, read_uuid, json::write_uuid)
+      .required("name", c.name, read_string, json::write_text)
+      .text("color", c.color)
+      .value("kind", c.kind, read_collection_kind, write_collection_kind)
+      .value("items", c.items, read_uuid_list, write_uuid_list)
+      .value("query", c.query, read_query, write_query);
+};
+
+Result<std::vector<Collection>> read_collection_list(const Node& v) { return json::read_vector(v, read_collection); }
+void write_collections(const std::vector<Collection>& list, json::Writer& w) { write_collection_list(w, list); }
+
+constexpr auto kCollectionsFileMembers = [](auto& m, auto& list) {
+  m.value("collections", list, read_collection_list, write_collections);
+};
 
 // ---- timeline -------------------------------------------------------------
 
-constexpr std::array<std::string_view, 1> kTimelineFields = {"events"};
-constexpr std::array<std::string_view, 9> kEventFields = {"id",    "title", "date",     "time",      "description",
-                                                          "track", "color", "document", "characters"};
+Result<std::optional<Uuid>> read_optional_uuid(const Node& d) { return json::read_optional(d, read_uuid); }
+void write_optional_uuid(const std::optional<Uuid>& id, json::Writer& w) {
+  if (id) w.uuid(*id);
+  else w.null();
+}
+
+constexpr auto kEventMembers = [](auto& m, auto& e) {
+  m.required("id", e.id, read_uuid, json::write_uuid)
+      .required("title", e.title, read_string, json::write_text)
+      .text("date", e.date)
+      .text("time", e.time)
+      .text("description", e.description)
+      .text("track", e.track)
+      .text("color", e.color)
+      .value("document", e.document, read_optional_uuid, write_optional_uuid)
+      .value("characters", e.characters, read_uuid_list, write_uuid_list);
+};
+
+Result<std::vector<TimelineEvent>> read_event_list(const Node& v) { return json::read_vector(v, read_timeline_event); }
+void write_events(const std::vector<TimelineEvent>& list, json::Writer& w) { write_timeline_list(w, list); }
+
+constexpr auto kTimelineFileMembers = [](auto& m, auto& list) {
+  m.value("events", list, read_event_list, write_events);
+};
 
 // ---- relationship map -------------------------------------------------------
 
-constexpr std::array<std::string_view, 5> kMapFields = {"characters", "bends", "items", "arrows", "background"};
-constexpr std::array<std::string_view, 3> kPlaceFields = {"x", "y", "hidden"};
 constexpr std::array<std::string_view, 6> kItemFields = {"id", "x", "y", "width", "height", "kind"};
-constexpr std::array<std::string_view, 7> kArrowFields = {"id", "from", "to", "label", "color", "line", "mutual"};
 constexpr std::array<std::string_view, 2> kTaskFields = {"text", "done"};
 constexpr std::array<std::string_view, 9> kItemKinds = {"note",  "text",  "quote",   "tasks",   "palette",
                                                         "shape", "image", "drawing", "document"};
 
+// A place's coordinates are read as the map's numbers are (bounded from a
+// project file, as given from the page); "hidden" is written only when set.
+auto place_members(F32Reader read_map_f32) {
+  return [read_map_f32](auto& m, auto& p) {
+    m.required("x", p.x, read_map_f32, json::write_f32)
+        .required("y", p.y, read_map_f32, json::write_f32)
+        .value_if("hidden", p.hidden, read_bool, json::write_flag, [](bool hidden) { return hidden; });
+  };
+}
+
 Result<Place> read_place(const Node& v, F32Reader read_map_f32) {
-  auto r = StructReader::open(v, "Place", kPlaceFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  Place p;
-  WM_TRY(p.x, r->required("x", read_map_f32));
-  WM_TRY(p.y, r->required("y", read_map_f32));
-  WM_TRY(p.hidden, r->optional("hidden", read_bool, false));
-  WM_CHECK(r->finish());
-  return p;
+  return json::read_struct<Place>(v, "Place", place_members(read_map_f32));
 }
 
 Result<MapTask> read_task(const Node& v) {
@@ -253,17 +310,31 @@ Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader
 
 // ---- snapshots --------------------------------------------------------------
 
-constexpr std::array<std::string_view, 7> kSnapshotFields = {"id",    "document_id", "name",   "created_at",
-                                                             "title", "word_count",  "content"};
 constexpr std::array<std::string_view, 1> kDictionaryFields = {"words"};
 
-// ---- writing helpers --------------------------------------------------------
+void write_content_value(const RichDoc& content, json::Writer& w) { write_content(w, content); }
 
-void write_uuid_list(json::Writer& w, const std::vector<Uuid>& ids) {
-  w.begin_array();
-  for (const Uuid& id : ids) w.uuid(id);
-  w.end_array();
-}
+constexpr auto kSnapshotMembers = [](auto& m, auto& s) {
+  m.required("id", s.id, read_uuid, json::write_uuid)
+      .required("document_id", s.document_id, read_uuid, json::write_uuid)
+      .text("name", s.name)
+      .required("created_at", s.created_at, json::read_timestamp, json::write_timestamp)
+      .text("title", s.title)
+      .u32("word_count", s.word_count)
+      .value("content", s.content, content_from_value, write_content_value);
+};
+
+constexpr auto kArrowMembers = [](auto& m, auto& a) {
+  m.required("id", a.id, read_uuid, json::write_uuid)
+      .required("from", a.from, read_uuid, json::write_uuid)
+      .required("to", a.to, read_uuid, json::write_uuid)
+      .text("label", a.label)
+      .text("color", a.color)
+      .text("line", a.line)
+      .flag("mutual", a.mutual);
+};
+
+// ---- writing helpers --------------------------------------------------------
 
 void write_string_list(json::Writer& w, const std::vector<std::string>& texts) {
   w.begin_array();
@@ -309,91 +380,25 @@ void write_item_members(json::Writer& w, const MapItemKind& kind) {
   std::visit(Visitor{w}, kind);
 }
 
-}  // namespace
-
-// ---- writers ------------------------------------------------------------------
-
-void write_writing_stats(json::Writer& w, const WritingStats& stats) {
-  w.begin_object().key("days").begin_object();
-  for (const auto& [day, counts] : stats) {
-    w.key(day.to_string()).begin_object();
-    w.key("added").u64(counts.added).key("removed").u64(counts.removed);
-    w.end_object();
-  }
-  w.end_object().end_object();
-}
-
-void write_personal_dictionary(json::Writer& w, const PersonalDictionary& words) {
-  w.begin_object().key("words").begin_array();
-  for (const auto& word : words) w.string(word);
-  w.end_array().end_object();
-}
-
-void write_collection(json::Writer& w, const Collection& c) {
+void write_places(const std::map<Uuid, Place>& places, json::Writer& w) {
   w.begin_object();
-  w.key("id").uuid(c.id).key("name").string(c.name).key("color").string(c.color);
-  w.key("kind").string(kCollectionKinds[c.kind == CollectionKind::Manual ? 0 : 1]);
-  w.key("items");
-  write_uuid_list(w, c.items);
-  const CollectionQuery& q = c.query;
-  w.key("query").begin_object();
-  w.key("text").string(q.text).key("status").string(q.status).key("label").string(q.label);
-  w.key("keyword").string(q.keyword).key("sheet").string(q.sheet).key("scope").string(q.scope);
-  w.key("documents_only").boolean(q.documents_only);
-  w.end_object();
-  w.end_object();
-}
-
-void write_collection_list(json::Writer& w, const std::vector<Collection>& collections) {
-  w.begin_array();
-  for (const auto& c : collections) write_collection(w, c);
-  w.end_array();
-}
-
-void write_collections_file(json::Writer& w, const std::vector<Collection>& collections) {
-  w.begin_object().key("collections");
-  write_collection_list(w, collections);
-  w.end_object();
-}
-
-void write_timeline_event(json::Writer& w, const TimelineEvent& e) {
-  w.begin_object();
-  w.key("id").uuid(e.id).key("title").string(e.title).key("date").string(e.date);
-  w.key("time").string(e.time).key("description").string(e.description);
-  w.key("track").string(e.track).key("color").string(e.color);
-  w.key("document");
-  if (e.document) w.uuid(*e.document); else w.null();
-  w.key("characters");
-  write_uuid_list(w, e.characters);
-  w.end_object();
-}
-
-void write_timeline_list(json::Writer& w, const std::vector<TimelineEvent>& events) {
-  w.begin_array();
-  for (const auto& e : events) write_timeline_event(w, e);
-  w.end_array();
-}
-
-void write_timeline_file(json::Writer& w, const std::vector<TimelineEvent>& events) {
-  w.begin_object().key("events");
-  write_timeline_list(w, events);
-  w.end_object();
-}
-
-void write_relationship_map(json::Writer& w, const RelationshipMap& map) {
-  w.begin_object();
-  w.key("characters").begin_object();
-  for (const auto& [id, place] : map.characters) {
-    w.key(id.to_string()).begin_object().key("x").f32(place.x).key("y").f32(place.y);
-    if (place.hidden) w.key("hidden").boolean(true);
-    w.end_object();
+  for (const auto& [id, place] : places) {
+    w.key(id.to_string());
+    json::write_members(place, w, place_members(read_bounded_f32));
   }
   w.end_object();
-  w.key("bends").begin_object();
-  for (const auto& [id, bend] : map.bends) w.key(id.to_string()).f32(bend);
+}
+
+void write_bends(const std::map<Uuid, float>& bends, json::Writer& w) {
+  w.begin_object();
+  for (const auto& [id, bend] : bends) w.key(id.to_string()).f32(bend);
   w.end_object();
-  w.key("items").begin_array();
-  for (const MapItem& item : map.items) {
+}
+
+// An item's kind decides its members after the common ones.
+void write_items(const std::vector<MapItem>& items, json::Writer& w) {
+  w.begin_array();
+  for (const MapItem& item : items) {
     w.begin_object().key("id").uuid(item.id).key("x").f32(item.x).key("y").f32(item.y);
     w.key("width").f32(item.width).key("height").f32(item.height);
     w.key("kind").string(kItemKinds[item.kind.index()]);
@@ -401,25 +406,70 @@ void write_relationship_map(json::Writer& w, const RelationshipMap& map) {
     w.end_object();
   }
   w.end_array();
-  w.key("arrows").begin_array();
-  for (const MapArrow& a : map.arrows) {
-    w.begin_object().key("id").uuid(a.id).key("from").uuid(a.from).key("to").uuid(a.to);
-    w.key("label").string(a.label).key("color").string(a.color).key("line").string(a.line);
-    w.key("mutual").boolean(a.mutual).end_object();
-  }
-  w.end_array();
-  if (!map.background.empty()) w.key("background").string(map.background);
-  w.end_object();
 }
 
-void write_snapshot(json::Writer& w, const Snapshot& s) {
-  w.begin_object();
-  w.key("id").uuid(s.id).key("document_id").uuid(s.document_id).key("name").string(s.name);
-  w.key("created_at").timestamp(s.created_at).key("title").string(s.title);
-  w.key("word_count").u64(s.word_count);
-  write_content_field(w, s.content);
-  w.end_object();
+Result<MapItem> read_map_item_with(const Node& v, F32Reader read_map_f32);
+
+Result<std::vector<MapArrow>> read_arrows(const Node& v) { return json::read_vector(v, read_map_arrow); }
+void write_arrows(const std::vector<MapArrow>& arrows, json::Writer& w) {
+  json::write_member_list(arrows, w, kArrowMembers);
 }
+
+auto map_members(F32Reader read_map_f32) {
+  return [read_map_f32](auto& m, auto& map) {
+    const auto read_places = [read_map_f32](const Node& x) {
+      return read_keyed<Uuid, Place>(x, uuid_key, [read_map_f32](const Node& p) { return read_place(p, read_map_f32); });
+    };
+    const auto read_bends = [read_map_f32](const Node& x) { return read_keyed<Uuid, float>(x, uuid_key, read_map_f32); };
+    const auto read_items = [read_map_f32](const Node& x) {
+      return json::read_vector(x, [read_map_f32](const Node& i) { return read_map_item_with(i, read_map_f32); });
+    };
+    m.value("characters", map.characters, read_places, write_places)
+        .value("bends", map.bends, read_bends, write_bends)
+        .value("items", map.items, read_items, write_items)
+        .value("arrows", map.arrows, read_arrows, write_arrows)
+        .value_if("background", map.background, read_string, json::write_text,
+                  [](const std::string& b) { return !b.empty(); });
+  };
+}
+
+}  // namespace
+
+// ---- writers ------------------------------------------------------------------
+
+void write_writing_stats(json::Writer& w, const WritingStats& stats) { json::write_members(stats, w, kStatsMembers); }
+
+void write_personal_dictionary(json::Writer& w, const PersonalDictionary& words) {
+  w.begin_object().key("words").begin_array();
+  for (const auto& word : words) w.string(word);
+  w.end_array().end_object();
+}
+
+void write_collection(json::Writer& w, const Collection& c) { json::write_members(c, w, kCollectionMembers); }
+
+void write_collection_list(json::Writer& w, const std::vector<Collection>& collections) {
+  json::write_member_list(collections, w, kCollectionMembers);
+}
+
+void write_collections_file(json::Writer& w, const std::vector<Collection>& collections) {
+  json::write_members(collections, w, kCollectionsFileMembers);
+}
+
+void write_timeline_event(json::Writer& w, const TimelineEvent& e) { json::write_members(e, w, kEventMembers); }
+
+void write_timeline_list(json::Writer& w, const std::vector<TimelineEvent>& events) {
+  json::write_member_list(events, w, kEventMembers);
+}
+
+void write_timeline_file(json::Writer& w, const std::vector<TimelineEvent>& events) {
+  json::write_members(events, w, kTimelineFileMembers);
+}
+
+void write_relationship_map(json::Writer& w, const RelationshipMap& map) {
+  json::write_members(map, w, map_members(read_bounded_f32));
+}
+
+void write_snapshot(json::Writer& w, const Snapshot& s) { json::write_members(s, w, kSnapshotMembers); }
 
 AppResult<void> serialize_relationship_map(const RelationshipMap& map, std::string& out) {
   json::Writer w(out, json::Style::Compact);
@@ -438,13 +488,7 @@ AppResult<std::string> serialize_snapshot(const Snapshot& snapshot) {
 // ---- readers --------------------------------------------------------------------
 
 Result<WritingStats> read_writing_stats(const Node& v) {
-  auto r = StructReader::open(v, "WritingStats", kStatsFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  WritingStats stats;
-  WM_TRY(stats, r->optional("days", [](const Node& days) { return read_keyed<Date, DayStats>(days, date_key, read_day); },
-                                WritingStats{}));
-  WM_CHECK(r->finish());
-  return stats;
+  return json::read_struct<WritingStats>(v, "WritingStats", kStatsMembers);
 }
 
 Result<std::vector<std::string>> read_personal_dictionary(const Node& v) {
@@ -457,53 +501,19 @@ Result<std::vector<std::string>> read_personal_dictionary(const Node& v) {
 }
 
 Result<Collection> read_collection(const Node& v) {
-  auto r = StructReader::open(v, "Collection", kCollectionFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  Collection c;
-  WM_TRY(c.id, r->required("id", read_uuid));
-  WM_TRY(c.name, r->required("name", read_string));
-  WM_TRY(c.color, r->optional("color", read_string, std::string()));
-  WM_TRY(c.kind, r->optional("kind", read_collection_kind, CollectionKind::Manual));
-  WM_TRY(c.items, r->optional("items", vector_of(read_uuid), std::vector<Uuid>{}));
-  WM_TRY(c.query, r->optional("query", read_query, CollectionQuery{}));
-  WM_CHECK(r->finish());
-  return c;
+  return json::read_struct<Collection>(v, "Collection", kCollectionMembers);
 }
 
 Result<std::vector<Collection>> read_collections_file(const Node& v) {
-  auto r = StructReader::open(v, "CollectionsFile", kCollectionsFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  std::vector<Collection> out;
-  WM_TRY(out, r->optional("collections", vector_of(read_collection), std::vector<Collection>{}));
-  WM_CHECK(r->finish());
-  return out;
+  return json::read_struct<std::vector<Collection>>(v, "CollectionsFile", kCollectionsFileMembers);
 }
 
 Result<TimelineEvent> read_timeline_event(const Node& v) {
-  auto r = StructReader::open(v, "TimelineEvent", kEventFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  TimelineEvent e;
-  WM_TRY(e.id, r->required("id", read_uuid));
-  WM_TRY(e.title, r->required("title", read_string));
-  WM_TRY(e.date, r->optional("date", read_string, std::string()));
-  WM_TRY(e.time, r->optional("time", read_string, std::string()));
-  WM_TRY(e.description, r->optional("description", read_string, std::string()));
-  WM_TRY(e.track, r->optional("track", read_string, std::string()));
-  WM_TRY(e.color, r->optional("color", read_string, std::string()));
-  WM_TRY(e.document, r->optional("document", [](const Node& d) { return json::read_optional(d, read_uuid); },
-                                     std::optional<Uuid>{}));
-  WM_TRY(e.characters, r->optional("characters", vector_of(read_uuid), std::vector<Uuid>{}));
-  WM_CHECK(r->finish());
-  return e;
+  return json::read_struct<TimelineEvent>(v, "TimelineEvent", kEventMembers);
 }
 
 Result<std::vector<TimelineEvent>> read_timeline_file(const Node& v) {
-  auto r = StructReader::open(v, "TimelineFile", kTimelineFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  std::vector<TimelineEvent> out;
-  WM_TRY(out, r->optional("events", vector_of(read_timeline_event), std::vector<TimelineEvent>{}));
-  WM_CHECK(r->finish());
-  return out;
+  return json::read_struct<std::vector<TimelineEvent>>(v, "TimelineFile", kTimelineFileMembers);
 }
 
 namespace {
@@ -527,40 +537,12 @@ Result<MapItem> read_map_item_with(const Node& v, F32Reader read_map_f32) {
 
 Result<MapItem> read_map_item(const Node& v) { return read_map_item_with(v, read_bounded_f32); }
 
-Result<MapArrow> read_map_arrow(const Node& v) {
-  auto r = StructReader::open(v, "MapArrow", kArrowFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  MapArrow a;
-  WM_TRY(a.id, r->required("id", read_uuid));
-  WM_TRY(a.from, r->required("from", read_uuid));
-  WM_TRY(a.to, r->required("to", read_uuid));
-  WM_TRY(a.label, r->optional("label", read_string, std::string()));
-  WM_TRY(a.color, r->optional("color", read_string, std::string()));
-  WM_TRY(a.line, r->optional("line", read_string, std::string()));
-  WM_TRY(a.mutual, r->optional("mutual", read_bool, false));
-  WM_CHECK(r->finish());
-  return a;
-}
+Result<MapArrow> read_map_arrow(const Node& v) { return json::read_struct<MapArrow>(v, "MapArrow", kArrowMembers); }
 
 namespace {
 
 Result<RelationshipMap> read_relationship_map_with(const Node& v, F32Reader read_map_f32) {
-  auto r = StructReader::open(v, "RelationshipMap", kMapFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  const auto place = [&](const Node& p) { return read_place(p, read_map_f32); };
-  const auto item = [&](const Node& i) { return read_map_item_with(i, read_map_f32); };
-  RelationshipMap map;
-  WM_TRY(map.characters,
-             r->optional("characters", [&](const Node& m) { return read_keyed<Uuid, Place>(m, uuid_key, place); },
-                         std::map<Uuid, Place>{}));
-  WM_TRY(map.bends,
-             r->optional("bends", [&](const Node& m) { return read_keyed<Uuid, float>(m, uuid_key, read_map_f32); },
-                         std::map<Uuid, float>{}));
-  WM_TRY(map.items, r->optional("items", vector_of(item), std::vector<MapItem>{}));
-  WM_TRY(map.arrows, r->optional("arrows", vector_of(read_map_arrow), std::vector<MapArrow>{}));
-  WM_TRY(map.background, r->optional("background", read_string, std::string()));
-  WM_CHECK(r->finish());
-  return map;
+  return json::read_struct<RelationshipMap>(v, "RelationshipMap", map_members(read_map_f32));
 }
 
 }  // namespace
@@ -571,19 +553,6 @@ Result<RelationshipMap> read_page_relationship_map(const Node& v) {
   return read_relationship_map_with(v, json::read_f32);
 }
 
-Result<Snapshot> read_snapshot(const Node& v) {
-  auto r = StructReader::open(v, "Snapshot", kSnapshotFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  Snapshot s;
-  WM_TRY(s.id, r->required("id", read_uuid));
-  WM_TRY(s.document_id, r->required("document_id", read_uuid));
-  WM_TRY(s.name, r->optional("name", read_string, std::string()));
-  WM_TRY(s.created_at, r->required("created_at", json::read_timestamp));
-  WM_TRY(s.title, r->optional("title", read_string, std::string()));
-  WM_TRY(s.word_count, r->optional("word_count", json::read_u32, std::uint32_t{0}));
-  WM_TRY(s.content, r->optional("content", content_from_value, RichDoc{}));
-  WM_CHECK(r->finish());
-  return s;
-}
+Result<Snapshot> read_snapshot(const Node& v) { return json::read_struct<Snapshot>(v, "Snapshot", kSnapshotMembers); }
 
 }  // namespace wrenmoor
