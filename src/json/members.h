@@ -208,6 +208,13 @@ void write_members(const T& record, Writer& w, Members&& members) {
   w.end_object();
 }
 
+// The members alone, into an object the caller has opened.
+template <class T, class Members>
+void write_member_fields(const T& record, Writer& w, Members&& members) {
+  MemberWriter m(w);
+  members(m, record);
+}
+
 // A list of described records, as an array.
 template <class T, class Members>
 void write_member_list(const std::vector<T>& items, Writer& w, const Members& members) {

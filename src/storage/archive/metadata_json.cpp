@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <variant>
 
 #include "json/members.h"
 #include "project/model/json_support.h"
@@ -203,17 +205,14 @@ Result<Place> read_place(const Node& v, F32Reader read_map_f32) {
   return json::read_struct<Place>(v, "Place", place_members(read_map_f32));
 }
 
+constexpr auto kTaskMembers = [](auto& m, auto& t) { m.text("text", t.text).flag("done", t.done); };
+
 Result<MapTask> read_task(const Node& v) {
   if (v.is_array()) {
     if (v.size() > kTaskFields.size())
       return fail<MapTask>(json::invalid_length(v.size(), std::to_string(kTaskFields.size()) + " elements in sequence"));
   }
-  auto r = StructReader::open(v, "Task", kTaskFields);
-  if (!r) return std::unexpected(std::move(r.error()));
-  MapTask t;
-  WM_TRY(t.text, r->optional("text", read_string, std::string()));
-  WM_TRY(t.done, r->optional("done", read_bool, false));
-  return t;
+  return json::read_struct<MapTask>(v, "Task", kTaskMembers);
 }
 
 Result<std::size_t> read_item_kind(const Node& v) {
@@ -231,81 +230,69 @@ Result<std::size_t> read_item_kind(const Node& v) {
   return fail<std::size_t>(json::invalid_type(v, "variant identifier"));
 }
 
-// An optional member of an object-only record.
-template <class F, class T>
-Result<void> member(const Node& object, std::string_view name, F read, T& out) {
-  const auto found = object.find(name);
-  if (!found) return {};
-  auto value = read(*found);
-  if (!value) return std::unexpected(std::move(value.error()));
-  out = std::move(*value);
-  return {};
+void write_string_list(const std::vector<std::string>& texts, json::Writer& w) {
+  w.begin_array();
+  for (const auto& t : texts) w.string(t);
+  w.end_array();
+}
+
+void write_tasks(const std::vector<MapTask>& tasks, json::Writer& w) { json::write_member_list(tasks, w, kTaskMembers); }
+
+void write_f32_list(const std::vector<float>& values, json::Writer& w) {
+  w.begin_array();
+  for (float v : values) w.f32(v);
+  w.end_array();
+}
+
+// The members of each kind of map item, after the members every item has,
+// in the order of the kinds' numbers. Sizes and points are map numbers.
+auto item_kind_members(F32Reader read_map_f32) {
+  const auto f32s = [read_map_f32](const Node& x) { return json::read_vector(x, read_map_f32); };
+  return std::make_tuple(
+      [](auto& m, auto& n) { m.text("text", n.text).text("color", n.color); },
+      [read_map_f32](auto& m, auto& t) {
+        m.text("text", t.text).text("color", t.color).value("size", t.size, read_map_f32, json::write_f32);
+      },
+      [](auto& m, auto& q) { m.text("text", q.text).text("author", q.author).text("design", q.design); },
+      [](auto& m, auto& t) { m.text("title", t.title).value("tasks", t.tasks, vector_of(read_task), write_tasks); },
+      [](auto& m, auto& p) {
+        m.text("title", p.title).value("colors", p.colors, vector_of(read_string), write_string_list);
+      },
+      [](auto& m, auto& s) {
+        m.text("shape", s.shape).text("text", s.text).text("color", s.color).flag("filled", s.filled);
+      },
+      [](auto& m, auto& i) { m.required("image", i.image, read_uuid, json::write_uuid); },
+      [read_map_f32, f32s](auto& m, auto& d) {
+        m.value("points", d.points, f32s, write_f32_list)
+            .text("color", d.color)
+            .value("size", d.size, read_map_f32, json::write_f32);
+      },
+      [](auto& m, auto& d) { m.required("document", d.document, read_uuid, json::write_uuid); });
+}
+
+constexpr std::string_view kItemKindRecords[] = {"MapNote",  "MapText",  "MapQuote",   "MapTasks",   "MapPalette",
+                                                 "MapShape", "MapImage", "MapDrawing", "MapDocument"};
+
+// The kind's members are read from the item's own object.
+template <std::size_t I>
+Result<MapItemKind> read_kind(const Node& v, F32Reader read_map_f32) {
+  using Kind = std::variant_alternative_t<I, MapItemKind>;
+  auto read =
+      json::read_struct<Kind>(v, kItemKindRecords[I], std::get<I>(item_kind_members(read_map_f32)), Kind{}, false);
+  if (!read) return std::unexpected(std::move(read.error()));
+  return MapItemKind(std::in_place_index<I>, std::move(*read));
+}
+
+template <std::size_t... I>
+Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader read_map_f32,
+                                      std::index_sequence<I...>) {
+  using Reader = Result<MapItemKind> (*)(const Node&, F32Reader);
+  constexpr Reader readers[] = {&read_kind<I>...};
+  return readers[kind](v, read_map_f32);
 }
 
 Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader read_map_f32) {
-  switch (kind) {
-    case 0: {
-      MapNote n;
-      WM_CHECK(member(v, "text", read_string, n.text));
-      WM_CHECK(member(v, "color", read_string, n.color));
-      return n;
-    }
-    case 1: {
-      MapText t;
-      WM_CHECK(member(v, "text", read_string, t.text));
-      WM_CHECK(member(v, "color", read_string, t.color));
-      WM_CHECK(member(v, "size", read_map_f32, t.size));
-      return t;
-    }
-    case 2: {
-      MapQuote q;
-      WM_CHECK(member(v, "text", read_string, q.text));
-      WM_CHECK(member(v, "author", read_string, q.author));
-      WM_CHECK(member(v, "design", read_string, q.design));
-      return q;
-    }
-    case 3: {
-      MapTasks t;
-      WM_CHECK(member(v, "title", read_string, t.title));
-      WM_CHECK(member(v, "tasks", vector_of(read_task), t.tasks));
-      return t;
-    }
-    case 4: {
-      MapPalette p;
-      WM_CHECK(member(v, "title", read_string, p.title));
-      WM_CHECK(member(v, "colors", vector_of(read_string), p.colors));
-      return p;
-    }
-    case 5: {
-      MapShape s;
-      WM_CHECK(member(v, "shape", read_string, s.shape));
-      WM_CHECK(member(v, "text", read_string, s.text));
-      WM_CHECK(member(v, "color", read_string, s.color));
-      WM_CHECK(member(v, "filled", read_bool, s.filled));
-      return s;
-    }
-    case 6: {
-      const auto found = v.find("image");
-      if (!found) return fail<MapItemKind>(json::missing_field("image"));
-      auto id = json::read_uuid(*found);
-      if (!id) return std::unexpected(std::move(id.error()));
-      return MapImage{*id};
-    }
-    case 7: {
-      MapDrawing d;
-      WM_CHECK(member(v, "points", vector_of(read_map_f32), d.points));
-      WM_CHECK(member(v, "color", read_string, d.color));
-      WM_CHECK(member(v, "size", read_map_f32, d.size));
-      return d;
-    }
-    default: {
-      const auto found = v.find("document");
-      if (!found) return fail<MapItemKind>(json::missing_field("document"));
-      auto id = json::read_uuid(*found);
-      if (!id) return std::unexpected(std::move(id.error()));
-      return MapDocument{*id};
-    }
-  }
+  return read_item_members(v, kind, read_map_f32, std::make_index_sequence<std::variant_size_v<MapItemKind>>{});
 }
 
 // ---- snapshots --------------------------------------------------------------
@@ -336,48 +323,11 @@ constexpr auto kArrowMembers = [](auto& m, auto& a) {
 
 // ---- writing helpers --------------------------------------------------------
 
-void write_string_list(json::Writer& w, const std::vector<std::string>& texts) {
-  w.begin_array();
-  for (const auto& t : texts) w.string(t);
-  w.end_array();
-}
-
 void write_item_members(json::Writer& w, const MapItemKind& kind) {
-  struct Visitor {
-    json::Writer& w;
-    void operator()(const MapNote& n) const {
-      w.key("text").string(n.text).key("color").string(n.color);
-    }
-    void operator()(const MapText& t) const {
-      w.key("text").string(t.text).key("color").string(t.color).key("size").f32(t.size);
-    }
-    void operator()(const MapQuote& q) const {
-      w.key("text").string(q.text).key("author").string(q.author).key("design").string(q.design);
-    }
-    void operator()(const MapTasks& t) const {
-      w.key("title").string(t.title).key("tasks").begin_array();
-      for (const MapTask& task : t.tasks)
-        w.begin_object().key("text").string(task.text).key("done").boolean(task.done).end_object();
-      w.end_array();
-    }
-    void operator()(const MapPalette& p) const {
-      w.key("title").string(p.title).key("colors");
-      write_string_list(w, p.colors);
-    }
-    void operator()(const MapShape& s) const {
-      w.key("shape").string(s.shape).key("text").string(s.text).key("color").string(s.color);
-      w.key("filled").boolean(s.filled);
-    }
-    void operator()(const MapImage& i) const { w.key("image").uuid(i.image); }
-    void operator()(const MapDrawing& d) const {
-      w.key("points").begin_array();
-      for (float p : d.points) w.f32(p);
-      w.end_array();
-      w.key("color").string(d.color).key("size").f32(d.size);
-    }
-    void operator()(const MapDocument& d) const { w.key("document").uuid(d.document); }
-  };
-  std::visit(Visitor{w}, kind);
+  const auto members = item_kind_members(read_bounded_f32);
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((kind.index() == I ? json::write_member_fields(std::get<I>(kind), w, std::get<I>(members)) : void()), ...);
+  }(std::make_index_sequence<std::variant_size_v<MapItemKind>>{});
 }
 
 void write_places(const std::map<Uuid, Place>& places, json::Writer& w) {

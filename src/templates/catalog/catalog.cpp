@@ -1,7 +1,10 @@
 #include "templates/catalog/catalog.h"
 
+#include "json/members.h"
+
 #include <array>
 
+#include "json/members.h"
 #include "json/write.h"
 #include "base/log.h"
 #include "project/model/binder.h"
@@ -452,16 +455,19 @@ AppResult<TemplateInfo> find_template(std::string_view id) {
 }
 
 namespace {
-void write_info(json::Writer& w, const TemplateInfo& info) {
-  w.begin_object();
-  w.key("id").string(info.id);
-  w.key("name").string(info.name);
-  w.key("category").string(info.category);
-  w.key("description").string(info.summary);
-  w.key("preview").string(info.description);
-  w.key("has_starter_content").boolean(info.has_starter_content);
-  w.end_object();
-}
+
+// What the page receives of a template and a category, listed once.
+constexpr auto kInfoMembers = [](auto& m, auto& info) {
+  m.text("id", info.id)
+      .text("name", info.name)
+      .text("category", info.category)
+      .text("description", info.summary)
+      .text("preview", info.description)
+      .flag("has_starter_content", info.has_starter_content);
+};
+
+void write_info(json::Writer& w, const TemplateInfo& info) { json::write_members(info, w, kInfoMembers); }
+
 }  // namespace
 
 std::string serialize_template_info(const TemplateInfo& info) {
@@ -476,10 +482,7 @@ std::string serialize_categories() {
   json::Writer w(out);
   w.begin_array();
   for (const auto& c : kCategories) {
-    w.begin_object();
-    w.key("id").string(c.id);
-    w.key("label").string(c.name);
-    w.key("description").string(c.description);
+    w.begin_object().key("id").string(c.id).key("label").string(c.name).key("description").string(c.description);
     w.end_object();
   }
   w.end_array();
