@@ -7,7 +7,7 @@
 #include "embedded_page.h"
 #include "base/log.h"
 #include "lib/startup.h"
-#include "platform/headless/driver.h"
+#include "shell/headless/driver.h"
 #include "platform/time_zone.h"
 #include "serve.h"
 

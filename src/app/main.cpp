@@ -1,6 +1,6 @@
 // build/wrenmoor: the window program.
 #include "embedded_page.h"
-#include "platform/gtk/window_shell.h"
+#include "shell/gtk/window_shell.h"
 #include "platform/time_zone.h"
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "lib/startup.h"
-#include "platform/headless/driver.h"
+#include "shell/headless/driver.h"
 #include "platform/page.h"
 
 namespace wrenmoor {

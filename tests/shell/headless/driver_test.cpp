@@ -1,4 +1,4 @@
-#include "platform/headless/driver.h"
+#include "shell/headless/driver.h"
 
 #include <latch>
 #include <sstream>

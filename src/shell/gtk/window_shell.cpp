@@ -1,4 +1,4 @@
-#include "platform/gtk/window_shell.h"
+#include "shell/gtk/window_shell.h"
 
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
