@@ -30,15 +30,17 @@ import { useSaveController } from './saving/saveController';
 import { SyncBanner } from './saving/SyncBanner';
 import { useSyncController } from './saving/syncController';
 import { StatusBar } from './StatusBar';
+import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
   const { prefs, save: savePrefs } = usePreferences();
   const registry = useMemo(() => new EditorRegistry(), []);
-  const { goals, refreshGoals, scheduleGoals } = useGoals();
+  const { goals, setGoals, refreshGoals, scheduleGoals } = useGoals();
   const state = useProjectState(registry, scheduleGoals);
   const layout = usePanelLayout();
   const [backupsOpen, setBackupsOpen] = useState(false);
   const [labelsOpen, setLabelsOpen] = useState(false);
+  const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
   const menuBar = useRef<MenuBarHandle>(null);
   const textReplaced = useCallback(() => {
     state.textReplaced();
@@ -58,6 +60,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     backToStart: onBackToStart,
     openBackups: () => setBackupsOpen(true),
     openLabels: () => setLabelsOpen(true),
+    openDialog: setToolDialog,
   });
   useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
 
@@ -198,6 +201,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
             />
           )}
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
+          <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} setGoals={setGoals} />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>
