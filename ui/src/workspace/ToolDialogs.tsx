@@ -1,20 +1,29 @@
 // The workspace's tool dialogs, one open at a time, each opened by its action.
 import type { WritingGoals } from '../api/types';
+import { isRootKind, rowById } from '../binder/binderModel';
+import { FindReplaceDialog } from '../dialogs/FindReplaceDialog';
+import { SpellingDialog } from '../dialogs/SpellingDialog';
+import { translatePlural } from '../i18n/i18n';
+import type { EditorRegistry } from './editorRegistry';
 import { ProjectTargetsDialog } from '../dialogs/ProjectTargetsDialog';
 import { WritingStatsDialog } from '../dialogs/WritingStatsDialog';
 import type { ProjectState } from './projectState';
 
-export type ToolDialog = 'targets' | 'stats';
+export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling';
 
 export function ToolDialogs({
   open,
   onClose,
   state,
+  registry,
   setGoals,
+  textReplaced,
 }: {
   open: ToolDialog | null;
   onClose: () => void;
   state: ProjectState;
+  registry: EditorRegistry;
+  textReplaced: () => void;
   setGoals: (goals: WritingGoals) => void;
 }) {
   switch (open) {
@@ -31,6 +40,28 @@ export function ToolDialogs({
       );
     case 'stats':
       return <WritingStatsDialog onClose={onClose} onError={state.setError} />;
+    case 'find': {
+      const row = rowById(state.binder, state.selectedId);
+      const current = row && row.kind !== 'folder' && !isRootKind(row.kind) ? { id: row.id, title: row.title } : null;
+      return (
+        <FindReplaceDialog
+          current={current}
+          flushEditors={() => registry.flushAll()}
+          openDocument={(id) => state.selectDoc(id, rowById(state.binder, id)?.kind ?? 'document')}
+          onClose={onClose}
+          onError={state.setError}
+          onReplaced={(count, documents) => {
+            void state.refresh();
+            textReplaced();
+            state.setStatus(
+              `${translatePlural(count, 'Replaced {n} match', 'Replaced {n} matches')} ${translatePlural(documents.length, 'in {n} document.', 'in {n} documents.')}`,
+            );
+          }}
+        />
+      );
+    }
+    case 'spelling':
+      return <SpellingDialog onClose={onClose} onError={state.setError} onChanged={() => state.setDirty(true)} />;
     default:
       return null;
   }

@@ -88,7 +88,12 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   const selectedRow = rowById(state.binder, state.selectedId);
   const hasEditor = editorAvailable(state.selectedId, state.selectedKind);
-  const disabled = useMemo(() => disabledActions(state.selectedId, selectedRow, hasEditor), [state.selectedId, selectedRow, hasEditor]);
+  const disabled = useMemo(() => {
+    const off = disabledActions(state.selectedId, selectedRow, hasEditor);
+    // A read-only session refuses every change of the definitions.
+    if (sync.readOnly) off.add('labels-status');
+    return off;
+  }, [state.selectedId, selectedRow, hasEditor, sync.readOnly]);
   const typewriter = !!prefs?.editor?.typewriter_mode;
   const menus = useMemo(
     () => buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }),
@@ -201,7 +206,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
             />
           )}
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
-          <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} setGoals={setGoals} />
+          <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>
