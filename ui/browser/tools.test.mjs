@@ -1,0 +1,117 @@
+// The workspace's tool dialogs against the real core: targets, find and
+// replace, and the labels and statuses.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { callCore, callsOf, ok, recordCommands, routeCommands, withPage, workspaceShows } from './harness.mjs';
+
+const paragraphs = (...texts) => ({ blocks: texts.map((text) => ({ type: 'paragraph', spans: [{ text }] })) });
+
+/** A Blank project whose Manuscript holds the given {title: text} documents, opened in the page; resolves with their ids. */
+async function openWithTexts(page, server, name, texts, before = async () => {}) {
+  ok(await callCore(server, 'create_project', { args: { name, template_id: 'blank/blank', directory: join(server.home, 'Documents'), author: null } }));
+  const draft = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
+  const ids = {};
+  for (const [title, text] of Object.entries(texts)) {
+    ids[title] = ok(await callCore(server, 'create_document', { parent: draft, kind: 'document', title })).id;
+    ok(await callCore(server, 'update_document', { args: { id: ids[title], content: paragraphs(text) } }));
+  }
+  await before(ids);
+  ok(await callCore(server, 'save_current_project'));
+  ok(await callCore(server, 'close_project'));
+  await page.goto(server.url);
+  await page.getByRole('button', { name: 'Open Recent' }).click();
+  await page.locator('.recent-item').filter({ hasText: name }).click();
+  await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
+  await workspaceShows(page, name);
+  return ids;
+}
+
+async function menu(page, top, entry) {
+  await page.locator('.menubar-button', { hasText: top }).click();
+  await page.getByRole('menuitem', { name: entry }).click();
+}
+
+const textOf = async (server, id) =>
+  ok(await callCore(server, 'get_document', { id })).content.blocks.map((b) => b.spans.map((s) => s.text).join('')).join('\n');
+
+test('the goal button opens Project Targets, which stores whole words', async (t) => {
+  await withPage(t, async (page, server) => {
+    await openWithTexts(page, server, 'Targets', { One: 'a few words here' }, async () => {
+      ok(await callCore(server, 'set_writing_goals', { args: { project_goal: 1000, session_goal: 0, deadline: null } }));
+    });
+    await page.locator('.status-goal', { hasText: 'Manuscript' }).click();
+    const dialog = page.locator('.goals-dialog');
+    await dialog.getByText('4 of 1,000 words (0%)').waitFor();
+    await dialog.getByLabel('Word goal', { exact: true }).fill('1500.7');
+    await dialog.getByLabel('Word goal for each session').fill('-5');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const goals = ok(await callCore(server, 'get_writing_goals'));
+    assert.equal(goals.project_goal, 1500);
+    assert.equal(goals.session_goal, 0);
+    await page.locator('.status-goal', { hasText: 'Manuscript 4 / 1,500' }).waitFor();
+    await page.locator('.status-dirty').waitFor();
+  });
+});
+
+test('Replace changes only the ticked matches, with one snapshot per changed text, and never what is not shown', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openWithTexts(page, server, 'Replacing', { First: 'the cat sat by the cat', Second: 'a cat ran', Third: 'no animal' });
+    const calls = await recordCommands(page);
+    await menu(page, 'Edit', 'Find and Replace…');
+    const dialog = page.locator('.find-dialog');
+    await dialog.getByLabel('Find', { exact: true }).fill('cat');
+    await dialog.getByText('3 matches in 2 documents').waitFor();
+    await dialog.getByLabel('Replace with').fill('dog');
+    await dialog.locator('ins', { hasText: 'dog' }).first().waitFor();
+    // Untick the second match of First: its group's box is unticked with it.
+    await dialog.locator('.find-match').nth(1).getByRole('checkbox').uncheck();
+    assert.equal(await dialog.getByLabel('Replace in First').isChecked(), false);
+    await dialog.getByRole('button', { name: 'Replace 2' }).click();
+    await dialog.getByText('1 match in 1 document').waitFor();
+    assert.equal(await textOf(server, ids.First), 'the dog sat by the cat');
+    assert.equal(await textOf(server, ids.Second), 'a dog ran');
+    for (const id of [ids.First, ids.Second]) assert.equal(ok(await callCore(server, 'list_snapshots', { documentId: id })).length, 1);
+    assert.equal(ok(await callCore(server, 'list_snapshots', { documentId: ids.Third })).length, 0);
+    await page.locator('.status-message', { hasText: 'Replaced 2 matches in 2 documents.' }).waitFor();
+
+    // A new query and Enter before its result is shown replaces nothing.
+    const before = callsOf(calls, 'replace_in_project').length;
+    await dialog.getByLabel('Find', { exact: true }).fill('animal');
+    await dialog.getByLabel('Replace with').press('Enter');
+    await dialog.getByText('1 match in 1 document').waitFor();
+    await dialog.locator('.find-context', { hasText: 'no animal' }).waitFor();
+    assert.equal(callsOf(calls, 'replace_in_project').length, before);
+    assert.equal(await textOf(server, ids.First), 'the dog sat by the cat');
+    assert.equal(await textOf(server, ids.Third), 'no animal');
+  });
+});
+
+test('swapping two label names keeps the documents apart; a refused save keeps the dialog and its edits', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openWithTexts(page, server, 'Labels', { Red: 'one', Blue: 'two' }, async (made) => {
+      const defs = [{ name: 'Alpha', color: '#c2475a' }, { name: 'Beta', color: '#3c7cc0' }];
+      ok(await callCore(server, 'set_organization', { labelsList: defs, statuses: [], renames: [] }));
+      ok(await callCore(server, 'update_document', { args: { id: made.Red, labels: ['Alpha'] } }));
+      ok(await callCore(server, 'update_document', { args: { id: made.Blue, labels: ['Beta'] } }));
+    });
+    await menu(page, 'Tools', 'Labels and Status…');
+    const dialog = page.locator('.labels-dialog');
+    const names = dialog.locator('.labels-column').first().getByLabel('Name', { exact: true });
+    await names.nth(0).fill('Beta');
+    await names.nth(1).fill(' Alpha ');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const label = async (id) => ok(await callCore(server, 'get_document', { id })).labels[0];
+    assert.deepEqual([await label(ids.Red), await label(ids.Blue)], ['Beta', 'Alpha']);
+
+    await routeCommands(page, { set_organization: () => ({ err: 'the project is open read-only' }) });
+    await menu(page, 'Tools', 'Labels and Status…');
+    await names.nth(0).fill('Gamma');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.getByRole('alert').filter({ hasText: 'the project is open read-only' }).waitFor();
+    assert.equal(await names.nth(0).inputValue(), 'Gamma');
+    assert.equal(await dialog.getByRole('button', { name: 'Save' }).isEnabled(), true);
+  });
+});
