@@ -3,13 +3,14 @@ import type { WritingGoals } from '../api/types';
 import { isRootKind, rowById } from '../binder/binderModel';
 import { FindReplaceDialog } from '../dialogs/FindReplaceDialog';
 import { SpellingDialog } from '../dialogs/SpellingDialog';
+import { TimelineView } from '../dialogs/TimelineView';
 import { translatePlural } from '../i18n/i18n';
 import type { EditorRegistry } from './editorRegistry';
 import { ProjectTargetsDialog } from '../dialogs/ProjectTargetsDialog';
 import { WritingStatsDialog } from '../dialogs/WritingStatsDialog';
 import type { ProjectState } from './projectState';
 
-export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling';
+export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling' | 'timeline';
 
 export function ToolDialogs({
   open,
@@ -62,6 +63,19 @@ export function ToolDialogs({
     }
     case 'spelling':
       return <SpellingDialog onClose={onClose} onError={state.setError} onChanged={() => state.setDirty(true)} />;
+    case 'timeline':
+      return (
+        <TimelineView
+          binder={state.binder}
+          currentId={state.selectedId}
+          openDocument={(id) => {
+            onClose();
+            state.selectDoc(id, rowById(state.binder, id)?.kind ?? 'document');
+          }}
+          onClose={onClose}
+          onError={state.setError}
+        />
+      );
     default:
       return null;
   }

@@ -158,6 +158,7 @@ export const ACTIONS: Record<string, Action> = {
   'find-replace': ({ openDialog }) => openDialog('find'),
   replace: ({ openDialog }) => openDialog('find'),
   spelling: ({ openDialog }) => openDialog('spelling'),
+  timeline: afterFlush('timeline'),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
   'zoom-reset': ({ layout }) => layout.setZoom(1),
