@@ -1,16 +1,17 @@
 // The workspace's tool dialogs, one open at a time, each opened by its action.
 import type { WritingGoals } from '../api/types';
 import { isRootKind, rowById } from '../binder/binderModel';
+import { CompileDialog } from '../dialogs/CompileDialog';
 import { FindReplaceDialog } from '../dialogs/FindReplaceDialog';
 import { SpellingDialog } from '../dialogs/SpellingDialog';
 import { TimelineView } from '../dialogs/TimelineView';
-import { translatePlural } from '../i18n/i18n';
+import { translate, translatePlural } from '../i18n/i18n';
 import type { EditorRegistry } from './editorRegistry';
 import { ProjectTargetsDialog } from '../dialogs/ProjectTargetsDialog';
 import { WritingStatsDialog } from '../dialogs/WritingStatsDialog';
 import type { ProjectState } from './projectState';
 
-export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling' | 'timeline';
+export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling' | 'timeline' | 'compile';
 
 export function ToolDialogs({
   open,
@@ -74,6 +75,17 @@ export function ToolDialogs({
           }}
           onClose={onClose}
           onError={state.setError}
+        />
+      );
+    case 'compile':
+      return (
+        <CompileDialog
+          binder={state.binder}
+          projectName={state.project?.name ?? ''}
+          projectAuthor={state.project?.author ?? ''}
+          onClose={onClose}
+          onError={state.setError}
+          onCompiled={(path) => state.setStatus(translate('Compiled to {path}', { path }))}
         />
       );
     default:

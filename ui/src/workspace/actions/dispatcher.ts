@@ -159,6 +159,7 @@ export const ACTIONS: Record<string, Action> = {
   replace: ({ openDialog }) => openDialog('find'),
   spelling: ({ openDialog }) => openDialog('spelling'),
   timeline: afterFlush('timeline'),
+  compile: afterFlush('compile'),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
   'zoom-reset': ({ layout }) => layout.setZoom(1),
