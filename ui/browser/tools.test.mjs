@@ -1,6 +1,7 @@
 // The workspace's tool dialogs against the real core: targets, find and
 // replace, and the labels and statuses.
 import assert from 'node:assert/strict';
+import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { callCore, callsOf, ok, recordCommands, routeCommands, withPage, workspaceShows } from './harness.mjs';
@@ -113,5 +114,39 @@ test('swapping two label names keeps the documents apart; a refused save keeps t
     await dialog.getByRole('alert').filter({ hasText: 'the project is open read-only' }).waitFor();
     assert.equal(await names.nth(0).inputValue(), 'Gamma');
     assert.equal(await dialog.getByRole('button', { name: 'Save' }).isEnabled(), true);
+  });
+});
+
+test('the compile dialog writes each format at the chosen path, previews the text formats and stays open when the file dialog is cancelled', async (t) => {
+  await withPage(t, async (page, server) => {
+    await openWithTexts(page, server, 'Compiling', { Opening: 'It was a dark night' });
+    const dialog = page.locator('.compile-dialog');
+    await menu(page, 'File', 'Compile…');
+    // Nothing remembered: the first preset the core lists, the writing format.
+    await dialog.getByLabel('Preset', { exact: true }).waitFor();
+    assert.equal(await dialog.getByLabel('Preset', { exact: true }).inputValue(), 'writing_format');
+    assert.equal(await dialog.getByLabel('Format', { exact: true }).inputValue(), 'pdf');
+    assert.equal(await dialog.getByText('appear as “?”').count(), 0);
+
+    await server.answerDialog(null);
+    await dialog.getByRole('button', { name: 'Compile…' }).click();
+    await dialog.getByRole('button', { name: 'Compile…' }).and(page.locator(':enabled')).waitFor();
+    assert.equal(await dialog.isVisible(), true);
+
+    for (const [format, ext] of [['pdf', 'pdf'], ['docx', 'docx'], ['epub', 'epub'], ['html', 'html'], ['markdown', 'md'], ['txt', 'txt']]) {
+      if (!(await dialog.isVisible())) await menu(page, 'File', 'Compile…');
+      await dialog.getByLabel('Format', { exact: true }).selectOption(format);
+      if (['html', 'markdown', 'txt'].includes(format)) {
+        await dialog.getByRole('button', { name: 'Preview' }).click();
+        await dialog.locator('.compile-preview', { hasText: 'It was a dark night' }).waitFor();
+      } else {
+        assert.equal(await dialog.getByRole('button', { name: 'Preview' }).count(), 0);
+      }
+      const path = join(server.home, 'Documents', `out.${ext}`);
+      await server.answerDialog(path);
+      await dialog.getByRole('button', { name: 'Compile…' }).click();
+      await page.locator('.status-message', { hasText: `Compiled to ${path}` }).waitFor();
+      assert.ok(existsSync(path) && statSync(path).size > 0, `${path} was written`);
+    }
   });
 });

@@ -206,6 +206,7 @@ export function CompileDialog({
           <label className="form-field">
             <span className="label">{translate('Format')}</span>
             <select
+              aria-label={translate('Format')}
               value={format}
               onChange={(e) => {
                 setFormat(e.target.value);
@@ -222,6 +223,7 @@ export function CompileDialog({
           <label className="form-field">
             <span className="label">{translate('Preset')}</span>
             <select
+              aria-label={translate('Preset')}
               value={settings.preset ?? ''}
               onChange={(e) => {
                 const chosen = presets.find((p) => p.id === e.target.value);

@@ -3,6 +3,7 @@ import type { WritingGoals } from '../api/types';
 import { isRootKind, rowById } from '../binder/binderModel';
 import { CompileDialog } from '../dialogs/CompileDialog';
 import { FindReplaceDialog } from '../dialogs/FindReplaceDialog';
+import { PreferencesDialog } from '../dialogs/PreferencesDialog';
 import { SpellingDialog } from '../dialogs/SpellingDialog';
 import { TimelineView } from '../dialogs/TimelineView';
 import { translate, translatePlural } from '../i18n/i18n';
@@ -11,7 +12,7 @@ import { ProjectTargetsDialog } from '../dialogs/ProjectTargetsDialog';
 import { WritingStatsDialog } from '../dialogs/WritingStatsDialog';
 import type { ProjectState } from './projectState';
 
-export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling' | 'timeline' | 'compile';
+export type ToolDialog = 'targets' | 'stats' | 'find' | 'spelling' | 'timeline' | 'compile' | 'preferences';
 
 export function ToolDialogs({
   open,
@@ -88,6 +89,8 @@ export function ToolDialogs({
           onCompiled={(path) => state.setStatus(translate('Compiled to {path}', { path }))}
         />
       );
+    case 'preferences':
+      return <PreferencesDialog onClose={onClose} onError={state.setError} onSaved={() => state.setStatus(translate('Preferences saved'))} />;
     default:
       return null;
   }

@@ -160,6 +160,7 @@ export const ACTIONS: Record<string, Action> = {
   spelling: ({ openDialog }) => openDialog('spelling'),
   timeline: afterFlush('timeline'),
   compile: afterFlush('compile'),
+  preferences: ({ openDialog }) => openDialog('preferences'),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
   'zoom-reset': ({ layout }) => layout.setZoom(1),
