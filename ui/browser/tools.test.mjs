@@ -150,3 +150,74 @@ test('the compile dialog writes each format at the chosen path, previews the tex
     }
   });
 });
+
+test('every preference is stored and applied by Save, and Cancel puts the look back', async (t) => {
+  await withPage(t, async (page, server) => {
+    await openWithTexts(page, server, 'Prefs', { One: 'text' });
+    const dialog = page.locator('.prefs-dialog');
+    const tab = (name) => dialog.getByRole('tab', { name, exact: true }).click();
+    const theme = () => page.evaluate(() => document.documentElement.getAttribute('data-theme'));
+    const width = () => page.evaluate(() => document.documentElement.style.getPropertyValue('--editor-text-width'));
+    const before = { theme: await theme(), width: await width() };
+
+    await menu(page, 'Tools', 'Preferences…');
+    await tab('Personalization');
+    await dialog.getByRole('radio', { name: 'Dark' }).click();
+    await page.waitForFunction(() => document.documentElement.getAttribute('data-theme') === 'dark');
+    await tab('Format');
+    await dialog.getByLabel(/Text column width/).fill('1000');
+    await page.waitForFunction(() => document.documentElement.style.getPropertyValue('--editor-text-width') === '1000px');
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    assert.deepEqual({ theme: await theme(), width: await width() }, before);
+
+    await menu(page, 'Tools', 'Preferences…');
+    await dialog.getByLabel('Recent projects to remember').fill('7');
+    await tab('Personalization');
+    await dialog.getByRole('radio', { name: 'Dark' }).click();
+    await tab('Editor');
+    await dialog.getByLabel(/Typewriter mode/).check();
+    await dialog.getByLabel('Quotation marks').selectOption('curly');
+    await dialog.getByLabel(/three dots/).check();
+    await dialog.getByLabel(/Dialogue dash/).check();
+    await tab('Format');
+    await dialog.getByLabel('Format profile').selectOption({ index: 1 });
+    const chosen = await dialog.getByLabel('Format profile').inputValue();
+    await dialog.getByRole('button', { name: 'Apply Format' }).click();
+    await dialog.getByLabel('Size (pt)').fill('14');
+    await dialog.getByLabel(/Text column width/).fill('900');
+    await tab('Saving');
+    await dialog.getByLabel('Autosave every (seconds)').fill('120');
+    await dialog.getByLabel('Backups to keep').fill('');
+    await tab('Sync');
+    await dialog.getByLabel('Name of this computer').fill('Laptop');
+    await dialog.getByLabel(/Warn me/).uncheck();
+    await dialog.getByLabel(/Reload automatically/).uncheck();
+    await tab('Composition');
+    await dialog.getByLabel(/Page width/).fill('800');
+    await dialog.getByLabel(/Text size/).fill('20');
+    await tab('Languages');
+    await dialog.getByLabel('Interface language').selectOption('es');
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    const stored = ok(await callCore(server, 'get_preferences'));
+    assert.equal(stored.general.recent_max, 7);
+    assert.equal(stored.general.theme, 'dark');
+    assert.equal(stored.general.language, 'es');
+    assert.deepEqual(
+      [stored.editor.typewriter_mode, stored.editor.smart_quotes, stored.editor.smart_ellipsis, stored.editor.dialogue_dash, stored.editor.text_width_px],
+      [true, 'curly', true, true, 900],
+    );
+    assert.equal(stored.format.active_profile, chosen);
+    assert.equal(stored.format.custom[chosen].font_size_pt, 14);
+    assert.deepEqual([stored.saving.autosave_interval_secs, stored.saving.backup_count], [120, 1]);
+    assert.deepEqual([stored.sync.device_name, stored.sync.warn_open_elsewhere, stored.sync.auto_reload], ['Laptop', false, false]);
+    assert.deepEqual([stored.composition.page_width_px, stored.composition.font_size], [800, 20]);
+    // Applied to the page: language, theme, text width and the profile's size.
+    await page.getByRole('menuitem', { name: 'Herramientas' }).or(page.locator('.menubar-button', { hasText: 'Herramientas' })).first().waitFor();
+    assert.equal(await theme(), 'dark');
+    assert.equal(await width(), '900px');
+    assert.equal(await page.evaluate(() => document.documentElement.style.getPropertyValue('--editor-font-size')), '14pt');
+  });
+});
