@@ -61,6 +61,12 @@ export function changeSceneBreak(state: EditorState, pos: number, value: string 
   return tr.setSelection(selection).scrollIntoView();
 }
 
+/** Only puts the cursor after the scene break at `pos`. */
+export function cursorAfterSceneBreak(state: EditorState, pos: number): Transaction | null {
+  const node = state.doc.nodeAt(pos);
+  return node && node.type.name === SCENE_BREAK ? cursorAfter(state.tr, pos + node.nodeSize) : null;
+}
+
 interface TopBlock {
   node: PmNode;
   pos: number;

@@ -12,6 +12,8 @@ import { EditorArea } from '../editor/panes/EditorArea';
 import type { PaneCallbacks } from '../editor/panes/EditorPane';
 import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
+import { withOrnamentMenus } from '../ornaments/ornamentMenus';
+import { SceneBreakPopoverHost } from '../ornaments/SceneBreakPopover';
 import { setCloseFlush } from '../shell/closeFlush';
 import { usePreferences } from '../shell/PreferencesProvider';
 import { useActionDispatcher } from './actions/dispatcher';
@@ -96,8 +98,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   }, [state.selectedId, selectedRow, hasEditor, sync.readOnly]);
   const typewriter = !!prefs?.editor?.typewriter_mode;
   const menus = useMemo(
-    () => buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }),
-    [layout.binderOpen, typewriter, disabled, dispatch],
+    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
+    [layout.binderOpen, typewriter, disabled, dispatch, state],
   );
 
   const callbacks: PaneCallbacks = {
@@ -207,6 +209,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           )}
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
+          <SceneBreakPopoverHost />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>
