@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { callCore, callsOf, ok, recordCommands, routeCommands, withPage, workspaceShows } from './harness.mjs';
+import { callCore, callsOf, ok, recordCommands, routeCommands, screenshot, withPage, workspaceShows } from './harness.mjs';
 
 const paragraphs = (...texts) => ({ blocks: texts.map((text) => ({ type: 'paragraph', spans: [{ text }] })) });
 
@@ -219,5 +219,86 @@ test('every preference is stored and applied by Save, and Cancel puts the look b
     assert.equal(await theme(), 'dark');
     assert.equal(await width(), '900px');
     assert.equal(await page.evaluate(() => document.documentElement.style.getPropertyValue('--editor-font-size')), '14pt');
+  });
+});
+
+/** Opens the document of that title in the Text view and waits for its text. */
+async function showDocument(page, title, text) {
+  await page.locator('.binder-row').filter({ has: page.locator('.binder-title', { hasText: new RegExp(`^${title}$`) }) }).click();
+  await page.locator('.ProseMirror[contenteditable="true"]', { hasText: text }).waitFor();
+}
+
+/** Waits until the stored blocks of the document satisfy the check. */
+async function storedBlocks(server, id, check, what) {
+  for (let i = 0; i < 400; i++) {
+    const blocks = ok(await callCore(server, 'get_document', { id })).content.blocks;
+    if (check(blocks)) return blocks;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  assert.fail(`${what} was never stored: ${JSON.stringify(ok(await callCore(server, 'get_document', { id })).content.blocks)}`);
+}
+
+test('Ctrl+Alt+Enter at the end of a paragraph goes on in a new one; a design chosen in the gallery is stored and drawn', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openWithTexts(page, server, 'Breaks', { Scene: 'The end of a scene' });
+    await showDocument(page, 'Scene', 'The end of a scene');
+    await page.locator('.ProseMirror').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.press('Control+Alt+Enter');
+    await page.locator('.ProseMirror .scene-break').waitFor();
+    await page.keyboard.type('Next scene');
+    await page.locator('.ProseMirror .scene-break + p', { hasText: 'Next scene' }).waitFor();
+    const blocks = await storedBlocks(server, ids.Scene, (b) => b.length === 3 && b[2].spans?.[0]?.text === 'Next scene', 'the text after the break');
+    assert.deepEqual(blocks.map((b) => b.type), ['paragraph', 'divider', 'paragraph']);
+
+    await page.locator('.menubar-button', { hasText: 'Insert' }).click();
+    await page.getByRole('menuitem', { name: /Scene Breaker/ }).hover();
+    await page.getByRole('menuitem', { name: /Style/ }).hover();
+    const gallery = page.locator('.menubar-panel .sb-gallery');
+    await gallery.waitFor();
+    await gallery.getByRole('button', { name: 'Wave', exact: true }).click();
+    await page.locator('.status-message', { hasText: 'Ctrl+Alt+Enter now inserts “Wave”.' }).waitFor();
+    assert.equal(ok(await callCore(server, 'get_current_project')).scene_break, 'wave');
+    const wavePath = 'M22 135C122 -15 272 -15 397 135C523 285 673 285 773 135';
+    await page.locator(`.ProseMirror .scene-break path[d="${wavePath}"]`).waitFor();
+    await storedBlocks(server, ids.Scene, (b) => b.some((x) => x.type === 'divider' && x.design === 'wave'), 'the wave break');
+
+    // Every design of the catalogue draws in the gallery over a clicked break.
+    await page.locator('.ProseMirror .scene-break').first().click();
+    const popover = page.locator('.sb-popover');
+    await popover.waitFor();
+    const drawn = await popover.locator('.sb-design').evaluateAll((buttons) =>
+      buttons.map((b) => {
+        const svg = b.querySelector('svg');
+        const box = svg?.getBoundingClientRect();
+        return { id: b.getAttribute('data-design'), paths: svg?.querySelectorAll('path').length ?? 0, width: box?.width ?? 0, height: box?.height ?? 0 };
+      }),
+    );
+    assert.equal(drawn.length, 191);
+    assert.deepEqual(drawn.filter((d) => !d.paths || d.width < 4 || d.height < 1).map((d) => d.id), []);
+    // For the picture, the whole list at once: a tall window and the popover unbounded.
+    await page.setViewportSize({ width: 1120, height: 3100 });
+    await page.evaluate(() => {
+      const box = document.querySelector('.sb-popover');
+      Object.assign(box.style, { left: '10px', top: '10px', width: '1100px', height: 'auto', maxHeight: 'none' });
+    });
+    await screenshot(page, 'scene-break-gallery');
+    await popover.getByRole('button', { name: 'Heart', exact: true }).click();
+    await popover.waitFor({ state: 'detached' });
+    await storedBlocks(server, ids.Scene, (b) => b.some((x) => x.type === 'divider' && x.design === 'heart'), 'the heart break');
+  });
+});
+
+test('the Quote panel turns the paragraph at the cursor into a styled quote with its mark', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openWithTexts(page, server, 'Quotes', { Talk: 'Words worth quoting' });
+    await showDocument(page, 'Talk', 'Words worth quoting');
+    await page.locator('.ProseMirror').click();
+    await page.locator('.menubar-button', { hasText: 'Insert' }).click();
+    await page.getByRole('menuitem', { name: 'Quote' }).hover();
+    await page.locator('.quote-panel').getByRole('button', { name: /^Ornamental/ }).click();
+    await page.locator('.ProseMirror blockquote.quote-ornamental .quote-mark path').first().waitFor();
+    await storedBlocks(server, ids.Talk, (b) => b[0].design === 'ornamental', 'the quote');
+    await screenshot(page, 'quote-ornamental');
   });
 });
