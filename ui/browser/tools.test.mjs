@@ -302,3 +302,24 @@ test('the Quote panel turns the paragraph at the cursor into a styled quote with
     await screenshot(page, 'quote-ornamental');
   });
 });
+
+test('a new timeline event links the selected text and stores the default track as empty', async (t) => {
+  await withPage(t, async (page, server) => {
+    const ids = await openWithTexts(page, server, 'Story', { Arrival: 'She came at night' });
+    await showDocument(page, 'Arrival', 'She came at night');
+    await menu(page, 'Tools', 'Timeline');
+    const view = page.getByRole('dialog', { name: 'Story timeline' });
+    await view.getByText('No events yet.', { exact: false }).waitFor();
+    await view.getByRole('button', { name: 'New Event' }).click();
+    await view.getByLabel('Title').fill('The arrival');
+    await view.getByLabel('Story date').fill('Day 1');
+    await view.getByLabel('Track', { exact: true }).last().fill(' Main story ');
+    await view.getByRole('button', { name: 'Save' }).click();
+    await view.locator('.timeline-event', { hasText: 'The arrival' }).waitFor();
+    const [event] = ok(await callCore(server, 'get_timeline'));
+    assert.deepEqual([event.title, event.date, event.track, event.document], ['The arrival', 'Day 1', '', ids.Arrival]);
+    await view.getByRole('button', { name: 'Open “Arrival”' }).waitFor();
+    await page.keyboard.press('Escape');
+    await view.waitFor({ state: 'detached' });
+  });
+});

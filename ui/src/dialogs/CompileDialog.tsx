@@ -57,7 +57,9 @@ export function CompileDialog({
   const [author, setAuthor] = useState(projectAuthor);
   const draftRoot = binder.find((r) => r.kind === 'draft_root');
   const researchRoot = binder.find((r) => r.kind === 'research_root');
-  const [included, setIncluded] = useState<Set<string>>(() => new Set(draftRoot ? descendants(binder, draftRoot.id) : []));
+  // The manuscript's items, folders among them; the roots themselves are never sent.
+  const manuscriptItems = () => (draftRoot ? flattenBinder(binder, draftRoot.id).map((e) => e.meta.id) : []);
+  const [included, setIncluded] = useState<Set<string>>(() => new Set(manuscriptItems()));
   const [busy, setBusy] = useState(false);
   const [preview, setPreview] = useState<string | null>(null);
 
@@ -348,7 +350,7 @@ export function CompileDialog({
               className="link"
               onClick={() => {
                 const next = new Set(included);
-                if (draftRoot) for (const id of descendants(binder, draftRoot.id)) next.add(id);
+                for (const id of manuscriptItems()) next.add(id);
                 setIncludedSet(next);
               }}
             >
