@@ -6,6 +6,7 @@ import { editorExtensions } from '../editor/schema/extensions';
 import { SPANISH_TABLE } from '../i18n/es';
 import { drawDesign, drawingToSvg, quoteMarkOf, QUOTE_STYLES, SCENE_BREAK_CATALOGUE, sceneBreakDesign } from './catalogue';
 import { applyQuote, changeSceneBreak, insertSceneBreak, removeQuote } from './ornamentEditing';
+import { popoverPlacement } from './SceneBreakPopover';
 
 const editors: Editor[] = [];
 afterEach(() => {
@@ -136,5 +137,14 @@ describe('the ornament catalogue', () => {
     expect([SCENE_BREAK_CATALOGUE.designs.length, SCENE_BREAK_CATALOGUE.groups.length]).toEqual([191, 11]);
     const names = [...SCENE_BREAK_CATALOGUE.groups, ...SCENE_BREAK_CATALOGUE.designs, ...QUOTE_STYLES].map((x) => x.name);
     expect(names.filter((name) => !Object.prototype.hasOwnProperty.call(SPANISH_TABLE, name))).toEqual([]);
+  });
+});
+
+describe('the popover over a scene break', () => {
+  it('opens below when it fits, above near the bottom, and stays inside the window', () => {
+    const below = popoverPlacement({ top: 100, bottom: 130, left: 400, right: 600 }, 1120, 720);
+    expect(below).toEqual({ left: 150, top: 140, width: 700, height: 440 });
+    const above = popoverPlacement({ top: 600, bottom: 630, left: 1000, right: 1100 }, 1120, 720);
+    expect([above.top + above.height, above.left + above.width]).toEqual([590, 1110]);
   });
 });
