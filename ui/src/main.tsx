@@ -5,6 +5,8 @@ import './styles/base.css';
 import './styles/shell.css';
 import './styles/start.css';
 import './styles/workspace.css';
+import './styles/dialogs.css';
+import './styles/ornaments.css';
 import './styles/editor.css';
 import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';

@@ -1,6 +1,6 @@
 // The project's labels and statuses (in workflow order): names and colours
 // edited in a copy, saved together; a renamed entry is renamed on every
-// document that uses it.
+// document that uses it. A refused save leaves the dialog open.
 import { useState } from 'react';
 import { translate } from '../i18n/i18n';
 import { Dialog } from '../ui/Dialog';
@@ -87,12 +87,20 @@ export function LabelsStatusDialog({ onClose }: { onClose: () => void }) {
   const [labels, setLabels] = useState(() => rowsOf(organization.labels));
   const [statuses, setStatuses] = useState(() => rowsOf(organization.statuses));
   const [saving, setSaving] = useState(false);
+  const [error, setError] = useState<string | null>(null);
 
+  // A refused save keeps the dialog and its edits, with the refusal shown.
   const save = async () => {
     setSaving(true);
+    setError(null);
     const plain = (rows: DefinitionRow[]) => rows.map(({ name, color }) => ({ name, color }));
-    await organization.save(plain(labels), plain(statuses), renamesOf(labels, statuses));
-    onClose();
+    const refused = await organization.save(plain(labels), plain(statuses), renamesOf(labels, statuses));
+    if (refused === null) {
+      onClose();
+      return;
+    }
+    setError(refused);
+    setSaving(false);
   };
 
   return (
@@ -120,6 +128,11 @@ export function LabelsStatusDialog({ onClose }: { onClose: () => void }) {
         </>
       }
     >
+      {error && (
+        <div className="error" role="alert">
+          {error}
+        </div>
+      )}
       <div className="labels-columns">
         <DefinitionList title={translate('Labels')} rows={labels} onChange={setLabels} />
         <DefinitionList title={translate('Status (in workflow order)')} rows={statuses} onChange={setStatuses} />

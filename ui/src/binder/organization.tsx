@@ -15,7 +15,8 @@ export interface OrganizationValue {
   statuses: ColorDef[];
   labelColor: (name: string) => string | null;
   statusColor: (name: string) => string | null;
-  save: (labels: ColorDef[], statuses: ColorDef[], renames: { kind: 'label' | 'status'; from: string; to: string }[]) => Promise<void>;
+  /** Stores both lists; resolves with the refusal's text, or null once stored. */
+  save: (labels: ColorDef[], statuses: ColorDef[], renames: { kind: 'label' | 'status'; from: string; to: string }[]) => Promise<string | null>;
 }
 
 function colorIn(list: ColorDef[], name: string): string | null {
@@ -29,7 +30,7 @@ const OrganizationContext = createContext<OrganizationValue>({
   statuses: [],
   labelColor: () => null,
   statusColor: () => null,
-  save: async () => undefined,
+  save: async () => null,
 });
 
 export const useOrganization = () => useContext(OrganizationContext);
@@ -68,8 +69,10 @@ export function OrganizationProvider({
         setLabels(defs(reply?.labels));
         setStatuses(defs(reply?.statuses));
         onSaved();
+        return null;
       } catch (reason) {
         onError(String(reason));
+        return String(reason);
       }
     },
     [onError, onSaved],

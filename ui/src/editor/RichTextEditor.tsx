@@ -17,6 +17,7 @@ import { carriesPrivateDrag } from './dragTypes';
 import type { RichDoc } from './richDoc';
 import { SceneBreakDesignContext } from './sceneBreakDesign';
 import { editorExtensions } from './schema/extensions';
+import { insertSceneBreak } from '../ornaments/ornamentEditing';
 import { TypewriterScroll } from './typewriter';
 
 export interface RichTextEditorProps {
@@ -41,8 +42,11 @@ function sceneBreakKey(design: () => string) {
     name: 'wmSceneBreakKey',
     addKeyboardShortcuts() {
       return {
-        'Mod-Alt-Enter': () =>
-          this.editor.isEditable && this.editor.commands.insertContent({ type: 'horizontalRule', attrs: { design: design() } }),
+        'Mod-Alt-Enter': () => {
+          if (!this.editor.isEditable) return false;
+          this.editor.view.dispatch(insertSceneBreak(this.editor.state, design()));
+          return true;
+        },
       };
     },
   });

@@ -6,6 +6,7 @@ import { NodeSelection } from '@tiptap/pm/state';
 import type { Comment } from './comments/comment';
 import { newComment } from './comments/comment';
 import { safeHex } from './safeValues';
+import { applyQuote, currentQuoteStyle, insertSceneBreak, removeQuote } from '../ornaments/ornamentEditing';
 
 export interface EditorApi {
   setBold(): void;
@@ -160,15 +161,23 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
     },
     insertSceneBreak: (design) => {
       if (!context.editable()) return false;
-      return chain().insertContent({ type: 'horizontalRule', attrs: { design } }).run();
+      editor.view.dispatch(insertSceneBreak(editor.state, design));
+      editor.commands.focus();
+      return true;
     },
     applyQuote: (style) => {
       if (!context.editable()) return false;
-      if (inQuote()) return chain().updateAttributes('blockquote', { design: style }).run();
-      return chain().wrapIn('blockquote', { design: style }).run();
+      editor.view.dispatch(applyQuote(editor.state, style));
+      editor.commands.focus();
+      return true;
     },
-    removeQuote: () => (context.editable() && inQuote() ? chain().lift('blockquote').run() : false),
-    getQuoteStyle: () => (inQuote() ? String(editor.getAttributes('blockquote').design ?? '') : null),
+    removeQuote: () => {
+      const tr = context.editable() ? removeQuote(editor.state) : null;
+      if (tr) editor.view.dispatch(tr);
+      editor.commands.focus();
+      return !!tr;
+    },
+    getQuoteStyle: () => currentQuoteStyle(editor.state),
     undo: () => chain().undo().run(),
     redo: () => chain().redo().run(),
     selectAll: () => chain().selectAll().run(),

@@ -12,6 +12,8 @@ import { EditorArea } from '../editor/panes/EditorArea';
 import type { PaneCallbacks } from '../editor/panes/EditorPane';
 import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
+import { withOrnamentMenus } from '../ornaments/ornamentMenus';
+import { SceneBreakPopoverHost } from '../ornaments/SceneBreakPopover';
 import { setCloseFlush } from '../shell/closeFlush';
 import { usePreferences } from '../shell/PreferencesProvider';
 import { useActionDispatcher } from './actions/dispatcher';
@@ -30,15 +32,17 @@ import { useSaveController } from './saving/saveController';
 import { SyncBanner } from './saving/SyncBanner';
 import { useSyncController } from './saving/syncController';
 import { StatusBar } from './StatusBar';
+import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
   const { prefs, save: savePrefs } = usePreferences();
   const registry = useMemo(() => new EditorRegistry(), []);
-  const { goals, refreshGoals, scheduleGoals } = useGoals();
+  const { goals, setGoals, refreshGoals, scheduleGoals } = useGoals();
   const state = useProjectState(registry, scheduleGoals);
   const layout = usePanelLayout();
   const [backupsOpen, setBackupsOpen] = useState(false);
   const [labelsOpen, setLabelsOpen] = useState(false);
+  const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
   const menuBar = useRef<MenuBarHandle>(null);
   const textReplaced = useCallback(() => {
     state.textReplaced();
@@ -58,6 +62,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     backToStart: onBackToStart,
     openBackups: () => setBackupsOpen(true),
     openLabels: () => setLabelsOpen(true),
+    openDialog: setToolDialog,
   });
   useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
 
@@ -85,11 +90,16 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   const selectedRow = rowById(state.binder, state.selectedId);
   const hasEditor = editorAvailable(state.selectedId, state.selectedKind);
-  const disabled = useMemo(() => disabledActions(state.selectedId, selectedRow, hasEditor), [state.selectedId, selectedRow, hasEditor]);
+  const disabled = useMemo(() => {
+    const off = disabledActions(state.selectedId, selectedRow, hasEditor);
+    // A read-only session refuses every change of the definitions.
+    if (sync.readOnly) off.add('labels-status');
+    return off;
+  }, [state.selectedId, selectedRow, hasEditor, sync.readOnly]);
   const typewriter = !!prefs?.editor?.typewriter_mode;
   const menus = useMemo(
-    () => buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }),
-    [layout.binderOpen, typewriter, disabled, dispatch],
+    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
+    [layout.binderOpen, typewriter, disabled, dispatch, state],
   );
 
   const callbacks: PaneCallbacks = {
@@ -198,6 +208,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
             />
           )}
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
+          <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
+          <SceneBreakPopoverHost />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>

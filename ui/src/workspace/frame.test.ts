@@ -121,7 +121,8 @@ describe('menus', () => {
   it('leave out actions no part handles and the separators around them', () => {
     const menus = buildMenuTree({ binderShown: true, typewriter: false, disabled: new Set(['save']), handles: (a) => a in ACTIONS });
     const file = menus.find((m) => m.label === 'File')!;
-    expect(file.entries.some((e) => 'action' in e && e.action === 'compile')).toBe(false);
+    const view = menus.find((m) => m.label === 'View')!;
+    expect(view.entries.some((e) => 'action' in e && e.action === 'relationship-map')).toBe(false);
     expect(file.entries.find((e) => 'action' in e && e.action === 'save')).toMatchObject({ disabled: true });
     expect(menus.every((m) => !('separator' in m.entries[0]) && !('separator' in m.entries[m.entries.length - 1]))).toBe(true);
   });

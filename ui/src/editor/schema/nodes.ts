@@ -8,6 +8,8 @@ import Heading from '@tiptap/extension-heading';
 import HorizontalRule from '@tiptap/extension-horizontal-rule';
 import Paragraph from '@tiptap/extension-paragraph';
 import { translate } from '../../i18n/i18n';
+import { drawDesign, drawingToSvg, quoteMarkOf, quoteStyleOf as quoteStyle } from '../../ornaments/catalogue';
+import { reportSceneBreakClick } from '../../ornaments/sceneBreakClicks';
 import { pictureNodeView } from '../pictures/pictureView';
 import { elementWith, textBlockView } from './styledViews';
 
@@ -27,11 +29,8 @@ export const WmHeading = Heading.extend({
   },
 }).configure({ levels: HEADING_LEVELS as (1 | 2 | 3 | 4 | 5 | 6)[] });
 
-export const QUOTE_STYLES = ['classic', 'editorial', 'pull', 'ornamental', 'framed', 'spotlight', 'minimal', 'modern'];
-
-export function quoteStyleOf(design: unknown): string {
-  return typeof design === 'string' && QUOTE_STYLES.includes(design) ? design : QUOTE_STYLES[0];
-}
+/** A stored quote style as drawn: an empty or unknown one draws as classic. */
+export const quoteStyleOf = (design: unknown): string => quoteStyle(design).id;
 
 export const WmBlockquote = Blockquote.extend({
   content: 'paragraph+',
@@ -66,6 +65,7 @@ export const WmBlockquote = Blockquote.extend({
       const mark = document.createElement('span');
       mark.className = 'quote-mark';
       mark.contentEditable = 'false';
+      mark.append(drawingToSvg(quoteMarkOf(node.attrs.design)));
       const contentDOM = document.createElement('div');
       contentDOM.className = 'quote-text';
       dom.append(mark, contentDOM);
@@ -99,14 +99,21 @@ export const SceneBreak = HorizontalRule.extend({
   },
 
   addNodeView() {
-    return () => {
+    return ({ node, editor, getPos }) => {
       const dom = document.createElement('div');
       dom.className = 'scene-break';
       dom.contentEditable = 'false';
-      const line = document.createElement('span');
-      line.className = 'scene-break-line';
-      dom.append(line);
-      return { dom };
+      dom.append(drawDesign(node.attrs.design));
+      if (editor.isEditable) dom.title = translate('Click to change this scene break');
+      // A press with the main button in an editable text offers the gallery.
+      dom.addEventListener('mousedown', (event) => {
+        const pos = typeof getPos === 'function' ? getPos() : undefined;
+        if (event.button !== 0 || !editor.isEditable || pos === undefined) return;
+        event.preventDefault();
+        reportSceneBreakClick({ editor, pos, box: dom.getBoundingClientRect() });
+      });
+      const shown = node;
+      return { dom, update: (next) => next.type === shown.type && next.attrs.design === shown.attrs.design };
     };
   },
 

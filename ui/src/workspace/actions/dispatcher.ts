@@ -9,6 +9,7 @@ import { formatNumber, translate } from '../../i18n/i18n';
 import type { EditorRegistry } from '../editorRegistry';
 import type { PanelLayout } from '../panelLayout';
 import type { ProjectState } from '../projectState';
+import type { ToolDialog } from '../ToolDialogs';
 
 export interface ActionContext {
   state: ProjectState;
@@ -21,6 +22,7 @@ export interface ActionContext {
   backToStart: (reason?: 'import') => void;
   openBackups: () => void;
   openLabels: () => void;
+  openDialog: (dialog: ToolDialog) => void;
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -56,6 +58,14 @@ function createItem(kind: 'document' | 'folder'): Action {
 function withSelection(run: (id: string, ctx: ActionContext) => Promise<void>): Action {
   return (ctx) => (ctx.state.selectedId ? run(ctx.state.selectedId, ctx) : undefined);
 }
+
+/** Opens a dialog that reads whole documents once every editor's text has reached the core. */
+const afterFlush =
+  (dialog: ToolDialog): Action =>
+  async ({ registry, openDialog }) => {
+    await registry.flushAll();
+    openDialog(dialog);
+  };
 
 const zoomBy =
   (step: number): Action =>
@@ -143,6 +153,14 @@ export const ACTIONS: Record<string, Action> = {
     if (!registry.focusedEditor()?.insertSceneBreak(state.project?.scene_break ?? '')) state.setStatus(translate('Open a document in the Text view first.'));
   },
   'labels-status': ({ openLabels }) => openLabels(),
+  'project-targets': afterFlush('targets'),
+  'writing-stats': afterFlush('stats'),
+  'find-replace': ({ openDialog }) => openDialog('find'),
+  replace: ({ openDialog }) => openDialog('find'),
+  spelling: ({ openDialog }) => openDialog('spelling'),
+  timeline: afterFlush('timeline'),
+  compile: afterFlush('compile'),
+  preferences: ({ openDialog }) => openDialog('preferences'),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
   'zoom-reset': ({ layout }) => layout.setZoom(1),
