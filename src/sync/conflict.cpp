@@ -15,6 +15,7 @@ namespace {
 
 struct OtherVersion {
   Project project;
+  DocumentPrints prints;  // from the load of the project file; empty for a copy
   std::optional<std::filesystem::path> copy_path;
   std::optional<FileState> observed_state;
 };
@@ -26,11 +27,12 @@ AppResult<OtherVersion> read_other_version(AppState& state, const std::filesyste
     if (!copy) return std::unexpected(std::move(copy.error()));
     auto project = load_project_file(*copy);
     if (!project) return std::unexpected(std::move(project.error()));
-    return OtherVersion{std::move(*project), std::move(*copy), std::nullopt};
+    return OtherVersion{std::move(*project), {}, std::move(*copy), std::nullopt};
   }
   auto loaded = reload_project_file(project_path, *state.files);
   if (!loaded) return std::unexpected(std::move(loaded.error()));
-  return OtherVersion{std::move(loaded->project), std::nullopt, std::move(loaded->file_state)};
+  return OtherVersion{std::move(loaded->project), std::move(loaded->document_prints), std::nullopt,
+                      std::move(loaded->file_state)};
 }
 
 // The other computer that last wrote the marker, when it is not this one.
@@ -71,7 +73,9 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
   } else {
     conflict.device_name = marker_device_name(state, project_path, this_device);
   }
-  SyncFingerprints other_prints = compute_fingerprints(other->project);
+  // The merge base once this version is merged with the project file.
+  SyncFingerprints other_prints = other->prints.empty() ? compute_fingerprints(other->project)
+                                                        : compute_fingerprints(other->project, std::move(other->prints));
 
   auto session = state.session->write();
   if (!session->project) return std::unexpected(AppError::project_not_open());
@@ -80,7 +84,7 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
   conflict.items = build_conflict_items({*session->project, open_prints}, {other->project, other_prints}, base);
   session->pending_conflict =
       PendingConflict{std::move(other->project), std::move(other_prints), std::move(other->copy_path),
-                      std::move(other->observed_state)};
+                      std::move(other->observed_state), open_prints};
   return conflict;
 }
 

@@ -253,8 +253,8 @@ Result<MapItemKind> read_item_members(const Node& v, std::size_t kind, F32Reader
 
 // ---- snapshots --------------------------------------------------------------
 
-constexpr std::array<std::string_view, 7> kSnapshotFields = {"id",    "document_id", "name",   "created_at",
-                                                             "title", "word_count",  "content"};
+constexpr std::array<std::string_view, 9> kSnapshotFields = {
+    "id", "document_id", "name", "created_at", "title", "word_count", "content", "synopsis", "notes"};
 constexpr std::array<std::string_view, 1> kDictionaryFields = {"words"};
 
 // ---- writing helpers --------------------------------------------------------
@@ -418,6 +418,8 @@ void write_snapshot(json::Writer& w, const Snapshot& s) {
   w.key("created_at").timestamp(s.created_at).key("title").string(s.title);
   w.key("word_count").u64(s.word_count);
   write_content_field(w, s.content);
+  if (!s.synopsis.empty()) w.key("synopsis").string(s.synopsis);
+  if (!s.notes.empty()) w.key("notes").string(s.notes);
   w.end_object();
 }
 
@@ -582,6 +584,8 @@ Result<Snapshot> read_snapshot(const Node& v) {
   WM_TRY(s.title, r->optional("title", read_string, std::string()));
   WM_TRY(s.word_count, r->optional("word_count", json::read_u32, std::uint32_t{0}));
   WM_TRY(s.content, r->optional("content", content_from_value, RichDoc{}));
+  WM_TRY(s.synopsis, r->optional("synopsis", read_string, std::string()));
+  WM_TRY(s.notes, r->optional("notes", read_string, std::string()));
   WM_CHECK(r->finish());
   return s;
 }
