@@ -103,10 +103,11 @@ std::string write_sync_conflict(const SyncConflict& conflict) {
   return out;
 }
 
-AppResult<DiffResult> sync_conflict_diff(AppState& state, std::string_view id_text) {
+AppResult<ConflictDiff> sync_conflict_diff(AppState& state, std::string_view id_text) {
   auto id = parse_uuid(id_text);
   if (!id) return std::unexpected(AppError::document_not_found(std::string(id_text)));
-  std::string before, after;
+  // The texts are taken under the lock and compared without it.
+  std::vector<std::pair<DocumentMember, std::pair<std::string, std::string>>> texts;
   {
     auto session = state.session->read();
     if (!session->project) return std::unexpected(AppError::project_not_open());
@@ -114,10 +115,35 @@ AppResult<DiffResult> sync_conflict_diff(AppState& state, std::string_view id_te
     const Document* remote = session->pending_conflict->other.find(*id);
     const Document* local = session->project->find(*id);
     if (!remote || !local) return std::unexpected(AppError::document_not_found(id->to_string()));
-    before = blocks_to_plain_text(remote->content.blocks);
-    after = blocks_to_plain_text(local->content.blocks);
+    texts.push_back({DocumentMember::Text, {member_text(*remote, DocumentMember::Text),
+                                            member_text(*local, DocumentMember::Text)}});
+    for (const MemberChange& change : member_changes(*local, *remote, nullptr)) {
+      if (change.member == DocumentMember::Text) continue;
+      texts.push_back({change.member, {member_text(*remote, change.member), member_text(*local, change.member)}});
+    }
   }
-  return diff_texts(before, after);
+  ConflictDiff diff;
+  diff.text = diff_texts(texts.front().second.first, texts.front().second.second);
+  for (std::size_t i = 1; i < texts.size(); ++i)
+    diff.members.emplace_back(texts[i].first, diff_texts(texts[i].second.first, texts[i].second.second));
+  return diff;
+}
+
+std::string write_conflict_diff(const ConflictDiff& diff) {
+  std::string out;
+  json::Writer w(out);
+  w.begin_object();
+  write_diff_members(w, diff.text);
+  w.key("members").begin_array();
+  for (const auto& [member, result] : diff.members) {
+    w.begin_object();
+    w.key("member").string(document_member_name(member));
+    write_diff_members(w, result);
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+  return out;
 }
 
 void cancel_sync_conflict(AppState& state) { state.session->write()->pending_conflict.reset(); }
