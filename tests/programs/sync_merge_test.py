@@ -408,32 +408,37 @@ class SyncMerge(SharedFolderTest):
         reloads; afterwards the laptop sees a change exactly when the file is
         not the version it holds, so a save never writes over unseen work."""
         laptop, desktop, path, docs = self.pair(40)
+        # Long enough that a reload takes a while, and the versions can be told apart by their opening word.
+        body = " ".join(f"w{i * 7919 % 1000003:x}" for i in range(60000))
         versions = []
-        for text in ("Version one.", "Version two, a little longer."):
-            self.write(desktop, docs["X"], text)
+        for opening in ("One", "Two"):
+            self.write(desktop, docs["X"], f"{opening} {body}")
             self.assertIsNone(desktop.ok("save_current_project"))
             versions.append(read_bytes(path))
         desktop.ok("close_project")
+        laptop.ok("reload_from_disk")
         spare = os.path.join(self.books, "spare")
 
-        def replace_in_turn(rounds, seed):
-            for i in range(rounds):
+        def replace_in_turn(seed, done):
+            for i in range(400):
+                if done.is_set():
+                    return
                 with open(spare, "wb") as f:
                     f.write(versions[(i + seed) % 2])
                 os.replace(spare, path)
-                threading.Event().wait(((i * 7 + seed) % 5) / 1000)
+                done.wait(((i * 7 + seed) % 5) / 4000)  # 0 to 1 ms
 
-        for n in range(40):
-            replacer = threading.Thread(target=replace_in_turn, args=(5 + n % 7, n))
+        for n in range(150):
+            done = threading.Event()
+            replacer = threading.Thread(target=replace_in_turn, args=(n, done))
             replacer.start()
             reloaded = laptop.call("reload_from_disk")
+            done.set()
             replacer.join()
             self.assertIn("ok", reloaded)
-            held = self.text(laptop, docs["X"])
-            on_disk = read_bytes(path)
-            holds_the_file = held == ("Version one." if on_disk == versions[0] else "Version two, a little longer.")
-            self.assertEqual(laptop.ok("sync_poll")["external_change"], not holds_the_file, f"round {n}")
-
+            held = self.text(laptop, docs["X"]).split(" ", 1)[0]
+            on_disk = "One" if read_bytes(path) == versions[0] else "Two"
+            self.assertEqual(laptop.ok("sync_poll")["external_change"], held != on_disk, f"round {n}")
 
 if __name__ == "__main__":
     unittest.main()
