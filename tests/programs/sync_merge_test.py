@@ -388,9 +388,10 @@ class SyncMerge(SharedFolderTest):
         # Y is edited here after the description: the choices were made on
         # another picture, so they are refused and the conflict stays.
         self.write(laptop, docs["Y"], "Y typed here meanwhile.")
+        theirs = read_bytes(path)
         self.assertEqual(laptop.err("resolve_sync_conflict", choices={}, snapshotLabel="Other"), CHANGED_SINCE)
         self.assertEqual(self.text(laptop, docs["Y"]), "Y typed here meanwhile.")
-        self.assertEqual(read_bytes(path), read_bytes(path))  # nothing written
+        self.assertEqual(read_bytes(path), theirs)  # nothing written
         self.assertTrue(laptop.ok("is_project_dirty"))
         self.assertIn("ok", laptop.call("sync_conflict_diff", id=docs["Y"]))  # still pending
 
