@@ -139,11 +139,13 @@ void BM_DescribeAndMerge200(benchmark::State& bench_state) {
     Project here = v.here;
     Project there = v.there;
     bench_state.ResumeTiming();
-    const SyncFingerprints here_prints = compute_fingerprints(here);
+    const SyncFingerprints here_prints = compute_side_fingerprints(here);
+    // The other version's is the merge base after the merge, so members and all.
     const SyncFingerprints there_prints = compute_fingerprints(there);
     const auto items = build_conflict_items({here, here_prints}, {there, there_prints}, &base);
     if (items.size() != kChangedThere) bench_state.SkipWithError("unexpected items");
-    Project merged = merge_versions(std::move(here), std::move(there), items, choices, "Version from Desktop");
+    Project merged =
+        merge_versions(std::move(here), std::move(there), &base, items, choices, "Version from Desktop");
     benchmark::DoNotOptimize(merged);
     bench_state.PauseTiming();
     { Project released = std::move(merged); }

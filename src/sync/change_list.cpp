@@ -43,8 +43,10 @@ ChangeKind change_of_one_sided(bool local_has_it, std::uint64_t print, std::opti
   return print == *base ? deleter : ChangeKind::Both;
 }
 
-ConflictItem document_item(const Uuid& id, const Document* local, const Document* remote, ChangeKind change) {
+ConflictItem document_item(const Uuid& id, const Document* local, const Document* remote, ChangeKind change,
+                           const SyncFingerprints* base = nullptr) {
   ConflictItem item;
+  if (local && remote) item.members = member_changes(*local, *remote, base_members(base, id));
   item.subject = id;
   item.change = change;
   item.title = remote ? remote->title : local->title;
@@ -105,7 +107,7 @@ std::vector<ConflictItem> build_change_list(ProjectSide local, ProjectSide remot
     if (take_local && take_remote) {
       if (l->second != r->second) {
         items.push_back(document_item(id, local.project.find(id), remote.project.find(id),
-                                      change_of_differing(l->second, r->second, base_entry(base, id))));
+                                      change_of_differing(l->second, r->second, base_entry(base, id)), base));
       }
     } else if (take_local) {
       items.push_back(document_item(id, local.project.find(id), nullptr,
@@ -155,6 +157,28 @@ std::vector<ConflictItem> build_conflict_items(ProjectSide local, ProjectSide re
   return items;
 }
 
+const MemberPrints* base_members(const SyncFingerprints* base, const Uuid& id) {
+  if (!base) return nullptr;
+  auto it = base->members.find(id);
+  return it == base->members.end() ? nullptr : &it->second;
+}
+
+std::vector<MemberChange> member_changes(const MemberPrints& local, const MemberPrints& remote,
+                                         const MemberPrints* base) {
+  std::vector<MemberChange> changes;
+  for (std::size_t i = 0; i < kDocumentMemberCount; ++i) {
+    if (local.members[i] == remote.members[i]) continue;
+    changes.push_back({static_cast<DocumentMember>(i),
+                       change_of_differing(local.members[i], remote.members[i],
+                                           base ? std::optional(base->members[i]) : std::nullopt)});
+  }
+  return changes;
+}
+
+std::vector<MemberChange> member_changes(const Document& local, const Document& remote, const MemberPrints* base) {
+  return member_changes(member_prints(local), member_prints(remote), base);
+}
+
 bool can_keep_both(const ConflictItem& item) {
   if (std::holds_alternative<ProjectPart>(item.subject)) return false;
   return item.comparable || item.local_deleted || item.remote_deleted;
@@ -174,6 +198,14 @@ void write_conflict_item(json::Writer& w, const ConflictItem& item) {
   w.key("local_deleted").boolean(item.local_deleted);
   w.key("remote_deleted").boolean(item.remote_deleted);
   w.key("comparable").boolean(item.comparable);
+  w.key("members").begin_array();
+  for (const MemberChange& change : item.members) {
+    w.begin_object();
+    w.key("member").string(document_member_name(change.member));
+    w.key("change").string(change_kind_name(change.change));
+    w.end_object();
+  }
+  w.end_array();
   w.end_object();
 }
 

@@ -38,6 +38,13 @@ std::optional<ProjectPart> project_part_from_key(std::string_view key);
 // A document by its id, or a project-level part.
 using ConflictSubject = std::variant<Uuid, ProjectPart>;
 
+// A member of a document that differs between the two versions, and where it changed.
+struct MemberChange {
+  DocumentMember member = DocumentMember::Text;
+  ChangeKind change = ChangeKind::Both;
+  bool operator==(const MemberChange&) const = default;
+};
+
 struct ConflictItem {
   ConflictSubject subject;
   std::string title;  // the remote's when the remote has it
@@ -46,6 +53,9 @@ struct ConflictItem {
   bool local_deleted = false;   // only the remote has it
   bool remote_deleted = false;  // only the local project has it
   bool comparable = false;      // both sides hold it as a text or research document
+  // For a document both sides hold: each member that differs, in the order
+  // of DocumentMember. Only those changed on both sides follow a choice.
+  std::vector<MemberChange> members;
   bool operator==(const ConflictItem&) const = default;
 };
 
@@ -81,7 +91,16 @@ bool can_keep_both(const ConflictItem& item);
 // The item id as sent to the page: the document's UUID or the part's key.
 std::string conflict_item_id(const ConflictItem& item);
 
-// {"id", "title", "change", "suggested", "local_deleted", "remote_deleted", "comparable"}
+// The members of a document that differ, judged against the base's members
+// of it when there is one.
+std::vector<MemberChange> member_changes(const Document& local, const Document& remote, const MemberPrints* base);
+std::vector<MemberChange> member_changes(const MemberPrints& local, const MemberPrints& remote,
+                                         const MemberPrints* base);
+// The base's members of a document, when the base knows them.
+const MemberPrints* base_members(const SyncFingerprints* base, const Uuid& id);
+
+// {"id", "title", "change", "suggested", "local_deleted", "remote_deleted", "comparable",
+//  "members": [{"member", "change"}]}
 void write_conflict_item(json::Writer& w, const ConflictItem& item);
 
 }  // namespace wrenmoor

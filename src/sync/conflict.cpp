@@ -15,6 +15,7 @@ namespace {
 
 struct OtherVersion {
   Project project;
+  DocumentPrints prints;  // from the load of the project file; empty for a copy
   std::optional<std::filesystem::path> copy_path;
   std::optional<FileState> observed_state;
 };
@@ -26,11 +27,12 @@ AppResult<OtherVersion> read_other_version(AppState& state, const std::filesyste
     if (!copy) return std::unexpected(std::move(copy.error()));
     auto project = load_project_file(*copy);
     if (!project) return std::unexpected(std::move(project.error()));
-    return OtherVersion{std::move(*project), std::move(*copy), std::nullopt};
+    return OtherVersion{std::move(*project), {}, std::move(*copy), std::nullopt};
   }
   auto loaded = reload_project_file(project_path, *state.files);
   if (!loaded) return std::unexpected(std::move(loaded.error()));
-  return OtherVersion{std::move(loaded->project), std::nullopt, std::move(loaded->file_state)};
+  return OtherVersion{std::move(loaded->project), std::move(loaded->document_prints), std::nullopt,
+                      std::move(loaded->file_state)};
 }
 
 // The other computer that last wrote the marker, when it is not this one.
@@ -71,7 +73,9 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
   } else {
     conflict.device_name = marker_device_name(state, project_path, this_device);
   }
-  SyncFingerprints other_prints = compute_fingerprints(other->project);
+  // The merge base once this version is merged with the project file.
+  SyncFingerprints other_prints = other->prints.empty() ? compute_fingerprints(other->project)
+                                                        : compute_fingerprints(other->project, std::move(other->prints));
 
   auto session = state.session->write();
   if (!session->project) return std::unexpected(AppError::project_not_open());
@@ -80,7 +84,7 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
   conflict.items = build_conflict_items({*session->project, open_prints}, {other->project, other_prints}, base);
   session->pending_conflict =
       PendingConflict{std::move(other->project), std::move(other_prints), std::move(other->copy_path),
-                      std::move(other->observed_state)};
+                      std::move(other->observed_state), open_prints};
   return conflict;
 }
 
@@ -99,10 +103,11 @@ std::string write_sync_conflict(const SyncConflict& conflict) {
   return out;
 }
 
-AppResult<DiffResult> sync_conflict_diff(AppState& state, std::string_view id_text) {
+AppResult<ConflictDiff> sync_conflict_diff(AppState& state, std::string_view id_text) {
   auto id = parse_uuid(id_text);
   if (!id) return std::unexpected(AppError::document_not_found(std::string(id_text)));
-  std::string before, after;
+  // The texts are taken under the lock and compared without it.
+  std::vector<std::pair<DocumentMember, std::pair<std::string, std::string>>> texts;
   {
     auto session = state.session->read();
     if (!session->project) return std::unexpected(AppError::project_not_open());
@@ -110,10 +115,35 @@ AppResult<DiffResult> sync_conflict_diff(AppState& state, std::string_view id_te
     const Document* remote = session->pending_conflict->other.find(*id);
     const Document* local = session->project->find(*id);
     if (!remote || !local) return std::unexpected(AppError::document_not_found(id->to_string()));
-    before = blocks_to_plain_text(remote->content.blocks);
-    after = blocks_to_plain_text(local->content.blocks);
+    texts.push_back({DocumentMember::Text, {member_text(*remote, DocumentMember::Text),
+                                            member_text(*local, DocumentMember::Text)}});
+    for (const MemberChange& change : member_changes(*local, *remote, nullptr)) {
+      if (change.member == DocumentMember::Text) continue;
+      texts.push_back({change.member, {member_text(*remote, change.member), member_text(*local, change.member)}});
+    }
   }
-  return diff_texts(before, after);
+  ConflictDiff diff;
+  diff.text = diff_texts(texts.front().second.first, texts.front().second.second);
+  for (std::size_t i = 1; i < texts.size(); ++i)
+    diff.members.emplace_back(texts[i].first, diff_texts(texts[i].second.first, texts[i].second.second));
+  return diff;
+}
+
+std::string write_conflict_diff(const ConflictDiff& diff) {
+  std::string out;
+  json::Writer w(out);
+  w.begin_object();
+  write_diff_members(w, diff.text);
+  w.key("members").begin_array();
+  for (const auto& [member, result] : diff.members) {
+    w.begin_object();
+    w.key("member").string(document_member_name(member));
+    write_diff_members(w, result);
+    w.end_object();
+  }
+  w.end_array();
+  w.end_object();
+  return out;
 }
 
 void cancel_sync_conflict(AppState& state) { state.session->write()->pending_conflict.reset(); }

@@ -30,9 +30,18 @@ AppResult<SyncConflict> get_sync_conflict(AppState& state, const std::optional<s
 // {"device_name", "copy_name", "items": [...]}
 std::string write_sync_conflict(const SyncConflict& conflict);
 
-// The document's plain text in the other version (before) against the open
-// project's (after).
-AppResult<DiffResult> sync_conflict_diff(AppState& state, std::string_view id_text);
+// One document in the other version (before) against the open project
+// (after): its plain text, and each other member that differs.
+struct ConflictDiff {
+  DiffResult text;
+  std::vector<std::pair<DocumentMember, DiffResult>> members;  // in the order of DocumentMember, text left out
+};
+
+AppResult<ConflictDiff> sync_conflict_diff(AppState& state, std::string_view id_text);
+
+// The text's {"chunks", "words_added", "words_removed"} and "members":
+// [{"member", "chunks", "words_added", "words_removed"}].
+std::string write_conflict_diff(const ConflictDiff& diff);
 
 // Drops the pending conflict, if any; refuses nothing.
 void cancel_sync_conflict(AppState& state);

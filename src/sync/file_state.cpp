@@ -27,6 +27,13 @@ std::string to_hex(const unsigned char* bytes, unsigned int length) {
 
 }  // namespace
 
+std::string hash_bytes(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+  return to_hex(digest, length);
+}
+
 AppResult<std::string> hash_project_file(const std::filesystem::path& path, fs::FileEnv& env) {
   auto reader = env.open_read(path);
   if (!reader) return std::unexpected(std::move(reader.error()));

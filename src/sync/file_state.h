@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "json/time.h"
 #include "base/error.h"
@@ -19,6 +20,8 @@ struct FileState {
   bool operator==(const FileState&) const = default;
 };
 
+// SHA-256 of bytes in memory, lowercase hexadecimal.
+std::string hash_bytes(std::string_view bytes);
 // SHA-256 of the file read in pieces of 64 KiB.
 AppResult<std::string> hash_project_file(const std::filesystem::path& path, fs::FileEnv& env = fs::system_env());
 

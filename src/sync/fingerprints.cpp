@@ -16,17 +16,25 @@ namespace {
 constexpr std::size_t kDocumentsPerThread = 200;
 constexpr std::size_t kMaxThreads = 8;
 
-using DocumentPrint = std::pair<Uuid, std::uint64_t>;
+struct PrintedItem {
+  Uuid id;
+  DocumentPrint print;
+};
 
-// Each document's fingerprint, in the map's order, spread over a few threads
-// (a long book has thousands of documents and this runs on every save).
-std::vector<DocumentPrint> document_prints(const DocumentMap& documents) {
+// Each document's fingerprint (and its members' with `members`), in the
+// map's order, spread over a few threads (a long book has thousands of
+// documents and this runs on every save).
+std::vector<PrintedItem> document_prints(const DocumentMap& documents, bool members) {
   std::vector<const std::pair<const Uuid, Document>*> items;
   items.reserve(documents.size());
   for (const auto& item : documents) items.push_back(&item);
-  std::vector<DocumentPrint> prints(items.size());
+  std::vector<PrintedItem> prints(items.size());
   const auto work = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) prints[i] = {items[i]->first, fingerprint_document(items[i]->second)};
+    for (std::size_t i = begin; i < end; ++i) {
+      prints[i].id = items[i]->first;
+      prints[i].print.whole = fingerprint_document(items[i]->second);
+      if (members) prints[i].print.members = member_prints(items[i]->second);
+    }
   };
   const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t threads = std::min({kMaxThreads, hardware, items.size() / kDocumentsPerThread + 1});
@@ -66,26 +74,47 @@ std::uint64_t fingerprint_relationship_map(const RelationshipMap& map) {
 
 std::map<Uuid, std::uint64_t> fingerprint_documents(const DocumentMap& documents) {
   std::map<Uuid, std::uint64_t> out;
-  for (auto& [id, print] : document_prints(documents)) out.emplace_hint(out.end(), id, print);
+  for (auto& item : document_prints(documents, false)) out.emplace_hint(out.end(), item.id, item.print.whole);
   return out;
 }
 
-SyncFingerprints compute_fingerprints(const Project& project) {
-  return compute_fingerprints(project, fingerprint_documents(project.documents));
-}
+namespace {
 
-SyncFingerprints compute_fingerprints(const Project& project, std::map<Uuid, std::uint64_t> document_prints) {
-  SyncFingerprints out;
-  out.documents = std::move(document_prints);
+void add_part_prints(SyncFingerprints& out, const Project& project) {
   out.project_settings = fingerprint_project_settings(project.manifest);
   out.collections = fingerprint_collections(project.collections);
   out.timeline = fingerprint_timeline(project.timeline);
   out.relationship_map = fingerprint_relationship_map(project.relationship_map);
+}
+
+}  // namespace
+
+SyncFingerprints compute_fingerprints(const Project& project) {
+  DocumentPrints prints;
+  for (auto& item : document_prints(project.documents, true))
+    prints.emplace_hint(prints.end(), item.id, std::move(item.print));
+  return compute_fingerprints(project, std::move(prints));
+}
+
+SyncFingerprints compute_side_fingerprints(const Project& project) {
+  SyncFingerprints out;
+  out.documents = fingerprint_documents(project.documents);
+  add_part_prints(out, project);
+  return out;
+}
+
+SyncFingerprints compute_fingerprints(const Project& project, DocumentPrints document_prints) {
+  SyncFingerprints out;
+  for (auto& [id, print] : document_prints) {
+    out.documents.emplace_hint(out.documents.end(), id, print.whole);
+    out.members.emplace_hint(out.members.end(), id, std::move(print.members));
+  }
+  add_part_prints(out, project);
   return out;
 }
 
 SyncFingerprints compute_fingerprints_as_saved(const Project& project, std::uint32_t backup_count) {
-  SyncFingerprints out = compute_fingerprints(project);
+  SyncFingerprints out = compute_side_fingerprints(project);
   if (project.manifest.config.backup_count != backup_count) {
     Manifest saved = project.manifest;
     saved.config.backup_count = backup_count;

@@ -21,6 +21,9 @@ struct PendingConflict {
   // The project file's state when it was read for the conflict; none for a
   // conflict copy.
   std::optional<FileState> observed_state;
+  // The open project's fingerprints when the conflict was described: the
+  // resolution applies to that description only.
+  SyncFingerprints described;
 };
 
 }  // namespace wrenmoor

@@ -16,10 +16,12 @@ namespace wrenmoor {
 struct LoadedProjectFile {
   Project project;
   FileState file_state;
-  std::map<Uuid, std::uint64_t> document_prints;  // the documents' part of the merge base
+  DocumentPrints document_prints;  // the documents' part of the merge base
 };
 
-// Loads the file; when it changed during the load (a cloud client replacing
+// Reads the file once and loads those very bytes, so that the state recorded
+// (their digest and size) belongs to what was parsed, whatever replaces the
+// file meanwhile; when it changed during the load (a cloud client replacing
 // it), reads and loads it once more.
 AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& path,
                                                  fs::FileEnv& env = fs::system_env());

@@ -207,8 +207,9 @@ TEST(BuildPartItems, ProjectLevelPartsAreItemsWithAChoice) {
 
 TEST(ConflictItem, WrittenWithItsIdAndFlagsInOrder) {
   ConflictItem document{*parse_uuid("0e0d5a4b-77c1-4f7e-9f3e-4b0e4a9d7c11"), "Chapter “1”", ChangeKind::Both,
-                        MergeChoice::Remote, false, true, false};
-  ConflictItem part{ProjectPart::RelationshipMap, "Relationship map", ChangeKind::Both, MergeChoice::Local};
+                        MergeChoice::Remote, false, true, false,
+                        {{DocumentMember::Notes, ChangeKind::RemoteOnly}, {DocumentMember::CardPos, ChangeKind::Both}}};
+  ConflictItem part{ProjectPart::RelationshipMap, "Relationship map", ChangeKind::Both, MergeChoice::Local, false, false, false, {}};
   std::string out;
   json::Writer w(out);
   w.begin_array();
@@ -217,9 +218,10 @@ TEST(ConflictItem, WrittenWithItsIdAndFlagsInOrder) {
   w.end_array();
   EXPECT_EQ(out,
             R"([{"id":"0e0d5a4b-77c1-4f7e-9f3e-4b0e4a9d7c11","title":"Chapter “1”","change":"both",)"
-            R"("suggested":"remote","local_deleted":false,"remote_deleted":true,"comparable":false},)"
+            R"("suggested":"remote","local_deleted":false,"remote_deleted":true,"comparable":false,)"
+            R"("members":[{"member":"notes","change":"remote_only"},{"member":"card_pos","change":"both"}]},)"
             R"({"id":"relationship_map","title":"Relationship map","change":"both","suggested":"local",)"
-            R"("local_deleted":false,"remote_deleted":false,"comparable":false}])");
+            R"("local_deleted":false,"remote_deleted":false,"comparable":false,"members":[]}])");
   for (ProjectPart p : kProjectParts) EXPECT_EQ(project_part_from_key(project_part_key(p)), p);
   EXPECT_EQ(project_part_from_key("0e0d5a4b-77c1-4f7e-9f3e-4b0e4a9d7c11"), std::nullopt);
 }

@@ -133,7 +133,8 @@ TEST_F(TwoComputers, DescribingAConflictWithTheFile) {
   auto diff = sync_conflict_diff(*laptop, chapter.to_string());
   ASSERT_TRUE(diff);
   std::string theirs, mine;
-  for (const DiffChunk& chunk : diff->chunks) {
+  EXPECT_TRUE(diff->members.empty());  // the text alone differs
+  for (const DiffChunk& chunk : diff->text.chunks) {
     if (chunk.kind != ChunkKind::Insert) theirs += chunk.text;
     if (chunk.kind != ChunkKind::Delete) mine += chunk.text;
   }

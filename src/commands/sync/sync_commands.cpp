@@ -128,7 +128,7 @@ Answer sync_conflict_diff_command(CommandContext& ctx) {
   if (!id) return std::unexpected(id.error());
   auto diff = sync_conflict_diff(**state, *id);
   if (!diff) return reject(diff.error());
-  return serialize_diff_result(*diff);
+  return write_conflict_diff(*diff);
 }
 
 Answer cancel_sync_conflict_command(CommandContext& ctx) {

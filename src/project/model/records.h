@@ -24,6 +24,9 @@ struct Snapshot {
   std::string title;
   std::uint32_t word_count = 0;
   RichDoc content;
+  // A merge keeps the other version's synopsis and notes with its text.
+  std::string synopsis;
+  std::string notes;
   bool operator==(const Snapshot&) const = default;
 };
 

@@ -77,14 +77,14 @@ auto dropping(Read read) {
 // A document with its fingerprint, worked out where it was read.
 struct PrintedDocument {
   Document document;
-  std::uint64_t print = 0;
+  DocumentPrint print;
 };
 
 json::Result<PrintedDocument> printed_document_from_value(const json::Node& v) {
   auto document = document_from_value(v);
   if (!document) return std::unexpected(std::move(document.error()));
-  const std::uint64_t print = fingerprint_document(*document);
-  return PrintedDocument{std::move(*document), print};
+  DocumentPrint print{fingerprint_document(*document), member_prints(*document)};
+  return PrintedDocument{std::move(*document), std::move(print)};
 }
 
 AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_json, bool keep, DocumentPrints* prints) {
@@ -120,7 +120,7 @@ AppResult<DocumentMap> read_documents(zip::Reader& archive, std::uint64_t max_js
     added = read_json_entries(archive, names, max_json, dropping(document_from_value), [](Dropped) {});
   } else if (prints) {
     added = read_json_entries(archive, names, max_json, printed_document_from_value, [&](PrintedDocument printed) {
-      prints->insert_or_assign(printed.document.id, printed.print);
+      prints->insert_or_assign(printed.document.id, std::move(printed.print));
       insert(std::move(printed.document));
     });
   } else {
@@ -295,8 +295,8 @@ AppResult<Project> load_project_file(const std::filesystem::path& path, const Pr
   return load(zip::Reader::open_file(path, limits.read_limits()), limits.max_json_entry_size, true, {}, prints);
 }
 
-AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits) {
-  return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size);
+AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits, DocumentPrints* prints) {
+  return load(zip::Reader::open_memory(bytes, limits.read_limits()), limits.max_json_entry_size, true, {}, prints);
 }
 
 AppResult<void> check_project_bytes(std::string_view bytes, const ProjectLimits& limits,

@@ -11,6 +11,7 @@
 
 #include "json/node.h"
 #include "base/error.h"
+#include "project/model/members.h"
 #include "project/model/project.h"
 #include "storage/archive/project_limits.h"
 #include "storage/zip/reader.h"
@@ -19,8 +20,12 @@ namespace wrenmoor {
 
 // The newest format version this build reads.
 inline constexpr std::uint32_t kSupportedFormatVersion = 1;
-// Each document's fingerprint (fingerprint_document) by id.
-using DocumentPrints = std::map<Uuid, std::uint64_t>;
+// A document's fingerprint (fingerprint_document) and its members'.
+struct DocumentPrint {
+  std::uint64_t whole = 0;
+  MemberPrints members;
+};
+using DocumentPrints = std::map<Uuid, DocumentPrint>;
 
 // `limits` bound what the load may inflate: an entry or an archive beyond
 // them is refused. With `prints`, each document's fingerprint is worked out
@@ -28,7 +33,8 @@ using DocumentPrints = std::map<Uuid, std::uint64_t>;
 AppResult<Project> load_project_file(const std::filesystem::path& path, const ProjectLimits& limits = {},
                                      DocumentPrints* prints = nullptr);
 // The same from archive bytes in memory.
-AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits = {});
+AppResult<Project> load_project_bytes(std::string_view bytes, const ProjectLimits& limits = {},
+                                      DocumentPrints* prints = nullptr);
 // A further check of the manifest, run as soon as it is read.
 using ManifestCheck = std::function<AppResult<void>(const Manifest&)>;
 

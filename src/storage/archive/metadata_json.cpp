@@ -308,7 +308,9 @@ constexpr auto kSnapshotMembers = [](auto& m, auto& s) {
       .required("created_at", s.created_at, json::read_timestamp, json::write_timestamp)
       .text("title", s.title)
       .u32("word_count", s.word_count)
-      .value("content", s.content, content_from_value, write_content_value);
+      .value("content", s.content, content_from_value, write_content_value)
+      .value_if("synopsis", s.synopsis, read_string, json::write_text, [](const std::string& t) { return !t.empty(); })
+      .value_if("notes", s.notes, read_string, json::write_text, [](const std::string& t) { return !t.empty(); });
 };
 
 constexpr auto kArrowMembers = [](auto& m, auto& a) {

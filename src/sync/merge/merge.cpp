@@ -1,22 +1,69 @@
 #include "sync/merge/merge.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
 #include "project/model/binder.h"
+#include "project/model/plain_text.h"
 #include "sync/merge/binder_repair.h"
 #include "writing/snapshots/snapshots.h"
 
 namespace wrenmoor {
 namespace {
 
+// Comments or attached pictures of a document both sides changed, united by
+// id: one that only one side holds is kept unless the base shows the other
+// side deleted it untouched; one both hold in different versions comes from
+// the side that changed it, or by the choice when both did.
+template <class T, class Print>
+std::vector<T> unite_by_id(const std::vector<T>& ours, const std::vector<T>& theirs,
+                           const std::map<Uuid, std::uint64_t>* base, bool take_theirs, Print print) {
+  const auto in_base = [&](const T& item) -> std::optional<std::uint64_t> {
+    if (!base) return std::nullopt;
+    auto it = base->find(item.id);
+    if (it == base->end()) return std::nullopt;
+    return it->second;
+  };
+  std::map<Uuid, const T*> their_items;
+  for (const T& item : theirs) their_items.emplace(item.id, &item);
+  std::vector<T> out;
+  std::set<Uuid> held;
+  for (const T& mine : ours) {
+    if (!held.insert(mine.id).second) continue;
+    auto found = their_items.find(mine.id);
+    const auto was = in_base(mine);
+    if (found == their_items.end()) {
+      if (!was || print(mine) != *was) out.push_back(mine);  // new or changed here
+      continue;
+    }
+    const T& other = *found->second;
+    const std::uint64_t mine_print = print(mine), other_print = print(other);
+    if (mine_print == other_print || (was && other_print == *was)) {
+      out.push_back(mine);
+    } else if (was && mine_print == *was) {
+      out.push_back(other);
+    } else {
+      out.push_back(take_theirs ? other : mine);
+    }
+  }
+  for (const T& other : theirs) {
+    if (held.contains(other.id)) continue;
+    held.insert(other.id);
+    const auto was = in_base(other);
+    if (!was || print(other) != *was) out.push_back(other);  // new or changed there
+  }
+  return out;
+}
+
 class Merge {
  public:
-  Merge(Project local, Project remote, std::string_view label, Timestamp now)
-      : result_(std::move(local)), remote_(std::move(remote)), label_(label), now_(now) {}
+  Merge(Project local, Project remote, const SyncFingerprints* base, std::string_view label, Timestamp now)
+      : result_(std::move(local)), remote_(std::move(remote)), base_(base), label_(label), now_(now) {}
 
   void apply(const ConflictItem& item, const MergeChoices& choices) {
     if (const Uuid* id = std::get_if<Uuid>(&item.subject)) {
@@ -46,10 +93,49 @@ class Merge {
       case ChangeKind::RemoteOnly: return take_remote(id);
       case ChangeKind::Both: break;
     }
-    switch (choice_for(item, choices)) {
+    const MergeChoice choice = choice_for(item, choices);
+    Document* ours = result_.find(id);
+    auto theirs = remote_.documents.find(id);
+    if (ours && theirs != remote_.documents.end()) return merge_members(*ours, theirs->second, item, choice);
+    switch (choice) {
       case MergeChoice::Local: return;
       case MergeChoice::Remote: return take_remote(id);
       case MergeChoice::Both: return keep_both(id);
+    }
+  }
+
+  // A document both sides hold and both changed: each member changed on one
+  // side only comes from that side; one changed on both follows the choice,
+  // and the words of the side not chosen (text, title, synopsis, notes) are
+  // kept in a snapshot of its version.
+  void merge_members(Document& ours, const Document& theirs, const ConflictItem& item, MergeChoice choice) {
+    const bool take_theirs = choice == MergeChoice::Remote;
+    const bool keeps_other_words =
+        std::any_of(item.members.begin(), item.members.end(), [](const MemberChange& change) {
+          return change.change == ChangeKind::Both && is_snapshot_member(change.member);
+        });
+    std::optional<Document> not_chosen;
+    if (keeps_other_words && !is_root_kind(ours.kind) && !is_root_kind(theirs.kind))
+      not_chosen = take_theirs ? ours : theirs;
+    const MemberPrints* base = base_members(base_, ours.id);
+    for (const MemberChange& change : item.members) {
+      if (change.member == DocumentMember::Comments) {
+        ours.comments = unite_by_id(ours.comments, theirs.comments, base ? &base->comments : nullptr, take_theirs,
+                                    fingerprint_comment);
+      } else if (change.member == DocumentMember::Attachments) {
+        ours.attachments = unite_by_id(ours.attachments, theirs.attachments, base ? &base->attachments : nullptr,
+                                       take_theirs, fingerprint_attachment);
+      } else if (change.change == ChangeKind::RemoteOnly || (change.change == ChangeKind::Both && take_theirs)) {
+        copy_member(ours, theirs, change.member);
+      }
+    }
+    ours.word_count = content_word_count(ours.content);
+    ours.modified_at = std::max(ours.modified_at, theirs.modified_at);
+    if (not_chosen) {
+      Snapshot kept = new_snapshot(ours.id, label_, not_chosen->title, not_chosen->content, now_);
+      kept.synopsis = std::move(not_chosen->synopsis);
+      kept.notes = std::move(not_chosen->notes);
+      result_.snapshots[ours.id].push_back(std::move(kept));
     }
   }
 
@@ -81,16 +167,11 @@ class Merge {
     insert_document(result_, std::move(theirs->second));
   }
 
-  // This computer's version stays; the other text becomes a snapshot of it.
-  // When only one side still has the document, that version is kept.
+  // Only one side still has the document: that version is kept.
   void keep_both(const Uuid& id) {
     auto theirs = remote_.documents.find(id);
-    if (!result_.documents.contains(id)) {
-      if (theirs != remote_.documents.end()) insert_document(result_, std::move(theirs->second));
-      return;
-    }
-    if (theirs == remote_.documents.end() || !is_text_kind(theirs->second.kind)) return;
-    result_.snapshots[id].push_back(new_snapshot(id, label_, theirs->second.title, theirs->second.content, now_));
+    if (!result_.documents.contains(id) && theirs != remote_.documents.end())
+      insert_document(result_, std::move(theirs->second));
   }
 
   // The other version's snapshots that this one lacks, for the documents
@@ -111,6 +192,7 @@ class Merge {
 
   Project result_;
   Project remote_;
+  const SyncFingerprints* base_;
   std::string_view label_;
   Timestamp now_;
 };
@@ -152,19 +234,20 @@ AppResult<void> check_merge_choices(const std::vector<ConflictItem>& items, cons
   return {};
 }
 
-Project merge_versions(Project local, Project remote, const std::vector<ConflictItem>& items,
-                       const MergeChoices& choices, std::string_view snapshot_label, Timestamp now) {
-  Merge merge(std::move(local), std::move(remote), snapshot_label, now);
+Project merge_versions(Project local, Project remote, const SyncFingerprints* base,
+                       const std::vector<ConflictItem>& items, const MergeChoices& choices,
+                       std::string_view snapshot_label, Timestamp now) {
+  Merge merge(std::move(local), std::move(remote), base, snapshot_label, now);
   for (const ConflictItem& item : items) merge.apply(item, choices);
   return merge.finish();
 }
 
 Project merge_conflict_copy(const Project& local, const Project& remote, const SyncFingerprints* base,
                             const MergeChoices& choices, std::string_view snapshot_label) {
-  const SyncFingerprints local_prints = compute_fingerprints(local);
-  const SyncFingerprints remote_prints = compute_fingerprints(remote);
+  const SyncFingerprints local_prints = compute_side_fingerprints(local);
+  const SyncFingerprints remote_prints = compute_side_fingerprints(remote);
   auto items = build_conflict_items({local, local_prints}, {remote, remote_prints}, base);
-  return merge_versions(local, remote, items, choices, snapshot_label);
+  return merge_versions(local, remote, base, items, choices, snapshot_label);
 }
 
 }  // namespace wrenmoor

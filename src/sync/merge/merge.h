@@ -38,12 +38,14 @@ MergeChoice choice_for(const ConflictItem& item, const MergeChoices& choices);
 AppResult<void> check_merge_choices(const std::vector<ConflictItem>& items, const MergeChoices& choices);
 
 // The merge itself on versions the caller gives up, with the items of
-// `build_conflict_items` for them. A document kept in both versions gets a
-// snapshot named `snapshot_label` holding the other title and text, taken
-// at `now`. The manifest's times are left alone.
-Project merge_versions(Project local, Project remote, const std::vector<ConflictItem>& items,
-                       const MergeChoices& choices, std::string_view snapshot_label,
-                       Timestamp now = Timestamp::now());
+// `build_conflict_items` for them against `base` (none for a conflict copy).
+// A document both sides changed is merged member by member; where both
+// changed its text, title, synopsis or notes, the version not chosen is
+// kept as a snapshot named `snapshot_label`, taken at `now`, holding its
+// title, text, synopsis and notes. The manifest's times are left alone.
+Project merge_versions(Project local, Project remote, const SyncFingerprints* base,
+                       const std::vector<ConflictItem>& items, const MergeChoices& choices,
+                       std::string_view snapshot_label, Timestamp now = Timestamp::now());
 
 // The same on copies, comparing the two versions first (against `base`
 // when the other version is the project file itself).

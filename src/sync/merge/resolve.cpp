@@ -18,13 +18,18 @@ AppResult<void> resolve_sync_conflict(AppState& state, const MergeChoices& choic
     PendingConflict& pending = *session->pending_conflict;
     const bool with_file = !pending.copy_path;
     const SyncFingerprints open_prints = compute_fingerprints_as_saved(*session->project, backup_count);
+    // Choices made on an older description could fall on items that have
+    // changed kind since (an edit made meanwhile turns "remote_only" into
+    // "both"): refused, and the page compares again.
+    if (open_prints != pending.described) return std::unexpected(AppError::other(std::string(kChangedSinceDescribed)));
+    const SyncFingerprints* base = with_file ? &session->merge_base : nullptr;
     const auto items = build_conflict_items({*session->project, open_prints}, {pending.other, pending.other_prints},
-                                            with_file ? &session->merge_base : nullptr);
+                                            base);
     if (auto checked = check_merge_choices(items, choices); !checked) return checked;
 
     PendingConflict taken = std::move(pending);
     session->pending_conflict.reset();
-    session->project = merge_versions(std::move(*session->project), std::move(taken.other), items, choices,
+    session->project = merge_versions(std::move(*session->project), std::move(taken.other), base, items, choices,
                                       snapshot_label);
     session->dirty = true;
     if (with_file) {

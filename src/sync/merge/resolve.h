@@ -9,7 +9,12 @@
 
 namespace wrenmoor {
 
-// Refuses "no conflict to resolve" without a pending conflict, and a "both"
+inline constexpr std::string_view kChangedSinceDescribed =
+    "the project changed after the two versions were compared; compare them again";
+
+// Refuses "no conflict to resolve" without a pending conflict, an open
+// project changed since the conflict was described (kChangedSinceDescribed;
+// the conflict stays pending, to be described again), and a "both"
 // that cannot keep both versions (the conflict stays pending, for another
 // choice). Otherwise the pending conflict is used up: the merged project is
 // installed, dirty; with the project file itself as the other version the

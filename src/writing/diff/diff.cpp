@@ -114,13 +114,18 @@ DiffResult diff_texts(std::string_view before, std::string_view after) {
   return result;
 }
 
-void write_diff_result(json::Writer& w, const DiffResult& result) {
-  w.begin_object().key("chunks").begin_array();
+void write_diff_members(json::Writer& w, const DiffResult& result) {
+  w.key("chunks").begin_array();
   for (const DiffChunk& chunk : result.chunks) {
     w.begin_object().key("kind").string(chunk_kind_name(chunk.kind)).key("text").string(chunk.text).end_object();
   }
   w.end_array();
   w.key("words_added").u64(result.words_added).key("words_removed").u64(result.words_removed);
+}
+
+void write_diff_result(json::Writer& w, const DiffResult& result) {
+  w.begin_object();
+  write_diff_members(w, result);
   w.end_object();
 }
 

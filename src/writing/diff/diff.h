@@ -45,6 +45,8 @@ std::uint32_t count_chunk_words(const std::vector<DiffChunk>& chunks, ChunkKind 
 
 // {"chunks":[{"kind":…,"text":…},…],"words_added":n,"words_removed":n}
 void write_diff_result(json::Writer& w, const DiffResult& result);
+// "chunks", "words_added" and "words_removed" into an object the caller has opened.
+void write_diff_members(json::Writer& w, const DiffResult& result);
 std::string serialize_diff_result(const DiffResult& result);
 
 }  // namespace wrenmoor

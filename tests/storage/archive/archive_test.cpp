@@ -194,7 +194,8 @@ TEST(ProjectArchive, EntryTexts) {
       text("snapshots/" + ids.scene.to_string() + "/" + fixed_id(0x52).to_string() + ".json");
   EXPECT_EQ(snapshot, "{\"id\":\"" + fixed_id(0x52).to_string() + "\",\"document_id\":\"" + ids.scene.to_string() +
                           "\",\"name\":\"Después\",\"created_at\":\"2023-11-14T22:21:40.250Z\",\"title\":\"Escena\","
-                          "\"word_count\":4,\"content\":{\"blocks\":[]}}");
+                          "\"word_count\":4,\"content\":{\"blocks\":[]},\"synopsis\":\"Sinopsis de la otra versión\","
+                "\"notes\":\"Notas de la otra versión\"}");
 }
 
 TEST(ProjectArchive, BareProjectHasSixMembers) {
@@ -458,7 +459,10 @@ TEST(ProjectArchiveLoader, FingerprintsOfTheDocumentsKept) {
   auto project = load_project_file(path, {}, &prints);
   ASSERT_TRUE(project) << project.error().text();
   ASSERT_EQ(prints.size(), 2u);
-  for (const auto& [id, document] : project->documents) EXPECT_EQ(prints.at(id), fingerprint_document(document));
+  for (const auto& [id, document] : project->documents) {
+    EXPECT_EQ(prints.at(id).whole, fingerprint_document(document));
+    EXPECT_EQ(prints.at(id).members, member_prints(document));
+  }
   EXPECT_EQ(project->documents.at(fixed_id(0x12)).title, "Tres");
   fs::remove(path);
 }

@@ -122,7 +122,7 @@ TEST(StoredMetadata, RefusalTexts) {
        "invalid length 2, expected struct MapArrow with 7 elements"},
       // Snapshots.
       {&snapshot, "{" + snap_base + "}", "missing field `created_at`"},
-      {&snapshot, "[\"" + kId + "\",\"" + kOther + "\",\"n\"]", "invalid length 3, expected struct Snapshot with 7 elements"},
+      {&snapshot, "[\"" + kId + "\",\"" + kOther + "\",\"n\"]", "invalid length 3, expected struct Snapshot with 9 elements"},
       {&snapshot, "{" + snap_base + ",\"created_at\":5}",
        "invalid type: integer `5`, expected an RFC 3339 formatted date and time string"},
       {&snapshot, "{" + snap_base + ",\"created_at\":\"2024-01-01T00:00:00Z\"}", "ok"},

@@ -142,11 +142,12 @@ inline Project sample_project(SampleIds* out_ids = nullptr) {
   map.arrows.push_back(MapArrow{fixed_id(0xF1), ids.character, fixed_id(0x30), "ama", "#ff00ff", "dashed", true});
   map.background = "paper";
 
-  Snapshot first{fixed_id(0x51), ids.scene, "Antes", Timestamp{1700000000, 0}, "Escena", 3, {}};
+  Snapshot first{fixed_id(0x51), ids.scene, "Antes", Timestamp{1700000000, 0}, "Escena", 3, {}, "", ""};
   first.content.blocks.push_back(Paragraph{{}, {text_span("texto viejo")}});
-  Snapshot second{fixed_id(0x52), ids.scene, "Después", Timestamp{1700000500, 250000000}, "Escena", 4, {}};
+  Snapshot second{fixed_id(0x52), ids.scene, "Después", Timestamp{1700000500, 250000000}, "Escena", 4, {},
+                  "Sinopsis de la otra versión", "Notas de la otra versión"};
   p.snapshots[ids.scene] = {first, second};
-  Snapshot orphan{fixed_id(0x53), ids.gone_document, "Huérfana", Timestamp{1700000000, 0}, "Borrado", 0, {}};
+  Snapshot orphan{fixed_id(0x53), ids.gone_document, "Huérfana", Timestamp{1700000000, 0}, "Borrado", 0, {}, "", ""};
   orphan.content.blocks.push_back(ImageBlock{TextImage{ids.snapshot_picture}});
   p.snapshots[ids.gone_document] = {orphan};
 

@@ -93,7 +93,7 @@ TEST_F(MergeTest, BothKeepsThisTextAndTheOtherAsOneSnapshot) {
 
   const Project merged = merge(both);
   EXPECT_EQ(text_of(merged, chapter), "mine\n");
-  EXPECT_EQ(merged.find(chapter)->title, "Chapter 1");
+  EXPECT_EQ(merged.find(chapter)->title, "Chapter One");  // renamed there only
   const auto& snapshots = merged.snapshots.at(chapter);
   ASSERT_EQ(snapshots.size(), 1u);
   EXPECT_EQ(snapshots[0].name, "Version from Desktop");
@@ -216,6 +216,119 @@ TEST_F(MergeTest, ProjectLevelPartsAreTakenOnlyWhenOnlyTheOtherSideChangedThemOr
   EXPECT_EQ(merged.manifest.name, "Novel (final)");
   EXPECT_EQ(merged.timeline, remote.timeline);
   EXPECT_EQ(merged.collections, local.collections);
+}
+
+// What each side did to the four documents of the reported loss: this side
+// typed into all of them (and saved later), the other gave X notes and a
+// synopsis, Y a comment, Z a picture and W a new title.
+TEST_F(MergeTest, MembersChangedOnOneSideComeFromThatSideWhateverTheChoice) {
+  const Uuid x = chapter, y = second;
+  const Uuid z = add_document(base, new_text_document("Z", draft, "z as it was"));
+  const Uuid w = add_document(base, new_text_document("W", draft, "w as it was"));
+  Comment old_note{Uuid::new_v4(), "an old comment", false, kEarlier, kEarlier};
+  base.find(y)->comments.push_back(old_note);
+  prints = compute_fingerprints(base);
+  local = base;
+  remote = base;
+  for (const Uuid& id : {x, y, z, w}) edit(local, id, "typed here", kLater);
+  remote.find(x)->notes = "notes there";
+  remote.find(x)->synopsis = "synopsis there";
+  remote.find(x)->modified_at = kEarlier;
+  const Comment comment{Uuid::new_v4(), "a comment there", false, kEarlier, kEarlier};
+  remote.find(y)->comments.push_back(comment);
+  const ImageAttachment picture{Uuid::new_v4(), "map.png", "image/png", 240, 180, kEarlier};
+  remote.find(z)->attachments.push_back(picture);
+  remote.find(w)->title = "W renamed";
+
+  const auto described = items();
+  const auto& x_item = *std::find_if(described.begin(), described.end(), [&](const ConflictItem& i) {
+    return i.subject == ConflictSubject{x};
+  });
+  EXPECT_EQ(x_item.change, ChangeKind::Both);
+  EXPECT_EQ(x_item.members, (std::vector<MemberChange>{{DocumentMember::Text, ChangeKind::LocalOnly},
+                                                        {DocumentMember::Synopsis, ChangeKind::RemoteOnly},
+                                                        {DocumentMember::Notes, ChangeKind::RemoteOnly}}));
+  for (MergeChoice choice : {MergeChoice::Local, MergeChoice::Remote, MergeChoice::Both}) {
+    for (bool given : {false, true}) {
+      MergeChoices choices;
+      if (given)
+        for (const Uuid& id : {x, y, z, w}) choices.documents[id] = choice;
+      const Project merged = merge(choices);
+      SCOPED_TRACE(std::string(merge_choice_name(choice)) + (given ? " given" : " suggested"));
+      for (const Uuid& id : {x, y, z, w}) EXPECT_EQ(text_of(merged, id), "typed here\n");
+      EXPECT_EQ(merged.find(x)->notes, "notes there");
+      EXPECT_EQ(merged.find(x)->synopsis, "synopsis there");
+      EXPECT_EQ(merged.find(y)->comments, (std::vector<Comment>{old_note, comment}));
+      EXPECT_EQ(merged.find(z)->attachments, std::vector<ImageAttachment>{picture});
+      EXPECT_EQ(merged.find(w)->title, "W renamed");
+      EXPECT_EQ(merged.find(x)->modified_at, kLater);
+      EXPECT_EQ(merged.find(x)->word_count, 2u);
+      EXPECT_TRUE(merged.snapshots.empty());  // nothing of either side was set aside
+    }
+  }
+}
+
+TEST_F(MergeTest, AMemberChangedOnBothSidesFollowsTheChoiceAndTheOtherVersionIsKept) {
+  edit(local, chapter, "mine", kLater);
+  local.find(chapter)->notes = "my notes";
+  edit(remote, chapter, "theirs", kEarlier);
+  remote.find(chapter)->notes = "their notes";
+  remote.find(chapter)->synopsis = "their synopsis";  // there only
+  local.find(chapter)->status = "Revised";             // here only
+
+  struct Case {
+    std::optional<MergeChoice> choice;
+    std::string text, notes, kept_text, kept_notes;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "mine\n", "my notes", "theirs\n", "their notes"},  // suggested: this side, the later
+      {MergeChoice::Local, "mine\n", "my notes", "theirs\n", "their notes"},
+      {MergeChoice::Both, "mine\n", "my notes", "theirs\n", "their notes"},
+      {MergeChoice::Remote, "theirs\n", "their notes", "mine\n", "my notes"},
+  };
+  for (const Case& c : cases) {
+    MergeChoices choices;
+    if (c.choice) choices.documents[chapter] = *c.choice;
+    const Project merged = merge(choices);
+    const Document& d = *merged.find(chapter);
+    SCOPED_TRACE(c.choice ? std::string(merge_choice_name(*c.choice)) : "none");
+    EXPECT_EQ(text_of(merged, chapter), c.text);
+    EXPECT_EQ(d.notes, c.notes);
+    EXPECT_EQ(d.synopsis, "their synopsis");
+    EXPECT_EQ(d.status, "Revised");
+    ASSERT_EQ(merged.snapshots.at(chapter).size(), 1u);
+    const Snapshot& kept = merged.snapshots.at(chapter)[0];
+    EXPECT_EQ(blocks_to_plain_text(kept.content.blocks), c.kept_text);
+    EXPECT_EQ(kept.notes, c.kept_notes);
+    EXPECT_EQ(kept.name, "Version from Desktop");
+  }
+  // Without a base (a conflict copy) every member that differs is set aside the same way.
+  const Project copy_merged = merge({}, false);
+  const Snapshot& kept = copy_merged.snapshots.at(chapter)[0];
+  EXPECT_EQ(kept.synopsis, "their synopsis");
+  EXPECT_EQ(copy_merged.find(chapter)->synopsis, "");
+}
+
+TEST_F(MergeTest, CommentsAreUnitedByIdAgainstTheBase) {
+  const Comment kept{Uuid::new_v4(), "kept", false, kEarlier, kEarlier};
+  const Comment deleted_there{Uuid::new_v4(), "deleted there", false, kEarlier, kEarlier};
+  const Comment edited_here{Uuid::new_v4(), "edited here", false, kEarlier, kEarlier};
+  base.find(chapter)->comments = {kept, deleted_there, edited_here};
+  prints = compute_fingerprints(base);
+  local = base;
+  remote = base;
+  edit(local, chapter, "mine", kLater);
+  local.find(chapter)->comments[2].text = "edited here, again";
+  const Comment new_here{Uuid::new_v4(), "new here", false, kLater, kLater};
+  local.find(chapter)->comments.push_back(new_here);
+  remote.find(chapter)->comments.erase(remote.find(chapter)->comments.begin() + 1);
+  const Comment new_there{Uuid::new_v4(), "new there", false, kLater, kLater};
+  remote.find(chapter)->comments.push_back(new_there);
+
+  const Project merged = merge();
+  std::vector<std::string> texts;
+  for (const Comment& c : merged.find(chapter)->comments) texts.push_back(c.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"kept", "edited here, again", "new here", "new there"}));
 }
 
 TEST(ReadMergeChoices, NamesAreDocumentIdsOrPartKeys) {

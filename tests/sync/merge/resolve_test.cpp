@@ -79,7 +79,16 @@ TEST_F(ConflictWithTheFile, MergesAndSavesOverTheVersionCompared) {
 TEST_F(ConflictWithTheFile, RefusalsBeforeTheMergeKeepTheConflict) {
   MergeChoices root_both;
   root_both.documents[draft] = MergeChoice::Both;
+  // An edit after the description: the choices were made on another picture.
   laptop->session->write()->project->find(draft)->synopsis = "changed here";
+  EXPECT_EQ(resolve_sync_conflict(*laptop, root_both, "v").error().text(), kChangedSinceDescribed);
+  EXPECT_TRUE(laptop->session->read()->pending_conflict);
+  EXPECT_TRUE(laptop->session->read()->dirty);
+  {
+    const std::uint32_t backups = backup_count_to_save(*laptop->settings->read());
+    auto session = laptop->session->write();
+    session->pending_conflict->described = compute_fingerprints_as_saved(*session->project, backups);
+  }
   {
     // The root changed on both sides: a "both" for it is refused.
     Project theirs = laptop->session->read()->pending_conflict->other;
