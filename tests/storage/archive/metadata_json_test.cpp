@@ -220,7 +220,7 @@ TEST(StoredMetadata, WritesEveryMemberAsTheGoldenText) {
   for (const MapItemKind& kind : kinds) map.items.push_back(MapItem{a, x += 10.0f, -x, 100.0f, 50.0f, kind});
   map.arrows = {{a, a, b, "loves", "#555", "dashed", true}, {b, b, a, "", "", "", false}};
   map.background = "cork";
-  Snapshot snapshot{a, b, "Before", at, "Chapter", 2, RichDoc{}};
+  Snapshot snapshot{a, b, "Before", at, "Chapter", 2, RichDoc{}, "A storm.", "Check the date."};
 
   std::string out;
   json::Writer w(out, json::Style::Pretty);
