@@ -27,7 +27,7 @@
 #include "state/app_state.h"
 #include "state/open_project.h"
 #include "storage/archive/save.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 extern char** environ;
 

@@ -19,12 +19,12 @@
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/save.h"
 #include "sync/change_list.h"
-#include "sync/conflict.h"
+#include "state/sync_conflict.h"
 #include "sync/fingerprints.h"
 #include "sync/merge/merge.h"
-#include "sync/merge/resolve.h"
-#include "sync/reload.h"
-#include "sync/session_install.h"
+#include "state/sync_resolve.h"
+#include "state/sync_reload.h"
+#include "state/session_install.h"
 
 namespace wrenmoor {
 namespace {

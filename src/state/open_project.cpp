@@ -10,8 +10,8 @@
 #include "storage/archive/fs_names.h"
 #include "storage/archive/project_lock.h"
 #include "storage/archive/save.h"
-#include "sync/marker_session.h"
-#include "sync/session_install.h"
+#include "state/marker_session.h"
+#include "state/session_install.h"
 
 namespace wrenmoor {
 namespace {

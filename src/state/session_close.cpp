@@ -1,8 +1,8 @@
 #include "state/session_close.h"
 
 #include "state/unsaved_copy.h"
-#include "sync/marker_session.h"
-#include "sync/session_save.h"
+#include "state/marker_session.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 

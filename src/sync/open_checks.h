@@ -1,7 +1,6 @@
 #pragma once
-// The checks built on the sync marker: before opening a file, the poll that
-// runs while a project is open, taking over a read-only session and the
-// sync status shown to the user.
+// The check built on the sync marker before a file is opened: open on
+// another computer, or a newer version still on its way.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,7 +9,7 @@
 #include "json/time.h"
 #include "json/uuid.h"
 #include "base/error.h"
-#include "state/app_state.h"
+#include "storage/archive/file_env.h"
 
 namespace wrenmoor {
 
@@ -32,35 +31,8 @@ AppResult<OpenCheck> check_open_elsewhere(const std::filesystem::path& project_p
                                           bool warn, fs::FileEnv& env = fs::system_env(),
                                           const Timestamp& now = Timestamp::now());
 
-// The command: the path given the project extension must exist. When the
-// marker raises nothing and `warn` is on, a project held open by another
-// session (not this program's own) is OpenInAnotherWindow.
-AppResult<OpenCheck> check_project_open(AppState& state, const std::filesystem::path& path);
 // {"status": "ok"} / {"status": "open_in_another_window"} /
 // {"status", "device_name", "last_seen" | "saved_at"}
 std::string write_open_check(const OpenCheck& check);
-
-struct SyncPollResult {
-  bool external_change = false;
-  bool dirty = false;
-  std::optional<std::string> open_elsewhere;  // the other device's name
-  std::string saved_by;                       // the other device's name, or empty
-  bool operator==(const SyncPollResult&) const = default;
-};
-
-// Reports a change of the file and another device's marker, and writes this
-// device's heartbeat when one is due. Changes nothing in the session.
-AppResult<SyncPollResult> sync_poll(AppState& state);
-std::string write_sync_poll_result(const SyncPollResult& result);
-
-// Makes a read-only session read-write and marks the project open here.
-AppResult<void> sync_take_over(AppState& state);
-
-struct SyncStatus {
-  std::optional<std::string_view> provider;
-  bool read_only = false;
-};
-AppResult<SyncStatus> get_sync_status(AppState& state);
-std::string write_sync_status(const SyncStatus& status);
 
 }  // namespace wrenmoor

@@ -7,12 +7,12 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 
 #include "../commands/command_bench.h"
-#include "../state/session_fixture.h"
+#include "session_fixture.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/file_env_faults.h"
 #include "base/log.h"
 #include "sync/marker.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

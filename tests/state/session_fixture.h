@@ -18,7 +18,7 @@
 #include "settings/settings.h"
 #include "state/app_state.h"
 #include "storage/archive/save.h"
-#include "sync/session_install.h"
+#include "state/session_install.h"
 
 namespace wrenmoor::testing {
 

@@ -1,4 +1,4 @@
-#include "sync/open_checks.h"
+#include "state/sync_checks.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include "state/session_close.h"
 #include "storage/archive/fs_names.h"
 #include "storage/archive/save.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 #include "writing/stats/goals.h"
 
 namespace wrenmoor {

@@ -5,12 +5,12 @@
 #include "commands/router.h"
 #include "platform/trash.h"
 #include "state/app_state.h"
-#include "sync/conflict.h"
+#include "state/sync_conflict.h"
 #include "sync/conflict_copies.h"
-#include "sync/local_backups.h"
-#include "sync/merge/resolve.h"
-#include "sync/open_checks.h"
-#include "sync/reload.h"
+#include "state/local_backups.h"
+#include "state/sync_resolve.h"
+#include "state/sync_checks.h"
+#include "state/sync_reload.h"
 
 namespace wrenmoor {
 

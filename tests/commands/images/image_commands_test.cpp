@@ -15,8 +15,8 @@
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/file_env_faults.h"
 #include "storage/archive/project_limits.h"
-#include "sync/session_install.h"
-#include "sync/session_save.h"
+#include "state/session_install.h"
+#include "state/session_save.h"
 
 namespace wrenmoor::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include "../../state/session_fixture.h"
 #include "../documents/binder_fixture.h"
 #include "base/base64.h"
-#include "sync/session_install.h"
-#include "sync/session_save.h"
+#include "state/session_install.h"
+#include "state/session_save.h"
 
 namespace wrenmoor::testing {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
-// Reading a project file together with the state of exactly the bytes read,
-// and putting a project into the session with a fresh merge base.
+// Putting a project into the session with a fresh merge base.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -9,22 +8,10 @@
 #include "project/model/project.h"
 #include "state/app_state.h"
 #include "sync/file_state.h"
+#include "sync/project_file.h"
 #include "sync/fingerprints.h"
 
 namespace wrenmoor {
-
-struct LoadedProjectFile {
-  Project project;
-  FileState file_state;
-  DocumentPrints document_prints;  // the documents' part of the merge base
-};
-
-// Reads the file once and loads those very bytes, so that the state recorded
-// (their digest and size) belongs to what was parsed, whatever replaces the
-// file meanwhile; when it changed during the load (a cloud client replacing
-// it), reads and loads it once more.
-AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& path,
-                                                 fs::FileEnv& env = fs::system_env());
 
 // On the session held for writing: the merge base of the new project, the
 // project, path, read-only flag and file state; the dirty flag, the last

@@ -1,11 +1,11 @@
-#include "sync/local_backups.h"
+#include "state/local_backups.h"
 
 #include <gtest/gtest.h>
 
-#include "../state/session_fixture.h"
+#include "session_fixture.h"
 #include "state/open_project.h"
 #include "storage/archive/archive_loader.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "sync/session_install.h"
+#include "sync/project_file.h"
 
 #include "storage/archive/archive_loader.h"
 #include "sync/fingerprints.h"
@@ -35,25 +35,6 @@ AppResult<LoadedProjectFile> reload_project_file(const std::filesystem::path& pa
   if (!change) return std::unexpected(std::move(change.error()));
   if (!change->changed) return first;
   return load_with_state(path, env);
-}
-
-void install_session_project(ProjectSession& session, Project project, const std::filesystem::path& path,
-                             FileState file_state, bool read_only) {
-  SyncFingerprints merge_base = compute_fingerprints(project);
-  install_session_project(session, std::move(project), std::move(merge_base), path, std::move(file_state),
-                          read_only);
-}
-
-void install_session_project(ProjectSession& session, Project project, SyncFingerprints merge_base,
-                             const std::filesystem::path& path, FileState file_state, bool read_only) {
-  session.merge_base = std::move(merge_base);
-  session.project = std::move(project);
-  session.path = path;
-  session.dirty = false;
-  session.read_only = read_only;
-  session.file_state = std::move(file_state);
-  session.last_marker_write.reset();
-  session.pending_conflict.reset();
 }
 
 }  // namespace wrenmoor

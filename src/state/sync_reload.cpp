@@ -1,9 +1,9 @@
-#include "sync/reload.h"
+#include "state/sync_reload.h"
 
 #include "json/write.h"
 #include "sync/change_list.h"
 #include "sync/fingerprints.h"
-#include "sync/session_install.h"
+#include "state/session_install.h"
 
 namespace wrenmoor {
 namespace {

@@ -1,11 +1,11 @@
-#include "sync/session_install.h"
+#include "state/session_install.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "../state/session_fixture.h"
+#include "session_fixture.h"
 #include "../storage/archive/temp_dir.h"
 #include "storage/archive/archive_writer.h"
 #include "storage/archive/file_env_faults.h"

@@ -1,15 +1,15 @@
 // Reloading a file changed elsewhere and describing a conflict with it, with
 // two computers sharing one folder.
-#include "sync/conflict.h"
+#include "state/sync_conflict.h"
 
 #include <gtest/gtest.h>
 
-#include "../state/session_fixture.h"
+#include "session_fixture.h"
 #include "project/model/plain_text.h"
 #include "storage/archive/archive_loader.h"
 #include "sync/marker.h"
-#include "sync/reload.h"
-#include "sync/session_save.h"
+#include "state/sync_reload.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "sync/conflict.h"
+#include "state/sync_conflict.h"
 
 #include "json/write.h"
 #include "project/model/plain_text.h"
@@ -7,8 +7,8 @@
 #include "sync/conflict_copies.h"
 #include "sync/fingerprints.h"
 #include "sync/marker.h"
-#include "sync/session_install.h"
-#include "sync/session_save.h"
+#include "state/session_install.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

@@ -1,6 +1,6 @@
-#include "sync/local_backups.h"
+#include "state/local_backups.h"
 
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

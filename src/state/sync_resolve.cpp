@@ -1,8 +1,8 @@
-#include "sync/merge/resolve.h"
+#include "state/sync_resolve.h"
 
 #include "sync/change_list.h"
 #include "sync/fingerprints.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 

@@ -1,4 +1,4 @@
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 #include <algorithm>
 #include <future>
@@ -7,7 +7,7 @@
 #include "storage/archive/save.h"
 #include "sync/file_state.h"
 #include "sync/fingerprints.h"
-#include "sync/marker_session.h"
+#include "state/marker_session.h"
 
 namespace wrenmoor {
 

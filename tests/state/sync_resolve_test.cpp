@@ -1,13 +1,13 @@
-#include "sync/merge/resolve.h"
+#include "state/sync_resolve.h"
 
 #include <gtest/gtest.h>
 
-#include "../../state/session_fixture.h"
+#include "session_fixture.h"
 #include "project/model/plain_text.h"
 #include "storage/archive/archive_loader.h"
-#include "sync/conflict.h"
+#include "state/sync_conflict.h"
 #include "sync/marker.h"
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 namespace wrenmoor {
 namespace {

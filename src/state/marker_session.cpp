@@ -1,4 +1,4 @@
-#include "sync/marker_session.h"
+#include "state/marker_session.h"
 
 #include "base/log.h"
 

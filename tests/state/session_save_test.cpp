@@ -1,11 +1,11 @@
-#include "sync/session_save.h"
+#include "state/session_save.h"
 
 #include <gtest/gtest.h>
 
 #include <latch>
 #include <thread>
 
-#include "../state/session_fixture.h"
+#include "session_fixture.h"
 #include "storage/archive/archive_loader.h"
 #include "storage/archive/file_env_faults.h"
 #include "sync/file_state.h"
