@@ -1,0 +1,90 @@
+// Typing at full speed: every character stays where it was typed, in the
+// plain editor and in scrivenings, and reaches the core whole and in order.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { callCore, ok, withPage } from './harness.mjs';
+
+async function createProject(page, name) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill(name);
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+  return ok(await callCore(page.server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
+}
+
+const paragraphsOf = (content) => content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join(''));
+
+/** The stored paragraphs once the last one typed has arrived (or what is there after 20 s). */
+async function storedParagraphs(server, id, last) {
+  let now = [];
+  for (let i = 0; i < 400; i++) {
+    now = paragraphsOf(ok(await callCore(server, 'get_document', { id })).content);
+    if (now.at(-2) === last) return now;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  return now;
+}
+
+/**
+ * Twenty runs of "r{run}p{n} alpha beta gamma" + Enter with no pause
+ * between keys, 300 ms each; every paragraph must come back whole and in
+ * order, first in the editor on screen and then in the core.
+ */
+async function typeFast(page, server, id, editor) {
+  const typed = [];
+  for (let run = 0; run < 20; run++) {
+    const end = Date.now() + 300;
+    for (let n = 0; Date.now() < end; n++) {
+      const line = `r${run}p${n} alpha beta gamma`;
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+      typed.push(line);
+    }
+  }
+  const shown = await editor.locator('p').allTextContents();
+  assert.deepEqual(shown, [...typed, '']);
+  assert.deepEqual(await storedParagraphs(server, id, typed.at(-1)), [...typed, '']);
+}
+
+test('typing at full speed keeps every paragraph whole and in order, in the plain editor and in scrivenings', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    const manuscript = await createProject(page, 'Fast');
+    const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Part One' }));
+    const first = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: 'Scene A' }));
+    const second = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: 'Scene B' }));
+    ok(await callCore(server, 'update_document', { args: { id: second.id, content: { blocks: [{ type: 'paragraph', attrs: {}, spans: [{ text: 'Already here.' }] }] } } }));
+    await page.getByRole('button', { name: 'Refresh' }).click();
+
+    await page.locator('.binder-row', { hasText: 'Part One' }).locator('.binder-chevron').click();
+    await page.locator('.binder-row', { hasText: 'Scene A' }).click();
+    const plainEditor = page.locator('.ProseMirror[contenteditable="true"]');
+    await plainEditor.click();
+    await typeFast(page, server, first.id, plainEditor);
+
+    await page.locator('.binder-row', { hasText: 'Part One' }).click();
+    await page.locator('.view-switch-btn', { hasText: 'Scrivenings' }).click();
+    const section = page.locator('.scrivenings-section').nth(1).locator('.ProseMirror');
+    await section.locator('p', { hasText: 'Already here.' }).click();
+    await page.keyboard.press('End');
+    await page.keyboard.press('Enter');
+    const typed = await (async () => {
+      const lines = [];
+      for (let run = 0; run < 20; run++) {
+        const end = Date.now() + 300;
+        for (let n = 0; Date.now() < end; n++) {
+          const line = `s${run}p${n} alpha beta gamma`;
+          await page.keyboard.type(line);
+          await page.keyboard.press('Enter');
+          lines.push(line);
+        }
+      }
+      return lines;
+    })();
+    assert.deepEqual(await section.locator('p').allTextContents(), ['Already here.', ...typed, '']);
+    assert.deepEqual(await storedParagraphs(server, second.id, typed.at(-1)), ['Already here.', ...typed, '']);
+  });
+});
