@@ -21,7 +21,7 @@ async function storedParagraphs(server, id, last) {
   let now = [];
   for (let i = 0; i < 400; i++) {
     now = paragraphsOf(ok(await callCore(server, 'get_document', { id })).content);
-    if (now.at(-2) === last) return now;
+    if (now.at(-2) === last || now.includes(last)) return now;
     await new Promise((done) => setTimeout(done, 50));
   }
   return now;
@@ -86,5 +86,33 @@ test('typing at full speed keeps every paragraph whole and in order, in the plai
     })();
     assert.deepEqual(await section.locator('p').allTextContents(), ['Already here.', ...typed, '']);
     assert.deepEqual(await storedParagraphs(server, second.id, typed.at(-1)), ['Already here.', ...typed, '']);
+  });
+});
+
+// A document the writer has just asked for takes the caret, and keys typed
+// before it appears are kept for it.
+const NEW_DOCUMENT_WAYS = [
+  ['Ctrl+N', (page) => page.keyboard.press('Control+n')],
+  ['the toolbar', (page) => page.locator('.toolbar').getByRole('button', { name: 'New Document (Ctrl+N)' }).click()],
+];
+
+test('words typed straight after asking for a new document go into it', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    const manuscript = await createProject(page, 'Straight');
+    for (const [way, ask] of NEW_DOCUMENT_WAYS) {
+      const before = new Set(ok(await callCore(server, 'get_current_project')).binder.map((r) => r.id));
+      await page.locator('.binder-row.root', { hasText: 'Manuscript' }).click();
+      await ask(page);
+      const sentence = `Typed at once after ${way}.`;
+      await page.keyboard.type(sentence);
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('Second line.');
+      await page.locator('.ProseMirror p', { hasText: 'Second line.' }).waitFor();
+      assert.ok(await page.locator('.ProseMirror').evaluate((el) => el.contains(document.activeElement)), `${way}: the text has the focus`);
+      const id = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.parent === manuscript && !before.has(r.id)).id;
+      assert.deepEqual(await storedParagraphs(server, id, sentence).then((p) => p.slice(0, 2)), [sentence, 'Second line.'], way);
+    }
   });
 });

@@ -101,7 +101,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
       element: contentRef.current!,
       extensions: editorExtensions([sceneBreakKey(() => designRef.current), commentsExtension(() => latest.current.documentId ?? ownKey)]),
       content,
-      editable: false,
+      // Editable from the start, so the caret can be given to it as soon as it exists.
+      editable: latest.current.editable !== false && failure === null,
       autofocus: false,
       injectCSS: false,
       enableInputRules: false,
@@ -139,6 +140,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
     typewriterRef.current = scroll;
     if (failure !== null) {
       pusher.disabled = true;
+      editor.setEditable(false, false);
       setBroken(failure);
     }
     const reportFormat = () => {

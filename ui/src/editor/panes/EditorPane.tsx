@@ -247,7 +247,10 @@ export function EditorPane({
   const registerApi = useCallback(
     (api: EditorApi | null) => {
       latest.current.registerEditorApi(paneKey, api);
-      if (api && shownId && registry.takeFocusRequest(shownId)) api.focus();
+      if (api && shownId && registry.takeFocusRequest(shownId)) {
+        api.focus();
+        api.typeText(registry.takeTypedAhead());
+      }
     },
     [paneKey, registry, shownId],
   );
