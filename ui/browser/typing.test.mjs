@@ -2,7 +2,7 @@
 // plain editor and in scrivenings, and reaches the core whole and in order.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, ok, withPage } from './harness.mjs';
+import { callCore, ok, routeCommands, withPage } from './harness.mjs';
 
 async function createProject(page, name) {
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
@@ -114,5 +114,35 @@ test('words typed straight after asking for a new document go into it', async (t
       const id = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.parent === manuscript && !before.has(r.id)).id;
       assert.deepEqual(await storedParagraphs(server, id, sentence).then((p) => p.slice(0, 2)), [sentence, 'Second line.'], way);
     }
+  });
+});
+
+test("the status bar counts the open text's words while its push is still unanswered", async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    await createProject(page, 'Counted');
+    await page.keyboard.press('Control+n');
+    await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+    // The core's answers to text pushes wait until the count has been seen.
+    let release;
+    const gate = new Promise((done) => (release = done));
+    await routeCommands(page, {
+      update_document: async (args) => {
+        await gate;
+        return callCore(server, 'update_document', args);
+      },
+    });
+    await page.keyboard.type('One two three four five.');
+    const status = page.locator('.status-message');
+    await status.filter({ hasText: '5 words — Untitled Document' }).waitFor();
+    // A binder read meanwhile brings the core's old count, which must not show.
+    const read = page.waitForResponse((r) => r.url().endsWith('/invoke') && (r.request().postData() ?? '').includes('get_current_project'));
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    await read;
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+    await page.locator('.binder-words', { hasText: '5w' }).waitFor();
+    assert.match(await status.innerText(), /^5 words — Untitled Document/);
+    release();
   });
 });

@@ -26,6 +26,8 @@ export interface RichTextEditorProps {
   /** The document shown: a cut within it may be pasted back with its comments. */
   documentId?: string;
   onContentChanged?: ContentChanged;
+  /** The page's own count of the text, shortly after typing pauses and before the push. */
+  onWordsCounted?: (words: number) => void;
   registerApi?: (api: EditorApi | null) => void;
   registerFormatState?: (state: FormatState) => void;
   onFocused?: (paneId: string) => void;
@@ -136,6 +138,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
       () => (editor.isDestroyed ? null : editor),
       () => latest.current.onContentChanged,
     );
+    pusher.onCounted = (words) => latest.current.onWordsCounted?.(words);
     const scroll = new TypewriterScroll(editor);
     typewriterRef.current = scroll;
     if (failure !== null) {
