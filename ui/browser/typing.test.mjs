@@ -146,3 +146,30 @@ test("the status bar counts the open text's words while its push is still unansw
     release();
   });
 });
+
+test('a table pasted from a web page or a spreadsheet keeps its cells apart, a paragraph a row', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    await createProject(page, 'Pasted');
+    const manuscript = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
+    await page.keyboard.press('Control+n');
+    const editor = page.locator('.ProseMirror[contenteditable="true"]');
+    await editor.waitFor();
+    await page.keyboard.type('Before the table.');
+    await page.keyboard.press('Enter');
+    const html = '<meta charset="utf-8"><table><tbody><tr><td>cell1</td><td><b>cell2</b></td></tr><tr><td>cell3</td><td><p>cell4</p></td></tr></tbody></table>';
+    await editor.evaluate((el, data) => {
+      const transfer = new DataTransfer();
+      transfer.setData('text/html', data);
+      transfer.setData('text/plain', 'cell1\tcell2\ncell3\tcell4');
+      el.dispatchEvent(new ClipboardEvent('paste', { clipboardData: transfer, bubbles: true, cancelable: true }));
+    }, html);
+    assert.deepEqual(await editor.locator('p').allTextContents(), ['Before the table.', 'cell1\tcell2', 'cell3\tcell4']);
+    assert.equal(await editor.locator('strong').innerText(), 'cell2');
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+    const id = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.parent === manuscript).id;
+    assert.deepEqual(paragraphsOf(ok(await callCore(server, 'get_document', { id })).content), ['Before the table.', 'cell1\tcell2', 'cell3\tcell4']);
+  });
+});

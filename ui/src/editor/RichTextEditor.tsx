@@ -15,6 +15,7 @@ import { makeEditorApi, type EditorApi } from './editorApi';
 import { EMPTY_FORMAT_STATE, formatStateOf, sameFormatState, type FormatState } from './formatState';
 import { carriesPrivateDrag } from './dragTypes';
 import type { RichDoc } from './richDoc';
+import { cellTabs, tablesAsParagraphs } from './pastedTables';
 import { SceneBreakDesignContext } from './sceneBreakDesign';
 import { editorExtensions } from './schema/extensions';
 import { TypewriterScroll } from './typewriter';
@@ -115,6 +116,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
       },
       editorProps: {
         attributes: { spellcheck: 'false', class: 'rt-text' },
+        transformPastedHTML: tablesAsParagraphs,
+        transformPasted: cellTabs,
         handleDrop: (_view, event) => {
           const data = (event as DragEvent).dataTransfer;
           if (!data || (!data.files.length && !carriesPrivateDrag(data))) return false;

@@ -2,11 +2,13 @@
 // and pushed down so cards never overlap, then the comments whose text was
 // deleted. Cards edit, resolve, reopen and delete their comment.
 import type { Editor } from '@tiptap/core';
-import { useLayoutEffect, useMemo, useRef, type RefObject } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { currentLanguage, translate } from '../../i18n/i18n';
 import { UiIcon } from '../../ui/UiIcon';
 import type { Comment } from './comment';
 import { commentRanges } from './commentPlugin';
+
+const clampRows = (lines: number) => Math.min(8, Math.max(2, lines));
 
 const GAP = 8;
 
@@ -55,7 +57,20 @@ function CommentCard({
   useLayoutEffect(() => {
     if (active && !comment.text && !readOnly) field.current?.focus({ preventScroll: true });
   }, [active]);
-  const rows = Math.min(8, Math.max(2, comment.text.split('\n').length));
+  // 2 to 8 rows, following the lines the text takes in the field, wrapped ones included.
+  const [rows, setRows] = useState(() => clampRows(comment.text.split('\n').length));
+  useLayoutEffect(() => {
+    const element = field.current;
+    if (!element) return;
+    const style = getComputedStyle(element);
+    const line = parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.2;
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const before = element.rows;
+    element.rows = 1;
+    const lines = line > 0 ? Math.round((element.scrollHeight - padding) / line) : 1;
+    element.rows = before;
+    setRows(clampRows(Math.max(lines, comment.text.split('\n').length)));
+  }, [comment.text, collapsed]);
   const classes = ['comment-card', active && 'active', comment.resolved && 'resolved', orphan && 'orphan'].filter(Boolean).join(' ');
   return (
     <div
