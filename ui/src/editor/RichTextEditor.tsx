@@ -8,7 +8,7 @@ import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
 import type { Comment } from './comments/comment';
 import { CommentMargin } from './comments/CommentMargin';
-import { commentAt, commentPlugin, commentRanges, setCommentLook } from './comments/commentPlugin';
+import { commentAt, commentPlugin, commentRangesOf, setCommentLook } from './comments/commentPlugin';
 import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
 import { makeEditorApi, type EditorApi } from './editorApi';
@@ -224,7 +224,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   const activate = (id: string, select: boolean) => {
     setActiveComment(id);
     const editor = editorRef.current;
-    const range = editor && select ? commentRanges(editor.state.doc).get(id) : undefined;
+    const range = editor && select ? commentRangesOf(editor.state).get(id) : undefined;
     if (editor && range) editor.chain().focus().setTextSelection(range).scrollIntoView().run();
   };
 

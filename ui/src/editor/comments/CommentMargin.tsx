@@ -6,7 +6,7 @@ import { useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'reac
 import { currentLanguage, translate } from '../../i18n/i18n';
 import { UiIcon } from '../../ui/UiIcon';
 import type { Comment } from './comment';
-import { commentRanges } from './commentPlugin';
+import { commentRangesOf } from './commentPlugin';
 
 const clampRows = (lines: number) => Math.min(8, Math.max(2, lines));
 
@@ -146,7 +146,7 @@ export function CommentMargin({
   onActivate: (id: string, select: boolean) => void;
   onCommentsChange: (comments: Comment[]) => void;
 }) {
-  const ranges = useMemo(() => commentRanges(editor.state.doc), [editor, tick]);
+  const ranges = useMemo(() => commentRangesOf(editor.state), [editor, tick]);
   const anchored = comments.filter((c) => ranges.has(c.id)).sort((a, b) => ranges.get(a.id)!.from - ranges.get(b.id)!.from);
   const orphans = comments.filter((c) => !ranges.has(c.id));
   const cards = useRef(new Map<string, HTMLDivElement>());
