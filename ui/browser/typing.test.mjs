@@ -61,7 +61,8 @@ test('typing at full speed keeps every paragraph whole and in order, in the plai
 
     await page.locator('.binder-row', { hasText: 'Part One' }).locator('.binder-chevron').click();
     await page.locator('.binder-row', { hasText: 'Scene A' }).click();
-    const plainEditor = page.locator('.ProseMirror[contenteditable="true"]');
+    await page.locator('.pane-title', { hasText: 'Scene A' }).waitFor();
+    const plainEditor = page.locator('.pane-scroll:not(.scrivenings) .ProseMirror[contenteditable="true"]');
     await plainEditor.click();
     await typeFast(page, server, first.id, plainEditor);
 

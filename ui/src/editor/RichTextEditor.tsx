@@ -81,6 +81,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   const [editorReady, setEditorReady] = useState<Editor | null>(null);
   const [activeComment, setActiveComment] = useState<string | null>(null);
   const [tick, setTick] = useState(0);
+  const placeRef = useRef<(() => void) | null>(null);
   const commentsOn = !!props.onCommentsChange;
   const comments = props.comments ?? [];
   const marginShown = commentsOn && comments.length > 0;
@@ -159,18 +160,28 @@ export function RichTextEditor(props: RichTextEditorProps) {
       pusher.schedulePush();
       scroll.schedule();
     });
-    // The comment cards follow the text, placed again at most once a frame.
+    // The comment cards follow the text, placed again at most once a frame:
+    // drawn anew only when the comments with text or their order changed,
+    // otherwise just moved, so typing does not redraw the margin.
     let frame = 0;
+    let order = '';
     const placeCards = () => {
       if (!marginRef.current || frame) return;
       frame = requestAnimationFrame(() => {
         frame = 0;
-        setTick((n) => n + 1);
+        const now = [...commentRangesOf(editor.state)]
+          .sort((a, b) => a[1].from - b[1].from)
+          .map(([id]) => id)
+          .join(',');
+        if (now !== order || !placeRef.current) {
+          order = now;
+          setTick((n) => n + 1);
+        } else placeRef.current();
       });
     };
-    editor.on('transaction', () => {
+    editor.on('transaction', ({ transaction }) => {
       reportFormat();
-      placeCards();
+      if (transaction.docChanged) placeCards();
     });
     window.addEventListener('resize', placeCards);
     editor.on('selectionUpdate', () => {
@@ -263,6 +274,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
             activeId={activeComment}
             readOnly={!editable || broken !== null}
             tick={tick}
+            placeRef={placeRef}
             rowRef={rowRef}
             onActivate={activate}
             onCommentsChange={(next) => latest.current.onCommentsChange?.(next)}

@@ -41,7 +41,8 @@ export function tablesAsParagraphs(html: string): string {
     const paragraphs = rows.map((row) => rowParagraph(doc, row)).filter((p) => (p.textContent ?? '').trim() !== '');
     table.replaceWith(...paragraphs);
   }
-  return doc.body.innerHTML;
+  // The editor reads the HTML again; the serializer's XHTML reads as the same HTML.
+  return new XMLSerializer().serializeToString(doc.body);
 }
 
 function withTabs(fragment: Fragment): Fragment {

@@ -132,6 +132,7 @@ export function CommentMargin({
   activeId,
   readOnly,
   tick,
+  placeRef,
   rowRef,
   onActivate,
   onCommentsChange,
@@ -142,6 +143,8 @@ export function CommentMargin({
   readOnly: boolean;
   /** Changes whenever the text or the window changed: the cards are placed again. */
   tick: number;
+  /** Receives the placement, for moving the cards without drawing them anew. */
+  placeRef?: RefObject<(() => void) | null>;
   rowRef: RefObject<HTMLDivElement | null>;
   onActivate: (id: string, select: boolean) => void;
   onCommentsChange: (comments: Comment[]) => void;
@@ -153,13 +156,14 @@ export function CommentMargin({
   const orphanBlock = useRef<HTMLDivElement>(null);
   const margin = useRef<HTMLDivElement>(null);
 
-  useLayoutEffect(() => {
+  const place = () => {
     const row = rowRef.current;
     if (!row || editor.isDestroyed) return;
     const rowTop = row.getBoundingClientRect().top;
+    const now = commentRangesOf(editor.state);
     const wanted = anchored.map((c) => {
       try {
-        return editor.view.coordsAtPos(ranges.get(c.id)!.from).top - rowTop;
+        return editor.view.coordsAtPos((now.get(c.id) ?? ranges.get(c.id)!).from).top - rowTop;
       } catch {
         return 0;
       }
@@ -175,6 +179,14 @@ export function CommentMargin({
       bottom = floor + orphanBlock.current.offsetHeight + GAP;
     }
     if (margin.current) margin.current.style.minHeight = `${bottom}px`;
+  };
+  useLayoutEffect(place);
+  useLayoutEffect(() => {
+    if (!placeRef) return;
+    placeRef.current = place;
+    return () => {
+      placeRef.current = null;
+    };
   });
 
   const change = (id: string, patch: Partial<Comment>) =>

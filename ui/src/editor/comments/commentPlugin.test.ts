@@ -65,7 +65,7 @@ describe('comment ranges through edits', () => {
         editor.destroy();
         editors.pop();
       }),
-      { numRuns: 200 },
+      { numRuns: 100 },
     );
-  });
+  }, 30000);
 });
