@@ -2,15 +2,10 @@
 // plain editor and in scrivenings, and reaches the core whole and in order.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, ok, routeCommands, withPage } from './harness.mjs';
+import { callCore, createBlankProject, ok, routeCommands, withPage } from './harness.mjs';
 
 async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
+  await createBlankProject(page, name);
   return ok(await callCore(page.server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
 }
 
@@ -28,24 +23,25 @@ async function storedParagraphs(server, id, last) {
 }
 
 /**
- * Twenty runs of "r{run}p{n} alpha beta gamma" + Enter with no pause
+ * Twenty runs of "{prefix}{run}p{n} alpha beta gamma" + Enter with no pause
  * between keys, 300 ms each; every paragraph must come back whole and in
- * order, first in the editor on screen and then in the core.
+ * order after the text it was typed behind (`before`), first in the editor
+ * on screen and then in the core.
  */
-async function typeFast(page, server, id, editor) {
+async function typeFast(page, server, id, editor, prefix, before = []) {
   const typed = [];
   for (let run = 0; run < 20; run++) {
     const end = Date.now() + 300;
     for (let n = 0; Date.now() < end; n++) {
-      const line = `r${run}p${n} alpha beta gamma`;
+      const line = `${prefix}${run}p${n} alpha beta gamma`;
       await page.keyboard.type(line);
       await page.keyboard.press('Enter');
       typed.push(line);
     }
   }
-  const shown = await editor.locator('p').allTextContents();
-  assert.deepEqual(shown, [...typed, '']);
-  assert.deepEqual(await storedParagraphs(server, id, typed.at(-1)), [...typed, '']);
+  const expected = [...before, ...typed, ''];
+  assert.deepEqual(await editor.locator('p').allTextContents(), expected);
+  assert.deepEqual(await storedParagraphs(server, id, typed.at(-1)), expected);
 }
 
 test('typing at full speed keeps every paragraph whole and in order, in the plain editor and in scrivenings', async (t) => {
@@ -64,7 +60,7 @@ test('typing at full speed keeps every paragraph whole and in order, in the plai
     await page.locator('.pane-title', { hasText: 'Scene A' }).waitFor();
     const plainEditor = page.locator('.pane-scroll:not(.scrivenings) .ProseMirror[contenteditable="true"]');
     await plainEditor.click();
-    await typeFast(page, server, first.id, plainEditor);
+    await typeFast(page, server, first.id, plainEditor, 'r');
 
     await page.locator('.binder-row', { hasText: 'Part One' }).click();
     await page.locator('.view-switch-btn', { hasText: 'Scrivenings' }).click();
@@ -72,21 +68,7 @@ test('typing at full speed keeps every paragraph whole and in order, in the plai
     await section.locator('p', { hasText: 'Already here.' }).click();
     await page.keyboard.press('End');
     await page.keyboard.press('Enter');
-    const typed = await (async () => {
-      const lines = [];
-      for (let run = 0; run < 20; run++) {
-        const end = Date.now() + 300;
-        for (let n = 0; Date.now() < end; n++) {
-          const line = `s${run}p${n} alpha beta gamma`;
-          await page.keyboard.type(line);
-          await page.keyboard.press('Enter');
-          lines.push(line);
-        }
-      }
-      return lines;
-    })();
-    assert.deepEqual(await section.locator('p').allTextContents(), ['Already here.', ...typed, '']);
-    assert.deepEqual(await storedParagraphs(server, second.id, typed.at(-1)), ['Already here.', ...typed, '']);
+    await typeFast(page, server, second.id, section, 's', ['Already here.']);
   });
 });
 
