@@ -1,7 +1,9 @@
 // `npm run bench`: the page's speed targets in Debian's chromium.
 //   conversion of 10,000 words < 10 ms each way, one push of 50,000 words
 //   < 40 ms (in a page of their own), key to paint in a 50,000-word chapter
-//   p95 < 16 ms over 200 keys, and scrivenings of 100 documents of 1,000
+//   p95 < 16 ms over 200 keys and within 1.1× of a bare editable element
+//   holding the same text (median and p95, typed in alternating rounds in
+//   the same run), and scrivenings of 100 documents of 1,000
 //   words interactive < 3 s (in the real page against wrenmoor-headless).
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -64,6 +66,8 @@ async function openProject(page, server) {
 
 const LATENCY_PROBE = () => {
   window.keyLatency = [];
+  if (window.keyProbe) return;
+  window.keyProbe = true;
   document.addEventListener(
     'keydown',
     (event) => {
@@ -78,39 +82,66 @@ const LATENCY_PROBE = () => {
   );
 };
 const TYPED = 'and then the storm passed over the hills '.repeat(6).slice(0, 200);
+const ROUNDS = 10;
 
-async function typedLatencies(page) {
-  await page.evaluate(LATENCY_PROBE);
-  await page.keyboard.type(TYPED, { delay: 25 });
-  await page.waitForFunction(() => window.keyLatency.length >= 200);
-  return (await page.evaluate(() => window.keyLatency)).sort((a, b) => a - b);
+/** Types `text` into the focused element of the page and gives the latencies of its keys. */
+async function latenciesOf(page, text) {
+  await page.evaluate(() => (window.keyLatency = []));
+  await page.keyboard.type(text, { delay: 25 });
+  await page.waitForFunction((n) => window.keyLatency.length >= n, text.length);
+  return page.evaluate(() => window.keyLatency);
 }
 
 const p95 = (sorted) => sorted[Math.ceil(sorted.length * 0.95) - 1];
 const median = (sorted) => sorted[Math.floor(sorted.length / 2)];
+const sorted = (values) => [...values].sort((a, b) => a - b);
 
 // The same text in a bare editable element: what this browser and machine take without the editor.
-async function keyToPaintFloor(browser) {
+async function barePage(browser) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   const text = paragraphs(50_000, 120, 7).blocks.map((b) => `<p>${b.spans[0].text}</p>`).join('');
   await page.setContent(`<div id="e" contenteditable style="white-space:pre-wrap;font:16px Georgia;max-width:720px;margin:auto;height:600px;overflow:auto">${text}</div>`);
+  await page.evaluate(LATENCY_PROBE);
   await page.locator('#e p').nth(200).click();
-  const latencies = await typedLatencies(page);
-  await page.close();
-  return latencies;
+  return page;
 }
 
-async function keyToPaint(page, server, manuscript) {
+// The editor with the same text, a comment in its margin and its pusher on,
+// typed into in rounds that alternate with the bare element's, so both meet
+// the same load.
+async function keyToPaint(browser, page, server, manuscript) {
   const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Long chapter' }));
-  ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(50_000, 120, 7) } }));
+  const content = paragraphs(50_000, 120, 7);
+  const comment = { id: '0f1e2d3c-4b5a-4697-8877-665544332211', text: 'Check this.', resolved: false, created_at: '2026-12-01T10:00:00Z', modified_at: '2026-12-01T10:00:00Z' };
+  content.blocks[199].spans = [{ text: 'Noted', marks: [{ type: 'comment', id: comment.id }] }, ...content.blocks[199].spans];
+  ok(await callCore(server, 'update_document', { args: { id: doc.id, content, comments: [comment] } }));
   await page.getByRole('button', { name: 'Refresh' }).click();
   await page.locator('.binder-row', { hasText: 'Long chapter' }).click();
   const paragraph = page.locator('.ProseMirror p').nth(200);
   await paragraph.waitFor({ timeout: 60000 });
+  await page.locator('.comment-card').waitFor();
+  await page.evaluate(LATENCY_PROBE);
   await paragraph.click();
-  const latencies = await typedLatencies(page);
-  report('key to paint, 50,000-word chapter, p95 of 200 keys', p95(latencies), 16);
-  report('key to paint, median', median(latencies), 16);
+  const bare = await barePage(browser);
+  const editor = [];
+  const floor = [];
+  const chunk = Math.ceil(TYPED.length / ROUNDS);
+  for (let round = 0; round < ROUNDS; round++) {
+    const text = TYPED.slice(round * chunk, (round + 1) * chunk);
+    const [first, second] = round % 2 ? [bare, page] : [page, bare];
+    const a = await latenciesOf(first, text);
+    const b = await latenciesOf(second, text);
+    (first === page ? editor : floor).push(...a);
+    (second === page ? editor : floor).push(...b);
+  }
+  await bare.close();
+  const e = sorted(editor);
+  const f = sorted(floor);
+  report('key to paint, 50,000-word chapter, p95 of 200 keys', p95(e), 16);
+  report('key to paint, median', median(e), 16);
+  results.push({ name: 'a bare editable element with the same text, p95 / median', value: `${p95(f).toFixed(1)} / ${median(f).toFixed(1)}`, unit: 'ms', target: '—', ok: true });
+  report('key to paint against the bare element, median ratio', median(e) / median(f), 1.1, '×');
+  report('key to paint against the bare element, p95 ratio', p95(e) / p95(f), 1.1, '×');
 }
 
 async function scrivenings(page, server, manuscript) {
@@ -148,11 +179,9 @@ const browser = await launchBrowser();
 const server = await startServer();
 try {
   await conversion(browser);
-  const floor = await keyToPaintFloor(browser);
-  results.push({ name: 'for comparison: a bare editable element with the same text, p95 / median', value: `${p95(floor).toFixed(1)} / ${median(floor).toFixed(1)}`, unit: 'ms', target: '—', ok: true });
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   const manuscript = await openProject(page, server);
-  await keyToPaint(page, server, manuscript);
+  await keyToPaint(browser, page, server, manuscript);
   await scrivenings(page, server, manuscript);
 } finally {
   await browser.close();

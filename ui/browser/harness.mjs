@@ -196,6 +196,16 @@ export async function projectOnDisk(server, name) {
   return opened.path;
 }
 
+/** Makes a Blank project of that name from the start screen and waits for its workspace. */
+export async function createBlankProject(page, name) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill(name);
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+}
+
 /** Waits until the workspace shows the project of that name (its file's path in the status bar). */
 export const workspaceShows = (page, name) => page.locator('.status-path').filter({ hasText: name }).waitFor();
 

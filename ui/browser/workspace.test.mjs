@@ -3,16 +3,9 @@
 // documents quickly, or the program ends after an autosave.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, callsOf, ok, routeCommands, screenshot, withPage } from './harness.mjs';
+import { callCore, callsOf, createBlankProject, ok, routeCommands, screenshot, withPage } from './harness.mjs';
 
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
+const createProject = createBlankProject;
 
 async function openRecent(page, name) {
   await page.getByRole('button', { name: 'Open Recent' }).click();

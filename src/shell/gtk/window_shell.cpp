@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -56,7 +57,14 @@ struct WindowShell::Impl {
   WebKitWebView* view = nullptr;
   bool closing = false;
   bool resize_event_pending = false;
-  CloseFlush close_flush{};
+  // The page answers the close itself once it has handled the keys and
+  // pushed; the bound only covers a page that never answers. It is longer
+  // than the headless driver's: a fast typist can be a few seconds ahead
+  // of a loaded page.
+  CloseFlush close_flush{std::chrono::seconds(8)};
+  // Key presses handed to the web view: the page handles them after the
+  // window got them, so the close waits until it has handled this many.
+  unsigned long keys_given = 0;
   // The pointer's last button press, for window.startDragging.
   guint press_button = 1;
   gint press_x = 0;
@@ -294,12 +302,14 @@ struct WindowShell::Impl {
     gtk_widget_destroy(GTK_WIDGET(window));
   }
 
-  // The page's own flush, by a fixed name; a page without it answers at once.
+  // The page's own flush, by a fixed name, told how many keys the window
+  // gave it; a page without it answers at once.
   bool ask_page_to_flush(std::function<void()> answered) {
-    static constexpr const char* kFlush =
-        "if (typeof window.wrenmoorBeforeClose === 'function') await window.wrenmoorBeforeClose(); return null;";
+    std::string flush = "if (typeof window.wrenmoorBeforeClose === 'function') await window.wrenmoorBeforeClose(" +
+                        std::to_string(keys_given) + "); return null;";
+    logger().info("Closing: the page was given {} keys", keys_given);
     webkit_web_view_call_async_javascript_function(
-        view, kFlush, -1, nullptr, nullptr, nullptr, nullptr,
+        view, flush.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
           std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
           GError* error = nullptr;
@@ -314,6 +324,11 @@ struct WindowShell::Impl {
         },
         new std::function<void()>(std::move(answered)));
     return true;
+  }
+
+  static gboolean count_key(GtkWidget*, GdkEventKey*, gpointer data) {
+    ++static_cast<Impl*>(data)->keys_given;
+    return FALSE;  // the web view handles the key as usual
   }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -382,6 +397,7 @@ struct WindowShell::Impl {
     g_signal_connect(view, "context-menu", G_CALLBACK(no_context_menu), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(web_process_ended), this);
     g_signal_connect(view, "button-press-event", G_CALLBACK(remember_press), this);
+    g_signal_connect(view, "key-press-event", G_CALLBACK(count_key), this);
 
     window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window, app_info::kProductName);

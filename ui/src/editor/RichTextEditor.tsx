@@ -8,13 +8,14 @@ import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
 import type { Comment } from './comments/comment';
 import { CommentMargin } from './comments/CommentMargin';
-import { commentAt, commentPlugin, commentRanges, setCommentLook } from './comments/commentPlugin';
+import { commentAt, commentPlugin, commentRangesOf, setCommentLook } from './comments/commentPlugin';
 import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
 import { makeEditorApi, type EditorApi } from './editorApi';
 import { EMPTY_FORMAT_STATE, formatStateOf, sameFormatState, type FormatState } from './formatState';
 import { carriesPrivateDrag } from './dragTypes';
 import type { RichDoc } from './richDoc';
+import { cellTabs, tablesAsParagraphs } from './pastedTables';
 import { SceneBreakDesignContext } from './sceneBreakDesign';
 import { editorExtensions } from './schema/extensions';
 import { insertSceneBreak } from '../ornaments/ornamentEditing';
@@ -27,6 +28,8 @@ export interface RichTextEditorProps {
   /** The document shown: a cut within it may be pasted back with its comments. */
   documentId?: string;
   onContentChanged?: ContentChanged;
+  /** The page's own count of the text, shortly after typing pauses and before the push. */
+  onWordsCounted?: (words: number) => void;
   registerApi?: (api: EditorApi | null) => void;
   registerFormatState?: (state: FormatState) => void;
   onFocused?: (paneId: string) => void;
@@ -82,6 +85,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   const [editorReady, setEditorReady] = useState<Editor | null>(null);
   const [activeComment, setActiveComment] = useState<string | null>(null);
   const [tick, setTick] = useState(0);
+  const placeRef = useRef<(() => void) | null>(null);
   const commentsOn = !!props.onCommentsChange;
   const comments = props.comments ?? [];
   const marginShown = commentsOn && comments.length > 0;
@@ -105,7 +109,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
       element: contentRef.current!,
       extensions: editorExtensions([sceneBreakKey(() => designRef.current), commentsExtension(() => latest.current.documentId ?? ownKey)]),
       content,
-      editable: false,
+      // Editable from the start, so the caret can be given to it as soon as it exists.
+      editable: latest.current.editable !== false && failure === null,
       autofocus: false,
       injectCSS: false,
       enableInputRules: false,
@@ -116,6 +121,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
       },
       editorProps: {
         attributes: { spellcheck: 'false', class: 'rt-text' },
+        transformPastedHTML: tablesAsParagraphs,
+        transformPasted: cellTabs,
         handleDrop: (_view, event) => {
           const data = (event as DragEvent).dataTransfer;
           if (!data || (!data.files.length && !carriesPrivateDrag(data))) return false;
@@ -139,10 +146,12 @@ export function RichTextEditor(props: RichTextEditorProps) {
       () => (editor.isDestroyed ? null : editor),
       () => latest.current.onContentChanged,
     );
+    pusher.onCounted = (words) => latest.current.onWordsCounted?.(words);
     const scroll = new TypewriterScroll(editor);
     typewriterRef.current = scroll;
     if (failure !== null) {
       pusher.disabled = true;
+      editor.setEditable(false, false);
       setBroken(failure);
     }
     const reportFormat = () => {
@@ -155,18 +164,28 @@ export function RichTextEditor(props: RichTextEditorProps) {
       pusher.schedulePush();
       scroll.schedule();
     });
-    // The comment cards follow the text, placed again at most once a frame.
+    // The comment cards follow the text, placed again at most once a frame:
+    // drawn anew only when the comments with text or their order changed,
+    // otherwise just moved, so typing does not redraw the margin.
     let frame = 0;
+    let order = '';
     const placeCards = () => {
       if (!marginRef.current || frame) return;
       frame = requestAnimationFrame(() => {
         frame = 0;
-        setTick((n) => n + 1);
+        const now = [...commentRangesOf(editor.state)]
+          .sort((a, b) => a[1].from - b[1].from)
+          .map(([id]) => id)
+          .join(',');
+        if (now !== order || !placeRef.current) {
+          order = now;
+          setTick((n) => n + 1);
+        } else placeRef.current();
       });
     };
-    editor.on('transaction', () => {
+    editor.on('transaction', ({ transaction }) => {
       reportFormat();
-      placeCards();
+      if (transaction.docChanged) placeCards();
     });
     window.addEventListener('resize', placeCards);
     editor.on('selectionUpdate', () => {
@@ -220,7 +239,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   const activate = (id: string, select: boolean) => {
     setActiveComment(id);
     const editor = editorRef.current;
-    const range = editor && select ? commentRanges(editor.state.doc).get(id) : undefined;
+    const range = editor && select ? commentRangesOf(editor.state).get(id) : undefined;
     if (editor && range) editor.chain().focus().setTextSelection(range).scrollIntoView().run();
   };
 
@@ -259,6 +278,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
             activeId={activeComment}
             readOnly={!editable || broken !== null}
             tick={tick}
+            placeRef={placeRef}
             rowRef={rowRef}
             onActivate={activate}
             onCommentsChange={(next) => latest.current.onCommentsChange?.(next)}

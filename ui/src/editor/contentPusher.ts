@@ -2,16 +2,31 @@
 // a flush and when the editor goes away. A push that fails leaves the editor
 // marked changed, so the next flush sends the text again.
 import type { Editor } from '@tiptap/core';
-import { countWordsInBlocks, editorDocToBlocks, type EditorNode } from './convert';
+import type { Node as PmNode } from '@tiptap/pm/model';
+import { countWordsInBlocks, countWordsInText, editorDocToBlocks, type EditorNode } from './convert';
 import type { RichDoc } from './richDoc';
 
 export const PUSH_DELAY_MS = 800;
+/** The page's own count of the text shows this long after the last key, before the push. */
+export const COUNT_DELAY_MS = 250;
+
+/**
+ * The words of the editing document, counted as the stored form would be
+ * (blocks and hard breaks separate words, pictures and scene breaks count
+ * nothing) without converting it.
+ */
+export function countWordsInEditor(doc: PmNode): number {
+  return countWordsInText(doc.textBetween(0, doc.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
+}
 
 export type ContentChanged = (content: RichDoc, words: number) => Promise<unknown> | void;
 
 export class ContentPusher {
   private timer: ReturnType<typeof setTimeout> | null = null;
+  private countTimer: ReturnType<typeof setTimeout> | null = null;
   private changed = false;
+  /** Hears the page's own count of the text shortly after typing pauses. */
+  onCounted: ((words: number) => void) | null = null;
   /** A document that could not be built is shown, never pushed. */
   disabled = false;
 
@@ -29,12 +44,20 @@ export class ContentPusher {
     this.changed = true;
     if (this.timer !== null) clearTimeout(this.timer);
     this.timer = setTimeout(() => void this.pushNow(), PUSH_DELAY_MS);
+    if (!this.onCounted) return;
+    if (this.countTimer !== null) clearTimeout(this.countTimer);
+    this.countTimer = setTimeout(() => {
+      this.countTimer = null;
+      const editor = this.editor();
+      if (editor) this.onCounted?.(countWordsInEditor(editor.state.doc));
+    }, COUNT_DELAY_MS);
   }
 
   /** Sends the text now when it changed; resolves when the push has settled. */
   pushNow(): Promise<void> {
     if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
+    if (this.countTimer !== null) clearTimeout(this.countTimer);
+    this.timer = this.countTimer = null;
     const editor = this.editor();
     const send = this.onContentChanged();
     if (!editor || !this.changed || this.disabled || !send) return Promise.resolve();
@@ -53,6 +76,7 @@ export class ContentPusher {
 
   cancel(): void {
     if (this.timer !== null) clearTimeout(this.timer);
-    this.timer = null;
+    if (this.countTimer !== null) clearTimeout(this.countTimer);
+    this.timer = this.countTimer = null;
   }
 }

@@ -2,6 +2,7 @@ import { getSchema } from '@tiptap/core';
 import fc from 'fast-check';
 import { describe, expect, it, vi } from 'vitest';
 import { blocksToEditorDoc, ContentError, countWordsInBlocks, editorDocToBlocks, type EditorNode } from './convert';
+import { countWordsInEditor } from './contentPusher';
 import type { RichDoc } from './richDoc';
 import { editorExtensions } from './schema/extensions';
 import { richDocArb } from './testing/arbitraries';
@@ -154,6 +155,17 @@ describe('conversion properties', () => {
         const normal = normalForm(content);
         expect(viaEditor(content)).toEqual(normal);
         expect(viaEditor(normal)).toEqual(normal);
+      }),
+      { numRuns: 400 },
+    );
+  });
+
+  it('the count of the open text, taken without converting it, is the count of what a push stores', () => {
+    const schema = getSchema(editorExtensions());
+    fc.assert(
+      fc.property(richDocArb, (content) => {
+        const doc = schema.nodeFromJSON(blocksToEditorDoc(content));
+        expect(countWordsInEditor(doc)).toBe(countWordsInBlocks(editorDocToBlocks(doc.toJSON() as EditorNode)));
       }),
       { numRuns: 400 },
     );

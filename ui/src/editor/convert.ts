@@ -397,8 +397,13 @@ function blockText(block: unknown): string {
 /** The page's word count of a stored content, equal to the core's. */
 export function countWordsInBlocks(content: RichDoc | null | undefined): number {
   const blocks = Array.isArray(content?.blocks) ? content.blocks : [];
+  return countWordsInText(blocks.map(blockText).join(' '));
+}
+
+/** The words of a plain text: the pieces between runs of white space. */
+export function countWordsInText(text: string): number {
   let words = 0;
-  for (const piece of blocks.map(blockText).join(' ').split(WHITE_SPACE)) if (piece) words += 1;
+  for (const piece of text.split(WHITE_SPACE)) if (piece) words += 1;
   return words;
 }
 

@@ -37,6 +37,8 @@ export interface EditorApi {
   /** Pastes what the clipboard holds; false when it cannot be read. */
   paste(): Promise<boolean>;
   focus(): void;
+  /** Focuses the text at once and types text at the selection as keys would: a line break starts a new paragraph. */
+  typeText(text: string): void;
   flush(): Promise<void>;
   /** Later parts add the writing aids and pictures here. */
   joinBrokenLines?(): number;
@@ -210,6 +212,18 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
     },
     focus: () => {
       if (!editor.isDestroyed) editor.commands.focus();
+    },
+    typeText: (text) => {
+      if (editor.isDestroyed || !context.editable()) return;
+      // At once, not on the next frame: the keys that follow must find the text focused.
+      editor.view.focus();
+      if (!text) return;
+      let run = chain();
+      text.split('\n').forEach((line, i) => {
+        if (i) run = run.splitBlock();
+        if (line) run = run.command(({ tr }) => !!tr.insertText(line));
+      });
+      run.scrollIntoView().run();
     },
     flush: context.flush,
   };

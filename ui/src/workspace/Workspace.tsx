@@ -105,6 +105,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const callbacks: PaneCallbacks = {
     registry,
     onContentChanged: state.handleContentChanged,
+    onWordsCounted: state.handleWordsCounted,
     onTitleChanged: state.handleTitleChanged,
     onRefresh: state.refresh,
     onError: state.setError,

@@ -81,16 +81,72 @@ export class EditorRegistry {
     await this.settled(documentId);
   }
 
-  /** Asks the editor that next shows this document to take the focus. */
-  requestFocus(documentId: string | null): void {
+  /**
+   * Asks the editor that next shows this document to take the focus. With
+   * `holdKeys`, until it does, keys typed with nothing editable focused are
+   * kept for it: a writer who presses Ctrl+N and types at once loses no word
+   * to the moment the new document takes to appear. A press of the mouse or
+   * the focus going into a field ends the wait.
+   */
+  requestFocus(documentId: string | null, holdKeys = false): void {
     this.focusRequest = documentId;
+    // Keys held since the request was made ('' while the document is made) stay.
+    if (!this.holding) this.typedAhead = '';
+    if (documentId !== null && holdKeys) this.holdKeys();
+    else this.stopHoldingKeys();
   }
 
   /** Whether an editor now showing this document should take the focus (asked once). */
   takeFocusRequest(documentId: string): boolean {
     if (this.focusRequest !== documentId) return false;
     this.focusRequest = null;
+    this.stopHoldingKeys();
     return true;
+  }
+
+  /** The keys held for the editor that took the focus, given once. */
+  takeTypedAhead(): string {
+    const text = this.typedAhead;
+    this.typedAhead = '';
+    return text;
+  }
+
+  private typedAhead = '';
+  private holding = false;
+
+  private readonly holdKey = (event: KeyboardEvent) => {
+    const target = event.target as HTMLElement | null;
+    const editable = !!target && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+    if (editable || event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    const text = event.key === 'Enter' ? '\n' : event.key.length === 1 || /^[\p{L}\p{N}\p{P}\p{S}]+$/u.test(event.key) ? event.key : '';
+    if (!text || [...text].length !== 1) return;
+    event.preventDefault();
+    event.stopPropagation();
+    this.typedAhead += text;
+  };
+
+  private readonly giveUp = (event: Event) => {
+    const target = event.target as HTMLElement | null;
+    if (event.type === 'mousedown' || target?.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target?.tagName ?? '')) {
+      this.focusRequest = null;
+      this.stopHoldingKeys();
+    }
+  };
+
+  private holdKeys(): void {
+    if (this.holding || typeof document === 'undefined') return;
+    this.holding = true;
+    document.addEventListener('keydown', this.holdKey, true);
+    document.addEventListener('mousedown', this.giveUp, true);
+    document.addEventListener('focusin', this.giveUp, true);
+  }
+
+  private stopHoldingKeys(): void {
+    if (!this.holding) return;
+    this.holding = false;
+    document.removeEventListener('keydown', this.holdKey, true);
+    document.removeEventListener('mousedown', this.giveUp, true);
+    document.removeEventListener('focusin', this.giveUp, true);
   }
 
   /** Resolves when every save in flight (of one document, when given) has settled. */

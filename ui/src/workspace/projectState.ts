@@ -33,6 +33,8 @@ export interface ProjectState {
   toggleExpand(id: string): void;
   expand(id: string): void;
   handleContentChanged(id: string, content: RichDoc, words: number): Promise<void>;
+  /** The page's own count of a text not yet answered by the core. */
+  handleWordsCounted(id: string, words: number): void;
   handleTitleChanged(id: string, title: string): void;
   textReplaced(): void;
   snapshotsChanged(): void;
@@ -56,6 +58,9 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
   const [snapshotToken, setSnapshotToken] = useState(0);
   const [loadError, setLoadError] = useState<string | null>(null);
   const unsent = useRef(new Map<string, UnsentText>());
+  // The page's own counts of texts typed and not yet answered: the core's
+  // rows show them until the push is answered, so no count goes back to 0.
+  const ownCounts = useRef(new Map<string, number>());
   const loaded = useRef(false);
   const binderIds = useRef(new Set<string>());
   binderIds.current = new Set(binder.map((row) => row.id));
@@ -68,7 +73,8 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
       if (!summary) throw 'project not open';
       loaded.current = true;
       setProject(summary);
-      setBinder(summary.binder);
+      const own = ownCounts.current;
+      setBinder(own.size ? summary.binder.map((row) => (own.has(row.id) ? { ...row, word_count: own.get(row.id)! } : row)) : summary.binder);
       const ids = new Set(summary.binder.map((row) => row.id));
       for (const id of unsent.current.keys()) if (!ids.has(id)) unsent.current.delete(id);
       setExpanded((before) => {
@@ -83,17 +89,23 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
     }
   }, []);
 
+  const showCount = useCallback((id: string, words: number) => {
+    ownCounts.current.set(id, words);
+    setBinder((rows) => (rows.some((row) => row.id === id && row.word_count !== words) ? rows.map((row) => (row.id === id ? { ...row, word_count: words } : row)) : rows));
+  }, []);
+
   const push = useCallback(
     (id: string, content: RichDoc, words: number): Promise<void> => {
       if (registry.isGone(id)) {
         unsent.current.delete(id);
         return Promise.resolve();
       }
-      setBinder((rows) => rows.map((row) => (row.id === id ? { ...row, word_count: words } : row)));
+      showCount(id, words);
       setProject((p) => (p && !p.dirty ? { ...p, dirty: true } : p));
       const save = registry.track(id, documentApi.updateDocument({ id, content }));
       return save.then(
         () => {
+          if (ownCounts.current.get(id) === words) ownCounts.current.delete(id);
           unsent.current.delete(id);
           pushedRef.current();
         },
@@ -107,7 +119,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
         },
       );
     },
-    [registry],
+    [registry, showCount],
   );
 
   // Refused pushes go out again with every flush until one gets through.
@@ -151,6 +163,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
     ),
     expand: useCallback((id) => setExpanded((before) => (before.has(id) ? before : new Set([...before, id]))), []),
     handleContentChanged: push,
+    handleWordsCounted: showCount,
     handleTitleChanged,
     textReplaced: useCallback(() => setReloadToken((n) => n + 1), []),
     snapshotsChanged: useCallback(() => setSnapshotToken((n) => n + 1), []),

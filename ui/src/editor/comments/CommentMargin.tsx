@@ -2,11 +2,13 @@
 // and pushed down so cards never overlap, then the comments whose text was
 // deleted. Cards edit, resolve, reopen and delete their comment.
 import type { Editor } from '@tiptap/core';
-import { useLayoutEffect, useMemo, useRef, type RefObject } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { currentLanguage, translate } from '../../i18n/i18n';
 import { UiIcon } from '../../ui/UiIcon';
 import type { Comment } from './comment';
-import { commentRanges } from './commentPlugin';
+import { commentRangesOf } from './commentPlugin';
+
+const clampRows = (lines: number) => Math.min(8, Math.max(2, lines));
 
 const GAP = 8;
 
@@ -55,7 +57,20 @@ function CommentCard({
   useLayoutEffect(() => {
     if (active && !comment.text && !readOnly) field.current?.focus({ preventScroll: true });
   }, [active]);
-  const rows = Math.min(8, Math.max(2, comment.text.split('\n').length));
+  // 2 to 8 rows, following the lines the text takes in the field, wrapped ones included.
+  const [rows, setRows] = useState(() => clampRows(comment.text.split('\n').length));
+  useLayoutEffect(() => {
+    const element = field.current;
+    if (!element) return;
+    const style = getComputedStyle(element);
+    const line = parseFloat(style.lineHeight) || parseFloat(style.fontSize) * 1.2;
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    const before = element.rows;
+    element.rows = 1;
+    const lines = line > 0 ? Math.round((element.scrollHeight - padding) / line) : 1;
+    element.rows = before;
+    setRows(clampRows(Math.max(lines, comment.text.split('\n').length)));
+  }, [comment.text, collapsed]);
   const classes = ['comment-card', active && 'active', comment.resolved && 'resolved', orphan && 'orphan'].filter(Boolean).join(' ');
   return (
     <div
@@ -117,6 +132,7 @@ export function CommentMargin({
   activeId,
   readOnly,
   tick,
+  placeRef,
   rowRef,
   onActivate,
   onCommentsChange,
@@ -127,24 +143,27 @@ export function CommentMargin({
   readOnly: boolean;
   /** Changes whenever the text or the window changed: the cards are placed again. */
   tick: number;
+  /** Receives the placement, for moving the cards without drawing them anew. */
+  placeRef?: RefObject<(() => void) | null>;
   rowRef: RefObject<HTMLDivElement | null>;
   onActivate: (id: string, select: boolean) => void;
   onCommentsChange: (comments: Comment[]) => void;
 }) {
-  const ranges = useMemo(() => commentRanges(editor.state.doc), [editor, tick]);
+  const ranges = useMemo(() => commentRangesOf(editor.state), [editor, tick]);
   const anchored = comments.filter((c) => ranges.has(c.id)).sort((a, b) => ranges.get(a.id)!.from - ranges.get(b.id)!.from);
   const orphans = comments.filter((c) => !ranges.has(c.id));
   const cards = useRef(new Map<string, HTMLDivElement>());
   const orphanBlock = useRef<HTMLDivElement>(null);
   const margin = useRef<HTMLDivElement>(null);
 
-  useLayoutEffect(() => {
+  const place = () => {
     const row = rowRef.current;
     if (!row || editor.isDestroyed) return;
     const rowTop = row.getBoundingClientRect().top;
+    const now = commentRangesOf(editor.state);
     const wanted = anchored.map((c) => {
       try {
-        return editor.view.coordsAtPos(ranges.get(c.id)!.from).top - rowTop;
+        return editor.view.coordsAtPos((now.get(c.id) ?? ranges.get(c.id)!).from).top - rowTop;
       } catch {
         return 0;
       }
@@ -160,6 +179,14 @@ export function CommentMargin({
       bottom = floor + orphanBlock.current.offsetHeight + GAP;
     }
     if (margin.current) margin.current.style.minHeight = `${bottom}px`;
+  };
+  useLayoutEffect(place);
+  useLayoutEffect(() => {
+    if (!placeRef) return;
+    placeRef.current = place;
+    return () => {
+      placeRef.current = null;
+    };
   });
 
   const change = (id: string, patch: Partial<Comment>) =>

@@ -5,7 +5,8 @@
 import type { Editor } from '@tiptap/core';
 import type { Node as PmNode, Slice } from '@tiptap/pm/model';
 import { Fragment, Slice as PmSlice } from '@tiptap/pm/model';
-import { Plugin, PluginKey, type EditorState } from '@tiptap/pm/state';
+import { Plugin, PluginKey, type EditorState, type Transaction } from '@tiptap/pm/state';
+import { ReplaceStep } from '@tiptap/pm/transform';
 import { Decoration, DecorationSet, type EditorView } from '@tiptap/pm/view';
 
 export interface CommentRange {
@@ -47,6 +48,44 @@ interface Look {
 interface LookState {
   look: Look;
   decorations: DecorationSet;
+  /** The comments' ranges, kept through edits so typing never walks the whole text. */
+  ranges: Map<string, CommentRange>;
+}
+
+function carriesComment(fragment: Fragment): boolean {
+  let found = false;
+  fragment.descendants((node) => {
+    if (node.marks.some((m) => m.type.name === 'comment')) found = true;
+    return !found;
+  });
+  return found;
+}
+
+/**
+ * The ranges after a change: moved along when the change only typed or
+ * deleted text without comments (a comment's edges stay where they were: the mark is
+ * not inclusive), read from the text again after anything else.
+ */
+function nextRanges(tr: Transaction, ranges: Map<string, CommentRange>): Map<string, CommentRange> {
+  // Plain: every step replaced text without comments by text without comments.
+  const plain = tr.steps.every((step, i) => {
+    if (!(step instanceof ReplaceStep)) return false;
+    const { from, to, slice } = step as unknown as { from: number; to: number; slice: Slice };
+    return !carriesComment(slice.content) && (from === to || !carriesComment(tr.docs[i].slice(from, to).content));
+  });
+  if (!plain) return commentRanges(tr.doc);
+  const moved = new Map<string, CommentRange>();
+  for (const [id, range] of ranges) {
+    const from = tr.mapping.map(range.from, 1);
+    const to = tr.mapping.map(range.to, -1);
+    if (to > from) moved.set(id, { from, to });
+  }
+  return moved;
+}
+
+/** The comments' ranges in the editor's text. */
+export function commentRangesOf(state: EditorState): Map<string, CommentRange> {
+  return commentLookKey.getState(state)?.ranges ?? commentRanges(state.doc);
 }
 
 export const commentLookKey = new PluginKey<LookState>('wmCommentLook');
@@ -114,13 +153,14 @@ export function commentPlugin(documentKey: () => string): Plugin<LookState> {
   return new Plugin<LookState>({
     key: commentLookKey,
     state: {
-      init: () => ({ look: { active: null, resolved: new Set() }, decorations: DecorationSet.empty }),
+      init: (_config, state) => ({ look: { active: null, resolved: new Set() }, decorations: DecorationSet.empty, ranges: commentRanges(state.doc) }),
       // Drawn anew only when the look changes; edits just move the drawing,
       // so typing never walks the whole text.
       apply: (tr, value) => {
         const look = tr.getMeta(commentLookKey) as Look | undefined;
-        if (look) return { look, decorations: decorate(tr.doc, look) };
-        return tr.docChanged ? { look: value.look, decorations: value.decorations.map(tr.mapping, tr.doc) } : value;
+        const ranges = tr.docChanged ? nextRanges(tr, value.ranges) : value.ranges;
+        if (look) return { look, decorations: decorate(tr.doc, look), ranges };
+        return tr.docChanged ? { look: value.look, decorations: value.decorations.map(tr.mapping, tr.doc), ranges } : value;
       },
     },
     props: {

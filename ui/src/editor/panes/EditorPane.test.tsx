@@ -57,6 +57,7 @@ describe('an editor pane', () => {
     const callbacks: PaneCallbacks = {
       registry,
       onContentChanged: (docId, content) => registry.track(docId, import('../../api/api').then(({ documentApi }) => documentApi.updateDocument({ id: docId, content }))).then(() => undefined),
+      onWordsCounted: () => undefined,
       onTitleChanged: () => undefined,
       onRefresh: async () => undefined,
       onError: (text) => calls.push(`error ${text}`),

@@ -29,6 +29,8 @@ export const COMMENT_SAVE_MS = 500;
 export interface PaneCallbacks {
   registry: EditorRegistry;
   onContentChanged: (id: string, content: RichDoc, words: number) => Promise<void>;
+  /** The page's own count of a text being typed, before its push. */
+  onWordsCounted: (id: string, words: number) => void;
   onTitleChanged: (id: string, title: string) => void;
   onRefresh: () => Promise<void>;
   onError: (text: string) => void;
@@ -244,10 +246,21 @@ export function EditorPane({
   );
 
   const shownId = current?.id ?? null;
+  const onWordsCounted = useCallback(
+    (words: number) => {
+      if (!shownId) return;
+      setLoaded((l) => (l && l.id === shownId && l.doc.word_count !== words ? { ...l, doc: { ...l.doc, word_count: words } } : l));
+      latest.current.onWordsCounted(shownId, words);
+    },
+    [shownId],
+  );
   const registerApi = useCallback(
     (api: EditorApi | null) => {
       latest.current.registerEditorApi(paneKey, api);
-      if (api && shownId && registry.takeFocusRequest(shownId)) api.focus();
+      if (api && shownId && registry.takeFocusRequest(shownId)) {
+        api.focus();
+        api.typeText(registry.takeTypedAhead());
+      }
     },
     [paneKey, registry, shownId],
   );
@@ -368,6 +381,7 @@ export function EditorPane({
               documentId={current.id}
               paneId={paneKey}
               onContentChanged={onContentChanged}
+              onWordsCounted={onWordsCounted}
               registerApi={registerApi}
               registerFormatState={(state) => latest.current.onFormatChange?.(paneKey, state)}
               onFocused={(key) => latest.current.onPaneFocused(key)}

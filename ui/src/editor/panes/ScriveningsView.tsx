@@ -186,6 +186,7 @@ export function ScriveningsView({
                   editable={!locked}
                   paneId={paneKey}
                   onContentChanged={pushed(row.id)}
+                  onWordsCounted={(words) => latest.current.onWordsCounted(row.id, words)}
                   registerApi={register(row.id)}
                   registerFormatState={(state) => {
                     if (currentId.current === row.id) latest.current.onFormatChange?.(paneKey, state);

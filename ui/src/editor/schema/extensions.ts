@@ -17,6 +17,7 @@ import {
   WmParagraph,
 } from './nodes';
 import { PARAGRAPH_TYPES, WmParagraphAttrs } from './paragraphAttrs';
+import { TypedText } from './typedText';
 
 export const HISTORY_DEPTH = 100;
 export const HISTORY_GROUP_MS = 500;
@@ -54,6 +55,7 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     Comment,
     PreservedMark,
     WmLink,
+    TypedText,
     ...extra,
   ];
 }

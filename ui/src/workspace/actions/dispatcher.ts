@@ -42,16 +42,24 @@ function editing(run: (api: EditorApi) => unknown, fallback: string): Action {
 }
 
 function createItem(kind: 'document' | 'folder'): Action {
-  return async ({ state }) => {
+  return async ({ state, registry }) => {
     const parent = parentForNew(state.binder, state.selectedId);
     if (!parent) {
       state.setError(translate('No suitable parent folder. Select a folder first.'));
       return;
     }
-    const row = await documentApi.createDocument(parent, kind);
-    state.expand(parent);
-    await state.refresh();
-    state.selectDoc(row.id, kind === 'document' ? 'document' : 'folder');
+    // A document just asked for takes the caret, with what was typed meanwhile.
+    if (kind === 'document') registry.requestFocus('', true);
+    try {
+      const row = await documentApi.createDocument(parent, kind);
+      if (kind === 'document') registry.requestFocus(row.id, true);
+      state.expand(parent);
+      await state.refresh();
+      state.selectDoc(row.id, kind === 'document' ? 'document' : 'folder');
+    } catch (reason) {
+      if (kind === 'document') registry.requestFocus(null);
+      throw reason;
+    }
   };
 }
 
