@@ -309,6 +309,33 @@ def check_markdown(path, expected, expected_links):
     return problems
 
 
+# Marked runs beside letters and punctuation, and what every CommonMark
+# reader must make of them (pandoc's HTML of the paragraph).
+EMPHASIS = [
+    ([span("a"), span("(b)", "bold"), span("c")], "a<strong>(b)</strong>c"),
+    ([span("\u201cHello.\u201d", "italic"), span("s")], "<em>\u201cHello.\u201d</em>s"),
+    ([span("x"), span("(y)", "bold", "italic"), span("z")], "x<strong><em>(y)</em></strong>z"),
+    ([span("a"), span("(b)", "strikethrough"), span("c")], "a<del>(b)</del>c"),
+    ([span("("), span("(b)", "bold"), span(")")], "(<strong>(b)</strong>)"),
+    ([span("a"), span("b", "bold"), span("c")], "a<strong>b</strong>c"),
+    ([span("a", "bold"), span("b", "italic")], "<strong>a</strong><em>b</em>"),
+    ([span("say "), span("\u00bfqu\u00e9?", "italic"), span(" now")], "say <em>\u00bfqu\u00e9?</em> now"),
+    ([span("1"), span("$5", "bold"), span("2")], "1<strong>$5</strong>2"),
+    ([span("a"), span("(code)", "code_span", "bold"), span("b")], "a<strong><code>(code)</code></strong>b"),
+    ([span("see "), span("(this)", "bold", link("https://example.com/")), span("!")],
+     'see <a href="https://example.com/"><strong>(this)</strong></a>!'),
+]
+
+
+def check_emphasis(path):
+    html = subprocess.run(["pandoc", "-f", "gfm", "-t", "html", "--wrap=none", path], capture_output=True, text=True,
+                          check=True).stdout.splitlines()
+    want = [f"<p>{case}" for _, case in EMPHASIS]
+    got = [line for line in html if line.startswith("<p>")]
+    return [f"{path}: pandoc read {have!r}, expected {expect!r}</p>"
+            for expect, have in zip(want, got + [""] * len(want)) if have != expect + "</p>"]
+
+
 def check_plain_text(path, golden):
     with open(path, "rb") as f:
         data = f.read()
@@ -493,6 +520,12 @@ def main():
             ("document", "", [para("Only text.")])])]})
         epubs.append(compile_to(drive, os.path.join(folder, "blank.epub"), "epub", dict(ALL_ON, title_page=True)))
         problems += check_html(compile_to(drive, os.path.join(folder, "blank.html"), "html", ALL_ON), False)
+        folder = os.path.join(work, "emphasis")
+        os.makedirs(folder)
+        build_project(drive, folder, {"name": "Emphasis", "author": "", "binder": [
+            ("document", "Marks", [para(*spans) for spans, _ in EMPHASIS])]})
+        problems += check_emphasis(compile_to(drive, os.path.join(folder, "emphasis.md"), "markdown",
+                                              dict(ALL_ON, title_page=False, document_titles=False)))
         folder = os.path.join(work, "languages")
         os.makedirs(folder)
         build_project(drive, folder, LANGUAGES)
