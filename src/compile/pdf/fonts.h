@@ -39,6 +39,14 @@ struct Fragment {
   std::string codes;
   double units = 0;
   int spaces = 0;
+  std::uint8_t level = 0;  // bidirectional embedding level: odd reads right to left
+};
+
+// One character of a word waiting to be set.
+struct WordChar {
+  char32_t c;
+  RunStyle style;
+  std::uint8_t level;
 };
 
 class PdfFonts {
@@ -72,9 +80,17 @@ class PdfFonts {
   // which reaches one-byte spaces only) cannot.
   void append_show(std::string& out, const Fragment& fragment, double word_space, double size) const;
 
-  // The set text of a string in one style, split where the font changes;
-  // at least one fragment.
+  // The set text of a string in one style, split where the font changes,
+  // in visual order; at least one fragment.
   std::vector<Fragment> set(std::string_view text, RunStyle style);
+
+  // Appends a word's fragments in reading order, each fragment's glyphs in
+  // visual order: scripts that join or reorder are shaped, right-to-left
+  // runs set right to left.
+  void set_word(const std::vector<WordChar>& word, std::vector<Fragment>& out);
+
+  // The characters no installed font draws (printed as "?").
+  std::vector<char32_t> missing() const;
 
   EmbeddedFonts* embedded_fonts() const { return embedded_.get(); }
 
@@ -82,6 +98,19 @@ class PdfFonts {
   FontFamily family_;
   std::unique_ptr<EmbeddedFonts> embedded_;
 };
+
+// True for characters whose glyphs depend on their neighbours (joining,
+// reordering and combining scripts), which are shaped rather than set one
+// by one.
+bool needs_shaping(char32_t c);
+// True for a character of a right-to-left script (or an embedding of one).
+bool strong_right_to_left(char32_t c);
+
+// Puts a line's fragments, given in reading order, in the order they are
+// drawn left to right (the Unicode bidirectional algorithm's reversal of
+// runs by level).
+void visual_order(std::vector<Fragment>& fragments);
+bool has_right_to_left(const std::vector<Fragment>& fragments);
 
 // Fragment width in points at `size`.
 inline double fragment_width(const Fragment& f, double size) { return f.units * size / 1000.0; }
