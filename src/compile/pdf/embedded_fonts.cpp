@@ -165,41 +165,51 @@ class EmbeddedFace {
   }
 
   // Shapes chars[start, start + length) with the rest of `chars` as context:
-  // the glyphs in visual order, each a code standing for the text of its
-  // cluster (all of it on the cluster's first glyph in reading order, none
-  // on the others) at its shaped advance.
+  // the glyphs in visual order, each a code at its shaped advance standing
+  // for a share of its cluster's text, shared out in reading order (a glyph
+  // without text would read as a gap). Right to left, a share of several
+  // characters is kept as drawn, reversed, like the glyphs around it.
   void shape(std::u32string_view chars, std::size_t start, std::size_t length, bool rtl, std::vector<Glyph>& out,
              std::uint8_t resource_number) {
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(chars.data()), static_cast<int>(chars.size()),
                         static_cast<unsigned>(start), static_cast<int>(length));
     hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    // Marks join their letter's cluster, so a letter and its points copy
+    // as one.
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font_, buffer, nullptr, 0);
     unsigned int count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
     const std::size_t end = start + length;
-    for (unsigned int i = 0; i < count; ++i) {
-      // A cluster runs from its first character to the next cluster's.
-      const std::size_t from = info[i].cluster;
+    for (unsigned int first = 0; first < count;) {
+      unsigned int last = first + 1;
+      while (last < count && info[last].cluster == info[first].cluster) ++last;
+      // The cluster's characters run to the next cluster in reading order.
+      const std::size_t from = info[first].cluster;
       std::size_t to = end;
       for (unsigned int j = 0; j < count; ++j) {
         if (info[j].cluster > from && info[j].cluster < to) to = info[j].cluster;
       }
-      // The glyph that reads first carries the cluster's text: the first in
-      // the buffer left to right, the last right to left.
-      bool first = true;
-      if (rtl) {
-        for (unsigned int j = i + 1; j < count && info[j].cluster == info[i].cluster; ++j) first = false;
-      } else {
-        first = i == 0 || info[i - 1].cluster != info[i].cluster;
+      const std::size_t k = to - from, g = last - first;
+      for (unsigned int i = first; i < last; ++i) {
+        const std::size_t r = rtl ? last - 1 - i : i - first;  // place in reading order
+        std::size_t a = from, b = from;
+        if (k >= g) {
+          a = from + r * k / g;
+          b = from + (r + 1) * k / g;
+        } else if (r < k) {
+          a = from + r;
+          b = a + 1;
+        }
+        std::u32string text(chars.substr(a, b - a));
+        if (rtl) std::reverse(text.begin(), text.end());
+        const float units = static_cast<float>(position[i].x_advance) * 1000.0f / static_cast<float>(upem_);
+        out.push_back({resource_number, shaped_code(info[i].codepoint, text, units), units, false});
       }
-      const std::u32string text = first ? std::u32string(chars.substr(from, to - from)) : std::u32string();
-      const float units = static_cast<float>(position[i].x_advance) * 1000.0f / static_cast<float>(upem_);
-      const std::uint16_t c = shaped_code(info[i].codepoint, text, units);
-      out.push_back({resource_number, c, units, false});
+      first = last;
     }
     hb_buffer_destroy(buffer);
   }

@@ -3,8 +3,8 @@
 // font (Identity-H, two-byte codes) over a CIDFontType2 holding only the
 // glyphs the text needs, with a ToUnicode map so the text can be copied and
 // searched. Codes are numbered per face in order of first use: one per
-// character where text is set glyph by glyph, one per shaped glyph and the
-// text of its cluster where scripts join or reorder. A character no
+// character where text is set glyph by glyph, one per shaped glyph and its
+// share of its cluster's text where scripts join or reorder. A character no
 // installed font has prints as "?" and is reported.
 #include <cstdint>
 #include <filesystem>
