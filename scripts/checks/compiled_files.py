@@ -450,13 +450,16 @@ def check_pdf(path, label, variant):
 HEBREW = "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d5\u05de\u05d4 \u05e9\u05dc\u05d5\u05de\u05da"
 ARABIC = "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0643\u064a\u0641 \u062d\u0627\u0644\u0643"
 MIXED = "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd inside English"
+# Marks on letters, and vowel signs drawn before their consonant.
+POINTED = "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd"
+DEVANAGARI = "\u0939\u093f\u0928\u094d\u0926\u0940 \u092d\u093e\u0937\u093e"
 EMOJI_DRAWN = "\U0001F600 \u2764 \U0001F44D"
 EMOJI_MISSING = "\U0001FAE0"
 SCRIPTS = {
     "name": "Scripts",
     "author": "",
     "binder": [
-        ("document", "Scripts", [para(HEBREW), para(ARABIC), para(MIXED),
+        ("document", "Scripts", [para(HEBREW), para(ARABIC), para(MIXED), para(POINTED), para(DEVANAGARI),
                                  para("\u4e2d\u6587\u7684\u53e5\u5b50\u3002"),
                                  para("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b3\u03c1\u03ac\u03bc\u03bc\u03b1\u03c4\u03b1"),
                                  para(f"Emoji {EMOJI_DRAWN} and {EMOJI_MISSING} end")]),
@@ -497,9 +500,11 @@ def check_scripts(path, log_path):
     # pdftotext reads the drawn (visual) order back into reading order (it
     # may move a space across the direction marks it adds).
     unspaced = [line.replace(" ", "") for line in lines]
-    for paragraph in (HEBREW, ARABIC, MIXED):
+    for paragraph in (HEBREW, ARABIC, MIXED, POINTED):
         if flat(paragraph).replace(" ", "") not in unspaced:
             problems.append(f"{path}: pdftotext did not give {paragraph!r} in reading order; it gave {lines!r}")
+    if flat(DEVANAGARI) not in lines:
+        problems.append(f"{path}: pdftotext did not give {DEVANAGARI!r}; it gave {lines!r}")
     # What is drawn is ICU's visual order: pdftotext's raw mode gives the
     # words as drawn, left to right (each word's letters read back), which
     # must be the words of ICU's reordering of the source.
