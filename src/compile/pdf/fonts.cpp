@@ -11,7 +11,17 @@
 
 namespace wrenmoor {
 
-PdfFonts::PdfFonts(FontFamily family) : family_(family) {}
+PdfFonts::PdfFonts(FontFamily family) : family_(family) {
+  for (int key = 0; key < 16; ++key) {
+    RunStyle style;
+    style.bold = (key & 1) != 0;
+    style.italic = (key & 2) != 0;
+    style.code = (key & 4) != 0;
+    style.sans = (key & 8) != 0;
+    numbers_[key] = standard_font_number(style);
+    for (int byte = 0; byte < 256; ++byte) widths_[key][byte] = glyph_width(family, style, static_cast<unsigned char>(byte));
+  }
+}
 PdfFonts::PdfFonts(PdfFonts&&) noexcept = default;
 PdfFonts& PdfFonts::operator=(PdfFonts&&) noexcept = default;
 PdfFonts::~PdfFonts() = default;
@@ -29,14 +39,15 @@ char32_t settable(char32_t c) {
   return c;
 }
 
-Glyph PdfFonts::glyph(char32_t c, RunStyle style) {
+Glyph PdfFonts::other_glyph(char32_t c, RunStyle style) {
   c = settable(c);
   Glyph g;
   if (embedded_) {
     g = embedded_->glyph(c, standard_font_number(style));
   } else {
     const auto byte = static_cast<unsigned char>(win_ansi_byte(c));
-    g = {standard_font_number(style), byte, glyph_width(family_, style, byte), false};
+    const int key = width_key(style);
+    g = {numbers_[key], byte, widths_[key][byte], false};
   }
   g.space = c == U' ';
   return g;
@@ -44,7 +55,7 @@ Glyph PdfFonts::glyph(char32_t c, RunStyle style) {
 
 float PdfFonts::code_units(const Fragment& fragment, std::uint16_t code) const {
   if (embedded_) return embedded_->units(fragment.font, code);
-  return glyph_width(family_, fragment.style, static_cast<unsigned char>(code));
+  return widths_[width_key(fragment.style)][code & 0xFF];
 }
 
 std::uint16_t PdfFonts::code_at(const std::string& codes, std::size_t i) const {

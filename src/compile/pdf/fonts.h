@@ -4,6 +4,7 @@
 // that holds any other character embeds subsets of real fonts for the whole
 // file instead (Liberation, metric-compatible with the standard fonts, and
 // DejaVu for the scripts Liberation lacks), so no character prints as "?".
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,7 +64,14 @@ class PdfFonts {
   bool embedded() const { return embedded_ != nullptr; }
 
   // Tab sets a space and other control characters a "?".
-  Glyph glyph(char32_t c, RunStyle style);
+  Glyph glyph(char32_t c, RunStyle style) {
+    // Printable ASCII in the standard fonts, by far the most common case.
+    if (!embedded_ && c >= 0x20 && c < 0x7F) {
+      const int key = width_key(style);
+      return {numbers_[key], static_cast<std::uint16_t>(c), widths_[key][c], c == U' '};
+    }
+    return other_glyph(c, style);
+  }
   // The advance of one code of a fragment's font.
   float code_units(const Fragment& fragment, std::uint16_t code) const;
   // Codes are one byte in the standard fonts, two in embedded ones.
@@ -95,8 +103,17 @@ class PdfFonts {
   EmbeddedFonts* embedded_fonts() const { return embedded_.get(); }
 
  private:
+  static int width_key(RunStyle style) {
+    return (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.code ? 4 : 0) | (style.sans ? 8 : 0);
+  }
+  Glyph other_glyph(char32_t c, RunStyle style);
+
   FontFamily family_;
   std::unique_ptr<EmbeddedFonts> embedded_;
+  // The standard fonts' widths of every byte, per style that changes them
+  // (bold, italic, code, sans), looked up once.
+  std::array<std::array<float, 256>, 16> widths_{};
+  std::array<std::uint8_t, 16> numbers_{};
 };
 
 // True for characters whose glyphs depend on their neighbours (joining,

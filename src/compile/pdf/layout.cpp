@@ -170,7 +170,13 @@ void paragraph_items(PdfBlock& block, PdfFonts& fonts) {
   for (const PdfRun& run : block.runs) {
     const std::string_view text = run.text;
     for (std::size_t i = 0; i < text.size();) {
-      const char32_t c = next_code_point(text, i).value_or(0xFFFD);
+      const auto byte = static_cast<unsigned char>(text[i]);
+      char32_t c = byte;
+      if (byte < 0x80) {
+        ++i;
+      } else {
+        c = next_code_point(text, i).value_or(0xFFFD);
+      }
       switch (kind_of(c)) {
         case CharKind::Dropped: break;
         case CharKind::Break:

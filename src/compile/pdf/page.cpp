@@ -18,6 +18,8 @@ std::string& Pages::current() {
 
 void Pages::new_page() {
   pages_.emplace_back();
+  // About a page of text, so that it rarely grows.
+  pages_.back().reserve(4096);
   cursor_ = geometry_.height - geometry_.top;
 }
 

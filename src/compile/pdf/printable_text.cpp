@@ -39,6 +39,11 @@ std::string printable_text(std::string_view text) {
   out.reserve(nfc.size());
   const std::string_view view(nfc);
   for (std::size_t i = 0; i < view.size();) {
+    // ASCII holds no ignorable character.
+    const std::size_t ascii = i;
+    while (i < view.size() && static_cast<unsigned char>(view[i]) < 0x80) ++i;
+    out.append(view.substr(ascii, i - ascii));
+    if (i == view.size()) break;
     const std::size_t at = i;
     const auto c = next_code_point(view, i);
     if (c && u_hasBinaryProperty(static_cast<UChar32>(*c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
