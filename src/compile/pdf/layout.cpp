@@ -160,6 +160,9 @@ void paragraph_items(PdfBlock& block, PdfFonts& fonts) {
     return;
   }
   std::vector<LayoutItem>& items = block.items;
+  std::size_t bytes = 0;
+  for (const PdfRun& run : block.runs) bytes += run.text.size();
+  items.reserve(bytes / 3 + 1);  // a word and a space per six letters or so
   bool in_word = false;
   bool glued = false;  // the word so far holds only spaces that code keeps
   const auto word = [&]() -> std::vector<Fragment>& {
