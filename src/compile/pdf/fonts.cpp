@@ -50,6 +50,10 @@ Glyph PdfFonts::other_glyph(char32_t c, RunStyle style) {
     g = {numbers_[key], byte, widths_[key][byte], false};
   }
   g.space = c == U' ';
+  if (embedded_ && c >= 0x20 && c < 0x7F) {
+    ascii_[standard_font_number(style)][c] = g;
+    ascii_known_[standard_font_number(style)][c] = true;
+  }
   return g;
 }
 

@@ -66,9 +66,10 @@ class PdfFonts {
   // Tab sets a space and other control characters a "?".
   Glyph glyph(char32_t c, RunStyle style) {
     // Printable ASCII in the standard fonts, by far the most common case.
-    if (!embedded_ && c >= 0x20 && c < 0x7F) {
+    if (c >= 0x20 && c < 0x7F) {
       const int key = width_key(style);
-      return {numbers_[key], static_cast<std::uint16_t>(c), widths_[key][c], c == U' '};
+      if (!embedded_) return {numbers_[key], static_cast<std::uint16_t>(c), widths_[key][c], c == U' '};
+      if (ascii_known_[numbers_[key]][c]) return ascii_[numbers_[key]][c];
     }
     return other_glyph(c, style);
   }
@@ -114,6 +115,9 @@ class PdfFonts {
   // (bold, italic, code, sans), looked up once.
   std::array<std::array<float, 256>, 16> widths_{};
   std::array<std::uint8_t, 16> numbers_{};
+  // Embedded: printable ASCII per font slot once first set.
+  std::array<std::array<Glyph, 128>, 8> ascii_{};
+  std::array<std::array<bool, 128>, 8> ascii_known_{};
 };
 
 // True for characters whose glyphs depend on their neighbours (joining,
