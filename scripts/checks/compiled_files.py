@@ -589,6 +589,9 @@ def check_docx_conversions(work, documents):
         if not os.path.exists(pdf):
             problems.append(f"{path}: LibreOffice made no PDF")
             continue
+        if label == "keep":
+            problems += check_headings_kept(pdf)
+            continue
         text = flat(subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True,
                                    check=True).stdout)
         problems += in_order(path + " (LibreOffice)", text, expected_words(label, variant))
@@ -645,6 +648,9 @@ def main():
                                ("tight", dict(PLAIN, paragraph_spacing=0, line_spacing=1.5))):
             problems += check_headings_kept(compile_to(drive, os.path.join(folder, name + ".pdf"), "pdf",
                                                        dict(settings, page_numbers=False)))
+            # The Word file's keep-with-next, as LibreOffice lays it out.
+            documents.append((compile_to(drive, os.path.join(folder, name + ".docx"), "docx",
+                                         dict(settings, page_numbers=False)), "keep", name))
         folder = os.path.join(work, "emphasis")
         os.makedirs(folder)
         build_project(drive, folder, {"name": "Emphasis", "author": "", "binder": [
