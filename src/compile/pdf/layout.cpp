@@ -270,7 +270,10 @@ std::vector<PdfLine> break_lines(const PdfBlock& block, PdfFonts& fonts, double 
           // Character by character; a line takes at least one.
           for (const Fragment& f : item.fragments) {
             const std::size_t step = fonts.code_size();
-            for (std::size_t i = 0; i < f.codes.size(); i += step) {
+            const std::size_t n = f.codes.size() / step;
+            for (std::size_t k = 0; k < n; ++k) {
+              // A right-to-left fragment's codes are as drawn: it reads from its end.
+              const std::size_t i = (f.level & 1 ? n - 1 - k : k) * step;
               const std::uint16_t code = fonts.code_at(f.codes, i);
               const float units = fonts.code_units(f, code);
               if (!line.fragments.empty() && points(line.units + units) > limit()) close(false);

@@ -191,6 +191,15 @@ TEST(PdfBidi, RightToLeftIsDrawnRightToLeftAndStartsAtTheRight) {
   emit_line(pages, fonts, lines[0], block, true, 20, 20);
   const double x = std::stod(pages.current().substr(3));
   EXPECT_NEAR(x + line_width(lines[0], block.size), 280.0, 0.01);
+
+  // A word wider than the line is cut in reading order: the first line
+  // holds its first letters.
+  PdfBlock word = block_of({{alef + bet + gimel, {}}}, fonts);
+  const double two_letters = line_width(break_lines(block_of({{alef + bet, {}}}, fonts), fonts, 260)[0], 12) + 0.01;
+  const std::vector<PdfLine> cut = break_lines(word, fonts, two_letters);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(drawn_codes(cut[0].fragments), b + a);
+  EXPECT_EQ(drawn_codes(cut[1].fragments), g);
 }
 
 TEST(PdfBidi, ArabicLettersJoin) {
