@@ -453,13 +453,15 @@ MIXED = "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd inside English
 # Marks on letters, and vowel signs drawn before their consonant.
 POINTED = "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd"
 DEVANAGARI = "\u0939\u093f\u0928\u094d\u0926\u0940 \u092d\u093e\u0937\u093e"
+# A Persian word broken in its joining by a zero-width non-joiner.
+PERSIAN = "\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645"
 EMOJI_DRAWN = "\U0001F600 \u2764 \U0001F44D"
 EMOJI_MISSING = "\U0001FAE0"
 SCRIPTS = {
     "name": "Scripts",
     "author": "",
     "binder": [
-        ("document", "Scripts", [para(HEBREW), para(ARABIC), para(MIXED), para(POINTED), para(DEVANAGARI),
+        ("document", "Scripts", [para(HEBREW), para(ARABIC), para(MIXED), para(POINTED), para(DEVANAGARI), para(PERSIAN),
                                  para("\u4e2d\u6587\u7684\u53e5\u5b50\u3002"),
                                  para("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b3\u03c1\u03ac\u03bc\u03bc\u03b1\u03c4\u03b1"),
                                  para(f"Emoji {EMOJI_DRAWN} and {EMOJI_MISSING} end")]),
@@ -500,7 +502,7 @@ def check_scripts(path, log_path):
     # pdftotext reads the drawn (visual) order back into reading order (it
     # may move a space across the direction marks it adds).
     unspaced = [line.replace(" ", "") for line in lines]
-    for paragraph in (HEBREW, ARABIC, MIXED, POINTED):
+    for paragraph in (HEBREW, ARABIC, MIXED, POINTED, PERSIAN):
         if flat(paragraph).replace(" ", "") not in unspaced:
             problems.append(f"{path}: pdftotext did not give {paragraph!r} in reading order; it gave {lines!r}")
     if flat(DEVANAGARI) not in lines:

@@ -186,7 +186,9 @@ void PdfFonts::set_word(const std::vector<WordChar>& word, std::vector<Fragment>
     const RunStyle style = word[start].style;
     const std::uint8_t level = word[start].level;
     if (!complex || !embedded_) {
-      for (std::size_t i = start; i < end; ++i) add(glyph(chars[i], style), style, level);
+      for (std::size_t i = start; i < end; ++i) {
+        if (!is_joiner(chars[i])) add(glyph(chars[i], style), style, level);
+      }
     } else {
       glyphs.clear();
       embedded_->shape(chars, start, end - start, (level & 1) != 0, standard_font_number(style), glyphs);

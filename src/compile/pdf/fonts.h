@@ -124,6 +124,9 @@ class PdfFonts {
 // reordering and combining scripts), which are shaped rather than set one
 // by one.
 bool needs_shaping(char32_t c);
+// The zero-width joiner and non-joiner, which only shaping reads.
+inline bool is_joiner(char32_t c) { return c == 0x200C || c == 0x200D; }
+
 // True for a character of a right-to-left script (or an embedding of one).
 bool strong_right_to_left(char32_t c);
 

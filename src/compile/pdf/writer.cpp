@@ -79,6 +79,7 @@ std::vector<Fragment> fitted(PdfFonts& fonts, std::string_view text, RunStyle st
   bool in_word = false;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = next_code_point(text, i).value_or(0xFFFD);
+    if (is_joiner(c)) continue;  // no width of its own
     if (is_white_space(c)) {
       word_done = word_done || in_word;
     } else {

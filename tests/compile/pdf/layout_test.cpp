@@ -215,6 +215,14 @@ TEST(PdfBidi, ArabicLettersJoin) {
   for (std::size_t i = 0; i < joined.size(); i += alone.size()) forms.insert(joined.substr(i, alone.size()));
   EXPECT_EQ(forms.size(), 3u);
   EXPECT_FALSE(forms.contains(alone));
+
+  // A zero-width non-joiner between two behs keeps both apart, as if alone.
+  const std::string apart = drawn_codes(fonts.set(printable_text(beh + "\xE2\x80\x8C" + beh), {}));
+  std::size_t isolated = 0;
+  for (std::size_t i = 0; i + alone.size() <= apart.size(); i += alone.size()) {
+    isolated += apart.compare(i, alone.size(), alone) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(isolated, 2u);
 }
 
 }  // namespace
