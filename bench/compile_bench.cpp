@@ -4,7 +4,8 @@
 // scene breaks are drawn and quotes styled. scripts/bench-compile runs these
 // beside pandoc and LibreOffice on the same manuscript;
 // WRENMOOR_BENCH_MARKDOWN=<file> and WRENMOOR_BENCH_DOCX=<file> write that
-// manuscript for them.
+// manuscript for them (WRENMOOR_BENCH_PDF=<file> and WRENMOOR_BENCH_PDF_EMBEDDED=<file> the PDFs,
+// to compare builds).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -55,7 +56,9 @@ void BM_Compile(benchmark::State& state, CompileFormat format, std::string_view 
   const std::string out = run_compiles(state, request);
   const char* keep = std::getenv(format == CompileFormat::Markdown ? "WRENMOOR_BENCH_MARKDOWN"
                                   : format == CompileFormat::Docx   ? "WRENMOOR_BENCH_DOCX"
-                                                                    : "WRENMOOR_BENCH_NONE");
+                                  : format != CompileFormat::Pdf    ? "WRENMOOR_BENCH_NONE"
+                                  : header_text.empty()             ? "WRENMOOR_BENCH_PDF"
+                                                                    : "WRENMOOR_BENCH_PDF_EMBEDDED");
   if (keep && !out.empty()) std::ofstream(keep, std::ios::binary) << out;
 }
 

@@ -9,7 +9,9 @@ would, and checks every file with the tool its readers trust:
 - Plain Text: UTF-8 with line feeds only, equal to its golden file;
 - PDF: qpdf --check, pdftotext gives the expected words in order, pdffonts
   shows the standard fonts or, for text beyond Windows-1252, the embedded
-  subsets;
+  subsets; Hebrew and Arabic drawn in ICU's visual order and read back in
+  reading order, Arabic joined, emoji drawn or "?" with a warning; no page
+  ends with a heading;
 - Word: unzip -t, every XML part well-formed (xmllint), converted to PDF by
   LibreOffice headless (one start for all files) with the text in it, and
   read back by pandoc with the text.
@@ -36,11 +38,13 @@ EPUBCHECK_JAR = "/usr/share/java/epubcheck.jar"
 class Headless:
     """One headless program, spoken to line by line."""
 
-    def __init__(self, home):
+    def __init__(self, home, log=None):
+        """With `log` (a file), warnings go there."""
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                   XDG_DATA_HOME=os.path.join(home, "data"), WRENMOOR_LOG="error", WRENMOOR_LOG_STYLE="never")
-        self.process = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                        encoding="utf-8", env=env)
+                   XDG_DATA_HOME=os.path.join(home, "data"), WRENMOOR_LOG="warn" if log else "error",
+                   WRENMOOR_LOG_STYLE="never")
+        self.process = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log,
+                                        text=True, encoding="utf-8", env=env)
 
     def send(self, line):
         self.process.stdin.write(json.dumps(line) + "\n")
@@ -309,6 +313,33 @@ def check_markdown(path, expected, expected_links):
     return problems
 
 
+# Marked runs beside letters and punctuation, and what every CommonMark
+# reader must make of them (pandoc's HTML of the paragraph).
+EMPHASIS = [
+    ([span("a"), span("(b)", "bold"), span("c")], "a<strong>(b)</strong>c"),
+    ([span("\u201cHello.\u201d", "italic"), span("s")], "<em>\u201cHello.\u201d</em>s"),
+    ([span("x"), span("(y)", "bold", "italic"), span("z")], "x<strong><em>(y)</em></strong>z"),
+    ([span("a"), span("(b)", "strikethrough"), span("c")], "a<del>(b)</del>c"),
+    ([span("("), span("(b)", "bold"), span(")")], "(<strong>(b)</strong>)"),
+    ([span("a"), span("b", "bold"), span("c")], "a<strong>b</strong>c"),
+    ([span("a", "bold"), span("b", "italic")], "<strong>a</strong><em>b</em>"),
+    ([span("say "), span("\u00bfqu\u00e9?", "italic"), span(" now")], "say <em>\u00bfqu\u00e9?</em> now"),
+    ([span("1"), span("$5", "bold"), span("2")], "1<strong>$5</strong>2"),
+    ([span("a"), span("(code)", "code_span", "bold"), span("b")], "a<strong><code>(code)</code></strong>b"),
+    ([span("see "), span("(this)", "bold", link("https://example.com/")), span("!")],
+     'see <a href="https://example.com/"><strong>(this)</strong></a>!'),
+]
+
+
+def check_emphasis(path):
+    html = subprocess.run(["pandoc", "-f", "gfm", "-t", "html", "--wrap=none", path], capture_output=True, text=True,
+                          check=True).stdout.splitlines()
+    want = [f"<p>{case}" for _, case in EMPHASIS]
+    got = [line for line in html if line.startswith("<p>")]
+    return [f"{path}: pandoc read {have!r}, expected {expect!r}</p>"
+            for expect, have in zip(want, got + [""] * len(want)) if have != expect + "</p>"]
+
+
 def check_plain_text(path, golden):
     with open(path, "rb") as f:
         data = f.read()
@@ -380,7 +411,7 @@ def expected_words(label, variant):
 def flat(text):
     """White space as single spaces, composed, without the invisible characters a writer may leave."""
     text = unicodedata.normalize("NFC", text)
-    return " ".join("".join(c for c in text if c not in "\u00ad\u200b\u200c\u200d\u2060\ufeff").split())
+    return " ".join("".join(c for c in text if c not in "\u00ad\u200b\u200c\u200d\u2060\ufeff\u200e\u200f\u202a\u202b\u202c\u202d\u202e").split())
 
 
 def in_order(path, text, phrases):
@@ -411,6 +442,120 @@ def check_pdf(path, label, variant):
     elif len(rows) != 7 or not all("Type 1" in row and "WinAnsi" in row and row.split()[-5:-2] == ["no"] * 3
                                    for row in rows):
         problems.append(f"{path}: expected the seven standard fonts, not embedded, pdffonts gave {rows!r}")
+    return problems
+
+
+# Right-to-left and joining scripts beside others; emoji, one of them newer
+# than any installed font.
+HEBREW = "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd \u05d5\u05de\u05d4 \u05e9\u05dc\u05d5\u05de\u05da"
+ARABIC = "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u0643\u064a\u0641 \u062d\u0627\u0644\u0643"
+MIXED = "Hebrew \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd inside English"
+# Marks on letters, and vowel signs drawn before their consonant.
+POINTED = "\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd"
+DEVANAGARI = "\u0939\u093f\u0928\u094d\u0926\u0940 \u092d\u093e\u0937\u093e"
+# A Persian word broken in its joining by a zero-width non-joiner.
+PERSIAN = "\u0645\u06cc\u200c\u062e\u0648\u0627\u0647\u0645"
+EMOJI_DRAWN = "\U0001F600 \u2764 \U0001F44D"
+EMOJI_MISSING = "\U0001FAE0"
+SCRIPTS = {
+    "name": "Scripts",
+    "author": "",
+    "binder": [
+        ("document", "Scripts", [para(HEBREW), para(ARABIC), para(MIXED), para(POINTED), para(DEVANAGARI), para(PERSIAN),
+                                 para("\u4e2d\u6587\u7684\u53e5\u5b50\u3002"),
+                                 para("\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u03b3\u03c1\u03ac\u03bc\u03bc\u03b1\u03c4\u03b1"),
+                                 para(f"Emoji {EMOJI_DRAWN} and {EMOJI_MISSING} end")]),
+    ],
+}
+
+
+def icu_visual(text):
+    """ICU's own visual order of a paragraph (left to right as drawn)."""
+    import icu
+    bidi = icu.Bidi()
+    bidi.setPara(icu.UnicodeString(text), icu.Bidi.DEFAULT_LTR)
+    return str(bidi.writeReordered(icu.Bidi.DO_MIRRORING))
+
+
+def to_unicode_targets(path):
+    """Per font subset, the texts its codes stand for (from the uncompressed ToUnicode maps)."""
+    plain = path + ".qdf"
+    subprocess.run(["qpdf", "--qdf", "--object-streams=disable", path, plain], check=True, capture_output=True)
+    with open(plain, "rb") as f:
+        data = f.read().decode("latin-1")
+    maps = []
+    for cmap in data.split("beginbfchar")[1:]:
+        body = cmap.split("endbfchar")[0]
+        maps.append([bytes.fromhex(dst).decode("utf-16-be") for _, dst in
+                     (pair.split("> <") for pair in body.strip().strip("<>").split(">\n<"))])
+    return maps
+
+
+def check_scripts(path, log_path):
+    problems = []
+    done = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    if done.returncode != 0:
+        problems.append(f"{path}: qpdf --check: {done.stdout}{done.stderr}")
+    text = subprocess.run(["pdftotext", "-enc", "UTF-8", path, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    lines = [flat(line) for line in text.splitlines() if line.strip()]
+    # pdftotext reads the drawn (visual) order back into reading order (it
+    # may move a space across the direction marks it adds).
+    unspaced = [line.replace(" ", "") for line in lines]
+    for paragraph in (HEBREW, ARABIC, MIXED, POINTED, PERSIAN):
+        if flat(paragraph).replace(" ", "") not in unspaced:
+            problems.append(f"{path}: pdftotext did not give {paragraph!r} in reading order; it gave {lines!r}")
+    if flat(DEVANAGARI) not in lines:
+        problems.append(f"{path}: pdftotext did not give {DEVANAGARI!r}; it gave {lines!r}")
+    # What is drawn is ICU's visual order: pdftotext's raw mode gives the
+    # words as drawn, left to right (each word's letters read back), which
+    # must be the words of ICU's reordering of the source.
+    raw = subprocess.run(["pdftotext", "-raw", "-enc", "UTF-8", path, "-"], capture_output=True, text=True,
+                         check=True).stdout
+    raw_lines = [flat(line).split() for line in raw.splitlines() if line.strip()]
+    for paragraph in (HEBREW, ARABIC):
+        drawn = [word[::-1] for word in icu_visual(paragraph).split()]
+        if drawn not in raw_lines:
+            problems.append(f"{path}: {paragraph!r} not drawn in ICU's visual order {drawn!r}: {raw_lines!r}")
+    # Joined letters: the Arabic letters of the paragraph are drawn with
+    # more glyphs (initial, medial, final forms) than there are letters.
+    letters = {c for c in ARABIC if "\u0600" <= c <= "\u06ff"}
+    glyphs = [t for m in to_unicode_targets(path) for t in m if t and all("\u0600" <= c <= "\u06ff" for c in t)]
+    if len(glyphs) <= len(letters):
+        problems.append(f"{path}: Arabic letters not joined: {len(glyphs)} glyphs for {len(letters)} letters")
+    fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True, check=True).stdout
+    if "Symbola" not in fonts:
+        problems.append(f"{path}: no emoji subset embedded: {fonts}")
+    if flat(f"Emoji {EMOJI_DRAWN} and ? end") not in lines:
+        problems.append(f"{path}: emoji line not as expected (drawn ones, \"?\" for the missing): {lines!r}")
+    with open(log_path, encoding="utf-8") as f:
+        log = f.read()
+    if EMOJI_MISSING not in log or "U+1FAE0" not in log:
+        problems.append(f"{path}: no warning names {EMOJI_MISSING!r}: {log!r}")
+    return problems
+
+
+def keep_fixture():
+    """Headings after fillers of every length, so that some fall at every line of a page."""
+    documents = []
+    for i in range(48):
+        filler = "\n".join(f"Filler {i} line {n}" for n in range(i % 9 + 1))
+        documents.append(("document", f"Scene {i}", [para(filler), heading(1, f"Heading {i}"),
+                                                      para("\n".join(f"Body {i} line {n}" for n in range(3)))]))
+    return {"name": "Keep", "author": "", "binder": documents}
+
+
+def check_headings_kept(path):
+    text = subprocess.run(["pdftotext", "-layout", "-enc", "UTF-8", path, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    problems = []
+    pages = text.split("\f")
+    for number, page in enumerate(pages[:-1], 1):
+        lines = [line.strip() for line in page.splitlines() if line.strip()]
+        if lines and lines[-1].startswith(("Heading ", "Scene ")):
+            problems.append(f"{path}: page {number} ends with the heading {lines[-1]!r}")
+    if len(pages) < 4:
+        problems.append(f"{path}: expected several pages, got {len(pages)}")
     return problems
 
 
@@ -445,6 +590,9 @@ def check_docx_conversions(work, documents):
         pdf = os.path.join(out, os.path.splitext(os.path.basename(path))[0] + ".pdf")
         if not os.path.exists(pdf):
             problems.append(f"{path}: LibreOffice made no PDF")
+            continue
+        if label == "keep":
+            problems += check_headings_kept(pdf)
             continue
         text = flat(subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], capture_output=True, text=True,
                                    check=True).stdout)
@@ -493,6 +641,24 @@ def main():
             ("document", "", [para("Only text.")])])]})
         epubs.append(compile_to(drive, os.path.join(folder, "blank.epub"), "epub", dict(ALL_ON, title_page=True)))
         problems += check_html(compile_to(drive, os.path.join(folder, "blank.html"), "html", ALL_ON), False)
+        folder = os.path.join(work, "keep")
+        os.makedirs(folder)
+        build_project(drive, folder, keep_fixture())
+        for name, settings in (("spaced", dict(PLAIN, paragraph_spacing=14, paragraph_spacing_before=6)),
+                               ("screenplay", {"preset": "screenplay", "page_numbers": False, "title_page": False,
+                                               "page_break_before_chapters": False}),
+                               ("tight", dict(PLAIN, paragraph_spacing=0, line_spacing=1.5))):
+            problems += check_headings_kept(compile_to(drive, os.path.join(folder, name + ".pdf"), "pdf",
+                                                       dict(settings, page_numbers=False)))
+            # The Word file's keep-with-next, as LibreOffice lays it out.
+            documents.append((compile_to(drive, os.path.join(folder, name + ".docx"), "docx",
+                                         dict(settings, page_numbers=False)), "keep", name))
+        folder = os.path.join(work, "emphasis")
+        os.makedirs(folder)
+        build_project(drive, folder, {"name": "Emphasis", "author": "", "binder": [
+            ("document", "Marks", [para(*spans) for spans, _ in EMPHASIS])]})
+        problems += check_emphasis(compile_to(drive, os.path.join(folder, "emphasis.md"), "markdown",
+                                              dict(ALL_ON, title_page=False, document_titles=False)))
         folder = os.path.join(work, "languages")
         os.makedirs(folder)
         build_project(drive, folder, LANGUAGES)
@@ -502,6 +668,15 @@ def main():
             documents.append((compile_to(drive, stem + ".docx", "docx", settings), "languages", name))
             problems += check_docx(documents[-1][0], "languages", name)
         drive.close()
+        folder = os.path.join(work, "scripts")
+        os.makedirs(folder)
+        log_path = os.path.join(folder, "warnings.log")
+        with open(log_path, "w") as log:
+            logged = Headless(os.path.join(work, "logged"), log)
+            build_project(logged, folder, SCRIPTS)
+            pdf = compile_to(logged, os.path.join(folder, "scripts.pdf"), "pdf", dict(PLAIN, page_numbers=False))
+            logged.close()
+        problems += check_scripts(pdf, log_path)
         # Names must differ: LibreOffice writes each PDF beside the others.
         named = []
         for path, label, variant in documents:

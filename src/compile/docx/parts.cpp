@@ -31,10 +31,12 @@ std::string docx_styles(const CompileSettings& s) {
   const std::int64_t heading_after = std::max<std::int64_t>(after, 240);
   const std::string font = html_escape(s.font_family);
   std::string out(kXmlDeclaration);
+  // Widow control keeps a paragraph's first two lines together, so the
+  // headings' keep-with-next holds them with two lines, not one.
   fmt::format_to(std::back_inserter(out),
                  "<w:styles xmlns:w=\"{0}\"><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"{1}\" "
                  "w:hAnsi=\"{1}\" w:cs=\"{1}\" w:eastAsia=\"{1}\"/><w:sz w:val=\"{2}\"/><w:szCs w:val=\"{2}\"/>"
-                 "<w:lang w:val=\"{3}\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:before=\"{4}\" "
+                 "<w:lang w:val=\"{3}\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr><w:widowControl/><w:spacing w:before=\"{4}\" "
                  "w:after=\"{5}\" w:line=\"{6}\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault></w:docDefaults>",
                  kWordMainNamespace, font, size, html_escape(s.language), before, after, line);
   fmt::format_to(std::back_inserter(out),

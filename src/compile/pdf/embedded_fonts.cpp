@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <tuple>
 #include <span>
 
 #include <fmt/format.h>
@@ -32,15 +34,43 @@ constexpr std::array<std::string_view, 4> kDejaVuSans = {"DejaVuSans", "DejaVuSa
 constexpr std::array<std::string_view, 4> kDejaVuMono = {"DejaVuSansMono", "DejaVuSansMono-Bold",
                                                          "DejaVuSansMono-Oblique", "DejaVuSansMono-BoldOblique"};
 
+// Scripts Liberation and DejaVu lack (Noto, serif faces for the serif
+// family where Noto has them), and last symbols and emoji in outline
+// (Symbola, whose few ideographs would clash with Droid's).
+const std::filesystem::path kNoto = "/usr/share/fonts/truetype/noto";
+const std::filesystem::path kSymbola = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+constexpr std::array<std::string_view, 19> kNotoScripts = {
+    "Arabic",  "Hebrew",    "Devanagari", "Bengali", "Gurmukhi", "Gujarati", "Oriya",
+    "Tamil",   "Telugu",    "Kannada",    "Malayalam", "Sinhala", "Thai",    "Lao",
+    "Khmer",   "Myanmar",   "Ethiopic",   "Armenian", "Georgian"};
+
+void add_noto(std::vector<std::string>& files, bool serif, int style) {
+  const bool bold = style == 1 || style == 3;
+  for (const std::string_view script : kNotoScripts) {
+    // Naskh is Arabic's book face; the others have serif faces of their own.
+    const std::string_view kind = !serif ? "Sans" : script == "Arabic" ? "Naskh" : "Serif";
+    for (const std::string_view k : {kind, std::string_view("Sans")}) {
+      const std::filesystem::path file = kNoto / fmt::format("Noto{}{}-{}.ttf", k, script, bold ? "Bold" : "Regular");
+      if (std::filesystem::exists(file)) {
+        files.push_back(file);
+        break;
+      }
+    }
+  }
+}
+
 // The faces a slot tries, in order: the Liberation face that matches the
-// standard font's metrics, DejaVu's of the same style, DejaVu Sans (which
-// covers the most scripts), then Droid Sans Fallback.
+// standard font's metrics, DejaVu's of the same style, Noto's for other
+// scripts, DejaVu Sans (which covers the most), Droid Sans Fallback, then
+// Symbola.
 std::vector<std::string> chain(std::string_view liberation, int style, const std::array<std::string_view, 4>& dejavu) {
   std::vector<std::string> files = {(kLiberation / fmt::format("Liberation{}-{}.ttf", liberation, kStyles[style])),
                                     (kDejaVu / fmt::format("{}.ttf", dejavu[style]))};
+  add_noto(files, liberation == "Serif", style);
   const std::string sans = kDejaVu / fmt::format("{}.ttf", kDejaVuSans[style]);
-  if (files.back() != sans) files.push_back(sans);
+  if (files[1] != sans) files.push_back(sans);
   files.push_back(kDroidFallback);
+  files.push_back(kSymbola);
   return files;
 }
 
@@ -128,12 +158,73 @@ class EmbeddedFace {
     hb_font_get_nominal_glyph(font_, c, &glyph);
     const auto code = static_cast<std::uint16_t>(glyphs_.size());
     glyphs_.push_back(glyph);
-    chars_.push_back(c);
+    texts_.emplace_back(1, c);
     units_.push_back(advance(glyph));
     code_of_.emplace(c, code);
     return code;
   }
+
+  // Shapes chars[start, start + length) with the rest of `chars` as context:
+  // the glyphs in visual order, each a code at its shaped advance standing
+  // for a share of its cluster's text, shared out in reading order (a glyph
+  // without text would read as a gap). Right to left, a share of several
+  // characters is kept as drawn, reversed, like the glyphs around it.
+  void shape(std::u32string_view chars, std::size_t start, std::size_t length, bool rtl, std::vector<Glyph>& out,
+             std::uint8_t resource_number) {
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(chars.data()), static_cast<int>(chars.size()),
+                        static_cast<unsigned>(start), static_cast<int>(length));
+    hb_buffer_set_direction(buffer, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    // Marks join their letter's cluster, so a letter and its points copy
+    // as one.
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_GRAPHEMES);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font_, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    const std::size_t end = start + length;
+    for (unsigned int first = 0; first < count;) {
+      unsigned int last = first + 1;
+      while (last < count && info[last].cluster == info[first].cluster) ++last;
+      // The cluster's characters run to the next cluster in reading order.
+      const std::size_t from = info[first].cluster;
+      std::size_t to = end;
+      for (unsigned int j = 0; j < count; ++j) {
+        if (info[j].cluster > from && info[j].cluster < to) to = info[j].cluster;
+      }
+      const std::size_t k = to - from, g = last - first;
+      for (unsigned int i = first; i < last; ++i) {
+        const std::size_t r = rtl ? last - 1 - i : i - first;  // place in reading order
+        std::size_t a = from, b = from;
+        if (k >= g) {
+          a = from + r * k / g;
+          b = from + (r + 1) * k / g;
+        } else if (r < k) {
+          a = from + r;
+          b = a + 1;
+        }
+        std::u32string text(chars.substr(a, b - a));
+        if (rtl) std::reverse(text.begin(), text.end());
+        const float units = static_cast<float>(position[i].x_advance) * 1000.0f / static_cast<float>(upem_);
+        out.push_back({resource_number, shaped_code(info[i].codepoint, text, units), units, false});
+      }
+      first = last;
+    }
+    hb_buffer_destroy(buffer);
+  }
   float units(std::uint16_t code) const { return code < units_.size() ? units_[code] : 0.0f; }
+  std::uint16_t shaped_code(hb_codepoint_t glyph, const std::u32string& text, float units) {
+    auto key = std::make_tuple(glyph, text, units);
+    if (auto found = shaped_.find(key); found != shaped_.end()) return found->second;
+    if (glyphs_.size() > 0xFFFF) return 0;
+    const auto code = static_cast<std::uint16_t>(glyphs_.size());
+    glyphs_.push_back(glyph);
+    texts_.push_back(text);
+    units_.push_back(units);
+    shaped_.emplace(std::move(key), code);
+    return code;
+  }
   std::optional<std::uint16_t> known_code(char32_t c) const {
     const auto found = code_of_.find(c);
     return found == code_of_.end() ? std::nullopt : std::optional(found->second);
@@ -172,7 +263,7 @@ class EmbeddedFace {
   explicit EmbeddedFace(hb_face_t* face) : face_(face), font_(hb_font_create(face)) {
     upem_ = hb_face_get_upem(face);
     glyphs_.push_back(0);
-    chars_.push_back(0);
+    texts_.emplace_back(1, U'\0');
     units_.push_back(advance(0));
   }
 
@@ -244,7 +335,9 @@ class EmbeddedFace {
   // Six capital letters that name this subset, from its characters.
   std::string subset_tag() const {
     std::uint64_t hash = 1469598103934665603ull;
-    for (const char32_t c : chars_) hash = (hash ^ c) * 1099511628211ull;
+    for (const std::u32string& text : texts_) {
+      for (const char32_t c : text) hash = (hash ^ c) * 1099511628211ull;
+    }
     hash ^= static_cast<std::uint64_t>(resource);
     std::string tag;
     for (int i = 0; i < 6; ++i, hash /= 26) tag += static_cast<char>('A' + hash % 26);
@@ -292,12 +385,19 @@ class EmbeddedFace {
         "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo << /Registry (Adobe) "
         "/Ordering (UCS) /Supplement 0 >> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
         "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    // Code 0 is the box; every other code stands for its character.
-    for (std::size_t start = 1; start < chars_.size(); start += 100) {
-      const std::size_t end = std::min(chars_.size(), start + 100);
+    // Code 0 is the box; every other code stands for its text. A glyph
+    // that only completes its cluster stands for nothing.
+    std::vector<std::size_t> mapped;
+    for (std::size_t code = 1; code < texts_.size(); ++code) {
+      if (!texts_[code].empty()) mapped.push_back(code);
+    }
+    for (std::size_t start = 0; start < mapped.size(); start += 100) {
+      const std::size_t end = std::min(mapped.size(), start + 100);
       fmt::format_to(std::back_inserter(out), "{} beginbfchar\n", end - start);
-      for (std::size_t code = start; code < end; ++code) {
-        fmt::format_to(std::back_inserter(out), "<{:04X}> <{}>\n", code, utf16_hex(chars_[code]));
+      for (std::size_t i = start; i < end; ++i) {
+        fmt::format_to(std::back_inserter(out), "<{:04X}> <", mapped[i]);
+        for (const char32_t c : texts_[mapped[i]]) out += utf16_hex(c);
+        out += ">\n";
       }
       out += "endbfchar\n";
     }
@@ -316,7 +416,8 @@ class EmbeddedFace {
   hb_font_t* font_;
   unsigned int upem_ = 1000;
   std::vector<hb_codepoint_t> glyphs_;  // per code, in the whole font
-  std::vector<char32_t> chars_;         // per code
+  std::vector<std::u32string> texts_;   // per code
+  std::map<std::tuple<hb_codepoint_t, std::u32string, float>, std::uint16_t> shaped_;
   std::vector<float> units_;            // per code
   std::unordered_map<char32_t, std::uint16_t> code_of_;
 };
@@ -341,31 +442,55 @@ EmbeddedFace* EmbeddedFonts::face(const std::string& file) {
   return found->second.get();
 }
 
+EmbeddedFace* EmbeddedFonts::face_for(char32_t c, std::uint8_t slot) {
+  for (const std::string& file : chains_[slot]) {
+    EmbeddedFace* candidate = face(file);
+    if (candidate && candidate->has(c)) return candidate;
+  }
+  return nullptr;
+}
+
+std::uint8_t EmbeddedFonts::resource_of(EmbeddedFace* face) {
+  if (face->resource == 0) {
+    used_.push_back(face);
+    face->resource = static_cast<int>(used_.size());
+  }
+  return static_cast<std::uint8_t>(face->resource);
+}
+
 Glyph EmbeddedFonts::glyph(char32_t c, std::uint8_t slot) {
   auto& cache = cache_[slot];
   if (auto found = cache.find(c); found != cache.end()) return found->second;
-  EmbeddedFace* chosen = nullptr;
-  for (const std::string& file : chains_[slot]) {
-    EmbeddedFace* candidate = face(file);
-    if (!candidate) continue;
-    if (!chosen) chosen = candidate;  // draws the box when no face has the character
-    if (candidate->has(c)) {
-      chosen = candidate;
-      break;
-    }
+  EmbeddedFace* chosen = face_for(c, slot);
+  if (!chosen && c != U'?') {
+    // No installed font draws it: it prints as "?", and the writer is told.
+    missing_.insert(c);
+    const Glyph glyph = this->glyph(U'?', slot);
+    cache.emplace(c, glyph);
+    return glyph;
   }
   if (!chosen) {
     // Only the family's first face is sure to load; the others fall back to it.
     chosen = face(chains_[1].front());
   }
-  if (chosen->resource == 0) {
-    used_.push_back(chosen);
-    chosen->resource = static_cast<int>(used_.size());
-  }
+  const std::uint8_t resource = resource_of(chosen);
   const std::uint16_t code = chosen->code(c);
-  const Glyph glyph{static_cast<std::uint8_t>(chosen->resource), code, chosen->units(code), false};
+  const Glyph glyph{resource, code, chosen->units(code), false};
   cache.emplace(c, glyph);
   return glyph;
+}
+
+void EmbeddedFonts::shape(std::u32string_view chars, std::size_t start, std::size_t length, bool rtl,
+                          std::uint8_t slot, std::vector<Glyph>& out) {
+  // The face of the run's first character that one has: marks and joiners
+  // stay in their letter's face.
+  EmbeddedFace* chosen = nullptr;
+  for (std::size_t i = start; i < start + length && !chosen; ++i) chosen = face_for(chars[i], slot);
+  if (!chosen) {
+    for (std::size_t i = start; i < start + length; ++i) out.push_back(glyph(chars[i], slot));
+    return;
+  }
+  chosen->shape(chars, start, length, rtl, out, resource_of(chosen));
 }
 
 float EmbeddedFonts::units(std::uint8_t font, std::uint16_t code) const {

@@ -24,6 +24,7 @@ struct LayoutItem {
   enum class Kind : std::uint8_t { Word, Space, LineBreak };
   Kind kind = Kind::Word;
   RunStyle style;                   // of a space
+  std::uint8_t level = 0;           // of a space: its bidirectional level
   std::vector<Fragment> fragments;  // of a word; neighbours differ in style or font
 };
 
@@ -43,6 +44,7 @@ struct PdfBlock {
   bool page_break = false;
   bool keep_with_next = false;
   bool keep_spaces = false;  // code: runs of spaces and indents are kept
+  bool rtl = false;          // the paragraph reads right to left: it starts at the right
   Align align = Align::Left;
 };
 

@@ -18,6 +18,8 @@ std::string& Pages::current() {
 
 void Pages::new_page() {
   pages_.emplace_back();
+  // About a page of text, so that it rarely grows.
+  pages_.back().reserve(4096);
   cursor_ = geometry_.height - geometry_.top;
 }
 
@@ -40,6 +42,13 @@ void emit_line(Pages& pages, const PdfFonts& fonts, const PdfLine& line, const P
   double h = indent;
   if (block.align == Align::Center) h = std::max(0.0, (content - e - width) / 2);
   if (block.align == Align::Right) h = std::max(0.0, content - e - width);
+  // A right-to-left paragraph starts at the right, its indent there too;
+  // justified, only its last lines show it.
+  if (block.rtl && (block.align == Align::Left || (block.align == Align::Justify && line.last))) {
+    h = std::max(0.0, content - e - width - indent);
+  } else if (block.rtl && block.align == Align::Justify) {
+    h = 0;
+  }
   double x = left + e + h;
   const double y = pages.cursor() - size;
   const int spaces = line.spaces();
@@ -54,7 +63,14 @@ void emit_line(Pages& pages, const PdfFonts& fonts, const PdfLine& line, const P
   std::string rectangles;
   fmt::format_to(std::back_inserter(out), "BT {:.2f} {:.2f} Td ", x, y);
   if (word_spacing) fmt::format_to(std::back_inserter(out), "{:.3f} Tw ", tw);
-  for (const Fragment& f : line.fragments) {
+  std::vector<Fragment> reordered;
+  const std::vector<Fragment>* drawn = &line.fragments;
+  if (has_right_to_left(line.fragments)) {
+    reordered = line.fragments;
+    visual_order(reordered);
+    drawn = &reordered;
+  }
+  for (const Fragment& f : *drawn) {
     fmt::format_to(std::back_inserter(out), "/F{} {:.2f} Tf ", f.font, size);
     fonts.append_show(out, f, tw, size);
     const double advance = fragment_width(f, size) + tw * f.spaces;

@@ -54,6 +54,29 @@ void place_design_block(Pages& pages, const PdfBlock& block, double next) {
   pages.lower(dh + block.space_after);
 }
 
+// The height that block `j` needs on the page of the heading before it:
+// its first two lines (all of a heading chained to what follows it) and
+// the space above them.
+double kept_lead(const Pages& pages, PdfFonts& fonts, const std::vector<PdfBlock>& blocks, std::size_t j) {
+  const PageGeometry& g = pages.geometry();
+  double need = 0;
+  for (; j < blocks.size() && !blocks[j].page_break; ++j) {
+    const PdfBlock& block = blocks[j];
+    if (block.design) {
+      const double scale = std::min(block.size / 400.0, g.content_width() / block.design->w);
+      return need + block.space_before + block.design->h * scale;
+    }
+    if (block.quote) {
+      const double em = block.size;
+      return need + block.space_before + 2 * block.line_height + (block.quote->padding[0] + block.quote->padding[2]) * em;
+    }
+    const double n = static_cast<double>(break_lines(block, fonts, g.content_width() - block.left_indent).size());
+    if (!block.keep_with_next) return need + block.space_before + std::min(n, 2.0) * block.line_height;
+    need += block.space_before + n * block.line_height + block.space_after;
+  }
+  return need;
+}
+
 }  // namespace
 
 void paginate(Pages& pages, PdfFonts& fonts, const std::vector<PdfBlock>& blocks) {
@@ -65,6 +88,9 @@ void paginate(Pages& pages, PdfFonts& fonts, const std::vector<PdfBlock>& blocks
       place_quote_block(pages, fonts, block);
     } else if (block.design) {
       place_design_block(pages, block, next);
+    } else if (block.keep_with_next) {
+      // A heading keeps its space after and the start of what follows.
+      place_text_block(pages, fonts, block, block.space_after + kept_lead(pages, fonts, blocks, i + 1));
     } else {
       place_text_block(pages, fonts, block, next);
     }

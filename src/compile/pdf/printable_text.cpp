@@ -6,6 +6,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include "compile/pdf/fonts.h"
 #include "json/utf8.h"
 
 namespace wrenmoor {
@@ -38,10 +39,22 @@ std::string printable_text(std::string_view text) {
   std::string out;
   out.reserve(nfc.size());
   const std::string_view view(nfc);
+  // Joiners steer the shaping of joining scripts (a Persian word's break
+  // in joining); they stay where such a script is shaped.
+  bool shaped = false;
+  for (std::size_t i = 0; i < view.size() && !shaped;) shaped = needs_shaping(next_code_point(view, i).value_or(0));
   for (std::size_t i = 0; i < view.size();) {
+    // ASCII holds no ignorable character.
+    const std::size_t ascii = i;
+    while (i < view.size() && static_cast<unsigned char>(view[i]) < 0x80) ++i;
+    out.append(view.substr(ascii, i - ascii));
+    if (i == view.size()) break;
     const std::size_t at = i;
     const auto c = next_code_point(view, i);
-    if (c && u_hasBinaryProperty(static_cast<UChar32>(*c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) continue;
+    if (c && !(shaped && is_joiner(*c)) &&
+        u_hasBinaryProperty(static_cast<UChar32>(*c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) {
+      continue;
+    }
     out.append(view.substr(at, i - at));
   }
   return out;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/log.h"
 #include "compile/items.h"
 #include "compile/paged.h"
 #include "compile/pdf/assemble.h"
@@ -65,18 +66,30 @@ bool needs_embedded_fonts(const std::vector<PdfBlock>& blocks, const Furniture& 
   return false;
 }
 
-// The text set in one line, cut with "…" where it would pass `width`.
+// The text set in one line, cut with "…" where it would pass `width`; none
+// when not even its first word fits beside the ellipsis (a lone "…" says
+// nothing).
 std::vector<Fragment> fitted(PdfFonts& fonts, std::string_view text, RunStyle style, double size, double width) {
   std::vector<Fragment> whole = fonts.set(text, style);
   if (fragments_width(whole, size) <= width) return whole;
   const double room = width - fonts.glyph(U'\u2026', style).units * size / 1000.0;
   double used = 0;
   std::size_t cut = 0;
+  bool word_done = false;  // the first word fits whole
+  bool in_word = false;
   for (std::size_t i = 0; i < text.size();) {
-    used += fonts.glyph(next_code_point(text, i).value_or(0xFFFD), style).units * size / 1000.0;
+    const char32_t c = next_code_point(text, i).value_or(0xFFFD);
+    if (is_joiner(c)) continue;  // no width of its own
+    if (is_white_space(c)) {
+      word_done = word_done || in_word;
+    } else {
+      in_word = true;
+    }
+    used += fonts.glyph(c, style).units * size / 1000.0;
     if (used > room) break;
     cut = i;
   }
+  if (!word_done) return {};
   std::string shortened(trim_white_space(text.substr(0, cut)));
   shortened += kEllipsis;
   return fonts.set(shortened, style);
@@ -97,6 +110,7 @@ double centred_lines(Pages& pages, PdfFonts& fonts, std::string_view text, RunSt
     if (i > 0) y -= 1.15 * size;
     std::vector<Fragment> fragments = lines[i].fragments;
     if (fragments.empty()) fragments = fonts.set("", style);
+    visual_order(fragments);
     place_text(pages.current(), fonts, fragments, size, (g.width - line_width(lines[i], size)) / 2, y);
   }
   return y;
@@ -111,10 +125,9 @@ void title_page(Pages& pages, PdfFonts& fonts, const CompileJob& job, const Furn
     const double baseline = g.height - g.top - size;
     const std::vector<Fragment> words = fonts.set(f.words, {});
     const double words_width = fragments_width(words, size);
-    if (!f.author.empty()) {
-      place_text(page, fonts, fitted(fonts, f.author, {}, size, g.content_width() - words_width - size), size, g.left,
-                 baseline);
-    }
+    const std::vector<Fragment> author =
+        f.author.empty() ? std::vector<Fragment>{} : fitted(fonts, f.author, {}, size, g.content_width() - words_width - size);
+    if (!author.empty()) place_text(page, fonts, author, size, g.left, baseline);
     place_text(page, fonts, words, size, g.width - g.right - words_width, baseline);
   }
   const bool courier = fonts.family() == FontFamily::Courier;
@@ -140,15 +153,16 @@ void page_furniture(Pages& pages, PdfFonts& fonts, const CompileJob& job, const 
     if (manuscript) {
       const std::vector<Fragment> tail = fonts.set(" / " + number, {});
       head = fitted(fonts, f.running_head, {}, size, g.content_width() - fragments_width(tail, size));
-      for (const Fragment& fragment : tail) append_fragment(head, fragment);
+      // Without room for the surname and title the number stands alone.
+      for (const Fragment& fragment : head.empty() ? fonts.set(number, {}) : tail) append_fragment(head, fragment);
       head_width = fragments_width(head, size);
     }
     if (!f.header.empty()) {
       // Beside the manuscript's running head, on its baseline, the header
       // leaves it room.
       const double room = g.content_width() - (manuscript ? head_width + size : 0.0);
-      place_text(contents[i], fonts, fitted(fonts, f.header, {}, 0.9 * size, room), 0.9 * size, g.left,
-                 g.height - g.top / 2);
+      const std::vector<Fragment> header = fitted(fonts, f.header, {}, 0.9 * size, room);
+      if (!header.empty()) place_text(contents[i], fonts, header, 0.9 * size, g.left, g.height - g.top / 2);
     }
     if (manuscript) {
       place_text(contents[i], fonts, head, size, g.width - g.right - head_width, g.height - g.top / 2);
@@ -180,6 +194,15 @@ std::string write_pdf(const CompileJob& job, Timestamp created) {
   // The manuscript has a page of its own after the title page, even empty.
   if (s.title_page && pages.count() == 1) pages.new_page();
   page_furniture(pages, fonts, job, furniture);
+  if (const std::vector<char32_t> missing = fonts.missing(); !missing.empty()) {
+    std::string names;
+    for (const char32_t c : missing) {
+      if (!names.empty()) names += ", ";
+      names += fmt::format("U+{:04X} ", static_cast<unsigned>(c));
+      append_utf8(names, c);
+    }
+    log::target("wrenmoor_lib::compile::pdf").warn("no installed font draws {}; printed as \"?\"", names);
+  }
 
   const auto author = printed_author(job);
   return assemble_pdf({job.title, author, family, geometry.width, geometry.height, &pages.contents(),

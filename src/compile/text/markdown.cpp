@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <fmt/format.h>
+#include <unicode/uchar.h>
 
 #include "compile/items.h"
 #include "compile/links.h"
@@ -59,9 +60,68 @@ void append_code_core(std::string& out, std::string_view core) {
   out += '`';
 }
 
+// How a character beside an emphasis delimiter counts in CommonMark's
+// flanking rules. Readers differ on symbols (older ones take only P* and
+// ASCII punctuation as punctuation), so a symbol counts as punctuation
+// inside the marked text and as a letter outside it: the delimiters are
+// used only where every reader takes them.
+enum class Side { Space, Punctuation, Other };
+
+bool ascii_punctuation(char32_t c) {
+  return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+}
+
+Side outside(std::optional<char32_t> c) {
+  if (!c || is_white_space(*c)) return Side::Space;
+  if (ascii_punctuation(*c) || u_ispunct(static_cast<UChar32>(*c))) return Side::Punctuation;
+  return Side::Other;
+}
+
+bool maybe_punctuation(std::optional<char32_t> c) {
+  if (!c) return false;
+  if (ascii_punctuation(*c) || u_ispunct(static_cast<UChar32>(*c))) return true;
+  const auto category = U_GET_GC_MASK(static_cast<UChar32>(*c));
+  return (category & (U_GC_SM_MASK | U_GC_SC_MASK | U_GC_SK_MASK | U_GC_SO_MASK)) != 0;
+}
+
+std::optional<char32_t> first_char(std::string_view text) {
+  std::size_t i = 0;
+  return text.empty() ? std::nullopt : next_code_point(text, i);
+}
+
+std::optional<char32_t> last_char(std::string_view text) {
+  std::size_t start = text.size();
+  while (start > 0 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
+  if (start == 0) return std::nullopt;
+  std::size_t i = start - 1;
+  return next_code_point(text, i);
+}
+
+bool writes_markup(const Span& span, bool keep) {
+  return keep && (span_has_mark(span, MarkKind::Bold) || span_has_mark(span, MarkKind::Italic) ||
+                  span_has_mark(span, MarkKind::Strikethrough) || span_has_mark(span, MarkKind::CodeSpan));
+}
+
+// What comes right after span `i` in the output: the next span that writes
+// anything begins with white space, markup or a link (all punctuation), or
+// its escaped text.
+Side side_after(const std::vector<Span>& spans, std::size_t i, bool keep) {
+  for (std::size_t j = i + 1; j < spans.size(); ++j) {
+    const Span& next = spans[j];
+    if (next.text.empty()) continue;
+    const auto c = first_char(next.text);
+    if (c && is_white_space(*c)) return Side::Space;
+    if (writes_markup(next, keep) || first_link(next)) return Side::Punctuation;
+    if (c && *c < 0x80 && needs_backslash(static_cast<char>(*c))) return Side::Punctuation;
+    return outside(c);
+  }
+  return Side::Space;
+}
+
 void append_inline(std::string& out, const std::vector<Span>& spans, bool keep) {
   std::string piece;
-  for (const Span& span : spans) {
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    const Span& span = spans[i];
     const std::string_view text = span.text;
     if (text.empty()) continue;
     const std::size_t core_begin = lead_end(text);
@@ -78,12 +138,33 @@ void append_inline(std::string& out, const std::vector<Span>& spans, bool keep) 
     } else {
       append_markdown_escaped(piece, trimmed);
     }
-    if (marked && span_has_mark(span, MarkKind::Strikethrough)) piece = "~~" + piece + "~~";
-    if (marked && span_has_mark(span, MarkKind::Italic)) piece = "*" + piece + "*";
-    if (marked && span_has_mark(span, MarkKind::Bold)) piece = "**" + piece + "**";
+    const bool strike = marked && span_has_mark(span, MarkKind::Strikethrough);
+    const bool italic = marked && span_has_mark(span, MarkKind::Italic);
+    const bool bold = marked && span_has_mark(span, MarkKind::Bold);
     out += text.substr(0, core_begin);
     const Mark* link = first_link(span);
     const auto target = link ? safe_link_target(link->text) : std::nullopt;
+    if (strike || italic || bold) {
+      // The outermost delimiter run must open after the character before
+      // it and close before the one after it, or CommonMark reads literal
+      // asterisks; inline HTML says the same where it would not.
+      const std::string_view inner = strike ? std::string_view("~") : std::string_view(piece);
+      const Side before = target ? Side::Punctuation : outside(last_char(out));
+      const Side after = target                   ? Side::Punctuation
+                         : core_end < text.size() ? Side::Space
+                                                  : side_after(spans, i, keep);
+      const bool opens = !maybe_punctuation(first_char(inner)) || before != Side::Other;
+      const bool closes = !maybe_punctuation(last_char(inner)) || after != Side::Other;
+      if (opens && closes) {
+        if (strike) piece = "~~" + piece + "~~";
+        if (italic) piece = "*" + piece + "*";
+        if (bold) piece = "**" + piece + "**";
+      } else {
+        if (strike) piece = "<del>" + piece + "</del>";
+        if (italic) piece = "<em>" + piece + "</em>";
+        if (bold) piece = "<strong>" + piece + "</strong>";
+      }
+    }
     if (target) {
       out += '[';
       out += piece;

@@ -214,7 +214,7 @@ TEST(Docx, StylesFromTheSettings) {
   s.alignment = "justify";
   const std::string styles = package_of(job_of({entry("One", {para("x")})}, s))["word/styles.xml"];
   EXPECT_TRUE(has(styles, "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:lang w:val=\"en\"/>"));
-  EXPECT_TRUE(has(styles, "<w:spacing w:before=\"0\" w:after=\"120\" w:line=\"480\" w:lineRule=\"auto\"/>"));
+  EXPECT_TRUE(has(styles, "<w:pPr><w:widowControl/><w:spacing w:before=\"0\" w:after=\"120\" w:line=\"480\" w:lineRule=\"auto\"/>"));
   EXPECT_TRUE(has(styles, "<w:qFormat/><w:pPr><w:jc w:val=\"both\"/></w:pPr></w:style>"));
   for (const auto& [id, size] : std::vector<std::pair<std::string, std::string>>{
            {"Heading1", "36"}, {"Heading2", "31"}, {"Heading3", "28"}, {"Heading4", "24"}, {"Title", "48"}}) {

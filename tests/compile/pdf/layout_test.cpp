@@ -1,5 +1,7 @@
 #include "compile/pdf/layout.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "compile/pdf/encoding.h"
@@ -148,6 +150,79 @@ TEST(PdfLayout, EmitLineAndJustification) {
   emit_line(pages, fonts, break_lines(marked, fonts, 400)[0], marked, false, 72, 72);
   EXPECT_NE(page.find("ET\n72.00 "), std::string::npos);
   EXPECT_NE(page.find(" 0.6 re f\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wrenmoor
+
+namespace wrenmoor {
+namespace {
+
+// The text of a line as drawn left to right, each glyph read back through
+// the embedded fonts' character order (codes are given per face in order of
+// first use, so a text set twice gives the same codes).
+std::string drawn_codes(const std::vector<Fragment>& fragments) {
+  std::string out;
+  for (const Fragment& f : fragments) out += f.codes;
+  return out;
+}
+
+TEST(PdfBidi, RightToLeftIsDrawnRightToLeftAndStartsAtTheRight) {
+  PdfFonts fonts = PdfFonts::embedding(FontFamily::Times);
+  ASSERT_TRUE(fonts.embedded());
+  // Alef, bet, gimel: set alone each gives its code; the word drawn reads
+  // gimel, bet, alef from the left.
+  const std::string alef = "\xD7\x90", bet = "\xD7\x91", gimel = "\xD7\x92";
+  const std::string a = drawn_codes(fonts.set(alef, {})), b = drawn_codes(fonts.set(bet, {})),
+                    g = drawn_codes(fonts.set(gimel, {}));
+  EXPECT_EQ(drawn_codes(fonts.set(alef + bet + gimel, {})), g + b + a);
+  // Two words: the first in reading order is drawn rightmost; Latin and
+  // digits inside stay left to right.
+  const std::string space = drawn_codes(fonts.set(" ", {}));
+  EXPECT_EQ(drawn_codes(fonts.set(alef + " " + bet, {})), b + space + a);
+  const std::string one = drawn_codes(fonts.set("1", {})), two = drawn_codes(fonts.set("2", {}));
+  EXPECT_EQ(drawn_codes(fonts.set(alef + " 12", {})), one + two + space + a);
+
+  PdfBlock block = block_of({{alef + bet + " " + gimel, {}}}, fonts);
+  EXPECT_TRUE(block.rtl);
+  Pages pages({300, 200, 20, 20, 20, 20});
+  const std::vector<PdfLine> lines = break_lines(block, fonts, 260);
+  ASSERT_EQ(lines.size(), 1u);
+  emit_line(pages, fonts, lines[0], block, true, 20, 20);
+  const double x = std::stod(pages.current().substr(3));
+  EXPECT_NEAR(x + line_width(lines[0], block.size), 280.0, 0.01);
+
+  // A word wider than the line is cut in reading order: the first line
+  // holds its first letters.
+  PdfBlock word = block_of({{alef + bet + gimel, {}}}, fonts);
+  const double two_letters = line_width(break_lines(block_of({{alef + bet, {}}}, fonts), fonts, 260)[0], 12) + 0.01;
+  const std::vector<PdfLine> cut = break_lines(word, fonts, two_letters);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(drawn_codes(cut[0].fragments), b + a);
+  EXPECT_EQ(drawn_codes(cut[1].fragments), g);
+}
+
+TEST(PdfBidi, ArabicLettersJoin) {
+  PdfFonts fonts = PdfFonts::embedding(FontFamily::Times);
+  ASSERT_TRUE(fonts.embedded());
+  // Beh alone, and three behs: initial, medial and final forms, three
+  // glyphs that differ from each other and from the isolated one.
+  const std::string beh = "\xD8\xA8";
+  const std::string alone = drawn_codes(fonts.set(beh, {}));
+  const std::string joined = drawn_codes(fonts.set(beh + beh + beh, {}));
+  ASSERT_EQ(joined.size(), 3 * alone.size());
+  std::set<std::string> forms;
+  for (std::size_t i = 0; i < joined.size(); i += alone.size()) forms.insert(joined.substr(i, alone.size()));
+  EXPECT_EQ(forms.size(), 3u);
+  EXPECT_FALSE(forms.contains(alone));
+
+  // A zero-width non-joiner between two behs keeps both apart, as if alone.
+  const std::string apart = drawn_codes(fonts.set(printable_text(beh + "\xE2\x80\x8C" + beh), {}));
+  std::size_t isolated = 0;
+  for (std::size_t i = 0; i + alone.size() <= apart.size(); i += alone.size()) {
+    isolated += apart.compare(i, alone.size(), alone) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(isolated, 2u);
 }
 
 }  // namespace

@@ -24,26 +24,34 @@ std::size_t page_of(Pages& pages, const std::string& text) {
 TEST(PdfPagination, OrphansAndHeadingsKeepTogether) {
   struct Case {
     std::size_t filler;
-    bool heading;
-    std::vector<std::size_t> pages;  // of the heading (when any) and the lines a, b, c
+    std::size_t headings;  // "h1", "h2", ... before the paragraph
+    double space_after;    // below each heading
+    std::vector<std::size_t> pages;  // of the headings and the lines a, b, c
   };
   const Case cases[] = {
-      {7, false, {2, 2, 2}},     // room for one line: the paragraph moves
-      {6, false, {1, 1, 2}},     // room for two: they stay, the third moves
-      {6, true, {2, 2, 2, 2}},   // a heading with room for only itself and one line moves with them
-      {5, true, {1, 1, 1, 2}},   // with room for itself and two lines it stays
+      {7, 0, 0, {2, 2, 2}},           // room for one line: the paragraph moves
+      {6, 0, 0, {1, 1, 2}},           // room for two: they stay, the third moves
+      {6, 1, 0, {2, 2, 2, 2}},        // a heading with room for only itself and one line moves with them
+      {5, 1, 0, {1, 1, 1, 2}},        // with room for itself and two lines it stays
+      {5, 1, 10, {2, 2, 2, 2}},       // its space after leaves room for one line only: it moves
+      {4, 1, 10, {1, 1, 1, 2}},       // unless the page holds the space too
+      {5, 2, 0, {2, 2, 2, 2, 2}},     // two headings go with the first two lines
+      {4, 2, 0, {1, 1, 1, 1, 2}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.filler) + (c.heading ? " with a heading" : ""));
+    SCOPED_TRACE(std::to_string(c.filler) + " lines, " + std::to_string(c.headings) + " headings");
     PdfFonts fonts(FontFamily::Times);
     std::vector<PdfBlock> blocks;
     blocks.push_back(lines_block(filler(c.filler), fonts));
-    if (c.heading) blocks.push_back(lines_block({"h"}, fonts, true));
+    for (std::size_t h = 1; h <= c.headings; ++h) {
+      blocks.push_back(lines_block({"h" + std::to_string(h)}, fonts, true));
+      blocks.back().space_after = c.space_after;
+    }
     blocks.push_back(lines_block({"a", "b", "c"}, fonts));
     Pages pages(kSmallPage);
     paginate(pages, fonts, blocks);
     std::vector<std::size_t> got;
-    if (c.heading) got.push_back(page_of(pages, "h"));
+    for (std::size_t h = 1; h <= c.headings; ++h) got.push_back(page_of(pages, "h" + std::to_string(h)));
     for (const char* line : {"a", "b", "c"}) got.push_back(page_of(pages, line));
     EXPECT_EQ(got, c.pages);
   }

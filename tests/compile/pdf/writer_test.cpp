@@ -1,5 +1,7 @@
 #include "compile/pdf/writer.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "../compile_fixture.h"
@@ -82,7 +84,8 @@ TEST(PdfWriter, LongTitlesBreakAndLongHeadersAreCut) {
   CompileSettings s;
   s.preset = "ebook";
   s.font_family = "Georgia";
-  s.header_text = std::string(60, 'W') + " end";
+  for (int i = 0; i < 30; ++i) s.header_text += "WWW ";
+  s.header_text += "end";
   CompileJob job = job_of({entry("One", {para("Text.")})}, s);
   job.title = "A Title Long Enough That It Cannot Possibly Stand On One Line Of The Page";
   const auto pages = page_contents(pdf_of(job));
@@ -97,7 +100,26 @@ TEST(PdfWriter, LongTitlesBreakAndLongHeadersAreCut) {
   ASSERT_NE(header, std::string::npos);
   const std::string shown = pages[1].substr(header + 1, pages[1].find(") Tj", header) - header - 1);
   EXPECT_EQ(shown.back(), '\x85');
-  EXPECT_LE((shown.size() - 1) * 944 * 0.9 * 12 / 1000 + 1000 * 0.9 * 12 / 1000, 468.0);
+  const auto ws = static_cast<double>(std::count(shown.begin(), shown.end(), 'W'));
+  const auto spaces = static_cast<double>(std::count(shown.begin(), shown.end(), ' '));
+  EXPECT_LE((ws * 944 + spaces * 250 + 1000) * 0.9 * 12 / 1000, 468.0);
+}
+
+TEST(PdfWriter, HeaderPartsWithoutRoomForAWordAreLeftOut) {
+  CompileSettings s;
+  s.preset = "manuscript";
+  s.page_size = "a5";
+  s.page_numbers = true;
+  s.title_page = false;
+  s.header_text = "Unbreakablyverylongheaderwordthatcannotfitbesidetherunninghead";
+  CompileJob job = job_of({entry("One", {para("Text.")})}, s);
+  job.author = "Ann Surnamethatislongenoughtofillthewholeroomofthehead";
+  job.title = "Title";
+  const auto pages = page_contents(pdf_of(job));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_FALSE(has(pages[0], "\x85")) << pages[0];
+  EXPECT_FALSE(has(pages[0], "(Unbreak")) << pages[0];
+  EXPECT_TRUE(has(pages[0], "(1) Tj")) << pages[0];
 }
 
 TEST(PdfWriter, EmptyManuscriptsAndPicturesLeaveBlankPages) {

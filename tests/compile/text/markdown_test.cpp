@@ -44,6 +44,14 @@ TEST(MarkdownInline, MarksLinksAndWhiteSpace) {
       {{linked("click", "java\tscript:alert(1)")}, true, "click"},
       {{linked("rel", "chapter.html")}, true, "rel"},
       {{text("a_b"), text("")}, true, "a\\_b"},
+      // Delimiters that would not open or close beside a letter become
+      // inline HTML; where they would, they stay.
+      {{text("a"), marked("(b)", {MarkKind::Bold}), text("c")}, true, "a<strong>(b)</strong>c"},
+      {{marked("\u201cHello.\u201d", {MarkKind::Italic}), text("s")}, true, "<em>\u201cHello.\u201d</em>s"},
+      {{text("x"), marked("(y)", {MarkKind::Bold, MarkKind::Italic, MarkKind::Strikethrough})}, true,
+       "x<strong><em><del>(y)</del></em></strong>"},
+      {{text("("), marked("(b)", {MarkKind::Bold}), text(")")}, true, "(**(b)**)"},
+      {{text("a"), marked("b", {MarkKind::Bold}), text("c")}, true, "a**b**c"},
   };
   for (const auto& c : cases) EXPECT_EQ(markdown_inline(c.spans, c.keep), c.out) << c.out;
 }
