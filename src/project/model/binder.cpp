@@ -168,6 +168,33 @@ bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id) {
   return false;
 }
 
+bool SubtreeTest::contains(const Uuid& id) {
+  path_.clear();
+  Uuid current = id;
+  bool inside = false;
+  for (;;) {
+    if (ancestor_ && current == *ancestor_) {
+      inside = true;
+      break;
+    }
+    const auto [known, fresh] = known_.try_emplace(current, Place::OnPath);
+    if (!fresh) {
+      inside = known->second == Place::Inside;  // on this very path: a parent cycle
+      break;
+    }
+    path_.push_back(current);
+    const Document* document = project_.find(current);
+    if (!document) break;
+    if (!document->parent) {
+      inside = !ancestor_;
+      break;
+    }
+    current = *document->parent;
+  }
+  for (const Uuid& each : path_) known_[each] = inside ? Place::Inside : Place::Outside;
+  return inside;
+}
+
 std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id) {
   std::unordered_map<Uuid, std::vector<Uuid>> children;
   for (const auto& [child, doc] : documents) {

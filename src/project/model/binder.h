@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "json/uuid.h"
@@ -68,6 +69,24 @@ void refresh_word_count(Document& document);
 // True when id is the ancestor or lies below it. Ends on any stored tree,
 // parent cycles included.
 bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id);
+
+// is_within for many documents, each chain of parents followed only until it
+// meets one already placed: the whole project costs one pass, however deep
+// its binder, where asking is_within of every document costs its depth each
+// time. Without an ancestor, `contains` tells whether the chain reaches a
+// top-level item. Parent cycles and missing parents are outside.
+class SubtreeTest {
+ public:
+  SubtreeTest(const Project& project, std::optional<Uuid> ancestor) : project_(project), ancestor_(ancestor) {}
+  bool contains(const Uuid& id);
+
+ private:
+  enum class Place : std::uint8_t { OnPath, Outside, Inside };
+  const Project& project_;
+  std::optional<Uuid> ancestor_;
+  std::unordered_map<Uuid, Place> known_;
+  std::vector<Uuid> path_;
+};
 
 // The first document of that (root) kind, if the project has one.
 std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
