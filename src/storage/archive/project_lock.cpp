@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::uint64_t kSaveByte = 0;
 constexpr std::uint64_t kSessionByte = 1;
+constexpr std::uint64_t kMarkerByte = 2;
 constexpr std::chrono::milliseconds kRetryEvery{10};
 
 // Beside the file a linked project path leads to, where its saves go.
@@ -43,6 +44,36 @@ std::optional<ProjectLock> try_lock_for_save(const std::filesystem::path& projec
   auto lock = env.try_lock(lock_file_of(project, env), kSaveByte);
   if (!lock || !*lock) return std::nullopt;
   return ProjectLock(std::move(*lock));
+}
+
+ProjectLock lock_for_marker(const std::filesystem::path& project, fs::FileEnv& env,
+                            std::chrono::milliseconds wait) {
+  const auto file = lock_file_of(project, env);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    auto lock = env.try_lock(file, kMarkerByte);
+    if (!lock) return ProjectLock();
+    if (*lock) return ProjectLock(std::move(*lock));
+    if (std::chrono::steady_clock::now() >= deadline) return ProjectLock();
+    std::this_thread::sleep_for(kRetryEvery);
+  }
+}
+
+std::optional<ProjectLock> try_lock_for_marker(const std::filesystem::path& project, fs::FileEnv& env) {
+  auto lock = env.try_lock(lock_file_of(project, env), kMarkerByte);
+  if (!lock || !*lock) return std::nullopt;
+  return ProjectLock(std::move(*lock));
+}
+
+bool StaleFileLocks::held(const std::filesystem::path& project) {
+  for (const auto& [each, lock] : locks_) {
+    if (each == project) return lock.has_value();
+  }
+  std::optional<ProjectLock> lock;
+  if (project == open_project_ || env_.stat(project_lock_file(env_.resolve_link(project)))) {
+    lock = try_lock_(project, env_);
+  }
+  return locks_.emplace_back(project, std::move(lock)).second.has_value();
 }
 
 ProjectLock lock_session(const std::filesystem::path& project, fs::FileEnv& env) {
