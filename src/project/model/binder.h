@@ -5,6 +5,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,8 +97,13 @@ bool lies_in_trash(const Project& project, const Uuid& id);
 
 // The id first, then its descendants depth-first (siblings in map order).
 std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id);
+// The same for each of the ids in turn, every id listed once.
+std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, std::span<const Uuid> ids);
 
 // Removes a document, its descendants and everything that refers to them.
 BinderResult<void> purge_documents(Project& project, const Uuid& id);
+// The same for several documents in one pass over the project; nothing is
+// removed when one of them is a root.
+BinderResult<void> purge_documents(Project& project, std::span<const Uuid> ids);
 
 }  // namespace wrenmoor

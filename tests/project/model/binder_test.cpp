@@ -260,6 +260,16 @@ TEST(Binder, PurgeRefusesRootsAndAcceptsUnknownIds) {
   f.project.snapshots[test::id(5)].push_back(Snapshot{});
   EXPECT_TRUE(purge_documents(f.project, test::id(5)));
   EXPECT_TRUE(f.project.snapshots.empty());
+
+  // Several at once: a root among them refuses all; otherwise every subtree
+  // goes and the siblings left are numbered again.
+  const Uuid a = f.add("a", f.trash()), b = f.add("b", f.trash(), DocumentKind::Folder), c = f.add("c", b);
+  const Uuid kept = f.add("kept", f.trash());
+  EXPECT_FALSE(purge_documents(f.project, std::vector<Uuid>{a, f.draft()}));
+  EXPECT_EQ(f.project.documents.size(), 7u);
+  ASSERT_TRUE(purge_documents(f.project, std::vector<Uuid>{b, a, c}));
+  EXPECT_EQ(f.project.documents.size(), 4u);
+  EXPECT_EQ(f.project.documents.at(kept).order, 0);
 }
 
 TEST(Binder, SanitizeClampsAndDropsLooseArrows) {
