@@ -283,17 +283,8 @@ std::string replace_temporary_name(std::string_view target_name, std::string_vie
 
 bool is_replace_temporary(std::string_view file_name, std::string_view target_name) {
   const std::string shape = replace_temporary_name(target_name, std::string(kReplaceRandomDigits, '0'));
-  if (file_name.size() != shape.size()) return false;
-  const std::size_t random_at = shape.size() - 4 - kReplaceRandomDigits;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    const char c = file_name[i];
-    if (i >= random_at && i < random_at + kReplaceRandomDigits) {
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    } else if (c != shape[i]) {
-      return false;
-    }
-  }
-  return true;
+  // The digits stand just before ".tmp".
+  return matches_with_random_hex(file_name, shape, shape.size() - 4 - kReplaceRandomDigits, kReplaceRandomDigits);
 }
 
 AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable) {

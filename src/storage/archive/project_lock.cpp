@@ -17,6 +17,21 @@ std::filesystem::path lock_file_of(const std::filesystem::path& project, fs::Fil
   return project_lock_file(env.resolve_link(project));
 }
 
+// The lock of `byte`, waiting up to `wait` while another holder has it: an
+// unheld value without locks, none when the wait ran out.
+std::optional<ProjectLock> wait_for_lock(const std::filesystem::path& project, fs::FileEnv& env, std::uint64_t byte,
+                                         std::chrono::milliseconds wait) {
+  const auto file = lock_file_of(project, env);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    auto lock = env.try_lock(file, byte);
+    if (!lock) return ProjectLock();
+    if (*lock) return ProjectLock(std::move(*lock));
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kRetryEvery);
+  }
+}
+
 }  // namespace
 
 std::filesystem::path project_lock_file(const std::filesystem::path& project) {
@@ -26,18 +41,10 @@ std::filesystem::path project_lock_file(const std::filesystem::path& project) {
 
 AppResult<ProjectLock> lock_for_save(const std::filesystem::path& project, fs::FileEnv& env,
                                      std::chrono::milliseconds wait) {
-  const auto file = lock_file_of(project, env);
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    auto lock = env.try_lock(file, kSaveByte);
-    // No locks to be had here: the save goes on as it would without them.
-    if (!lock) return ProjectLock();
-    if (*lock) return ProjectLock(std::move(*lock));
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return std::unexpected(AppError::io("the project file is being saved by another program"));
-    }
-    std::this_thread::sleep_for(kRetryEvery);
-  }
+  // No locks to be had here: the save goes on as it would without them.
+  auto lock = wait_for_lock(project, env, kSaveByte, wait);
+  if (!lock) return std::unexpected(AppError::io("the project file is being saved by another program"));
+  return std::move(*lock);
 }
 
 std::optional<ProjectLock> try_lock_for_save(const std::filesystem::path& project, fs::FileEnv& env) {
@@ -48,15 +55,7 @@ std::optional<ProjectLock> try_lock_for_save(const std::filesystem::path& projec
 
 ProjectLock lock_for_marker(const std::filesystem::path& project, fs::FileEnv& env,
                             std::chrono::milliseconds wait) {
-  const auto file = lock_file_of(project, env);
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  for (;;) {
-    auto lock = env.try_lock(file, kMarkerByte);
-    if (!lock) return ProjectLock();
-    if (*lock) return ProjectLock(std::move(*lock));
-    if (std::chrono::steady_clock::now() >= deadline) return ProjectLock();
-    std::this_thread::sleep_for(kRetryEvery);
-  }
+  return wait_for_lock(project, env, kMarkerByte, wait).value_or(ProjectLock());
 }
 
 std::optional<ProjectLock> try_lock_for_marker(const std::filesystem::path& project, fs::FileEnv& env) {

@@ -172,17 +172,8 @@ bool is_save_temporary(std::string_view file_name, const std::filesystem::path& 
   // Every name of this target has the same shape; only the random digits,
   // just before the ending, differ.
   const std::string shape = temporary_name(name, std::string(kRandomDigits, '0'));
-  if (file_name.size() != shape.size()) return false;
-  const std::size_t random_at = shape.size() - kTemporaryEnding.size() - kRandomDigits;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    const char c = file_name[i];
-    if (i >= random_at && i < random_at + kRandomDigits) {
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    } else if (c != shape[i]) {
-      return false;
-    }
-  }
-  return true;
+  return fs::matches_with_random_hex(file_name, shape, shape.size() - kTemporaryEnding.size() - kRandomDigits,
+                                     kRandomDigits);
 }
 
 AppResult<void> write_project_file(const Project& project, const std::filesystem::path& requested,
