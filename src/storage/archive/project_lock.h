@@ -1,5 +1,5 @@
 #pragma once
-// The advisory locks of one project file. Both sit on a hidden lock file
+// The advisory locks of one project file. All sit on a hidden lock file
 // beside it, ".{name}.lock", which is made once and never removed (a lock
 // file removed while another holder waits on it would let two holders in):
 //  - the save lock, held by a save from before it writes its temporary file
@@ -7,7 +7,9 @@
 //    the same project (two windows, or two users of one network share) take
 //    turns and the second sees the first's file;
 //  - the session lock, held while a session has the project open for
-//    writing, so that a second window learns that the project is open.
+//    writing, so that a second window learns that the project is open;
+//  - the marker lock, held by each write of the sync marker, so that a
+//    clean-up can tell a temporary marker file in use from a left-over one.
 // They are advisory: a file system without locks, or a folder where the lock
 // file cannot be made, leaves them unheld and everything goes on as before.
 #include <chrono>
