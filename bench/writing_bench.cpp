@@ -128,6 +128,24 @@ void BM_GetWritingGoalsSample(benchmark::State& state) {
 }
 BENCHMARK(BM_GetWritingGoalsSample)->Unit(benchmark::kMicrosecond);
 
+// A binder nested 100,000 deep, as a hostile Scrivener project gives: the
+// goals (and every other walk of the tree) stay linear in its size.
+void BM_GetWritingGoalsDeepBinder(benchmark::State& state) {
+  Project project = new_project(new_project_manifest("Deep", std::nullopt, "blank", "General"));
+  std::optional<Uuid> parent = find_root(project, DocumentKind::DraftRoot);
+  for (int level = 0; level < 100'000; ++level) {
+    Document folder = new_document("Level", DocumentKind::Folder, parent);
+    parent = add_document_at(project, std::move(folder), 0);
+  }
+  Document bottom = new_document("Bottom", DocumentKind::Document, parent);
+  bottom.content.blocks = text_to_blocks("the deepest words");
+  add_document_at(project, std::move(bottom), 0);
+  Fixture fixture(std::move(project));
+  for (auto _ : state) fixture.call(state, "get_writing_goals", json::Value::object());
+  state.SetLabel("100,000 levels");
+}
+BENCHMARK(BM_GetWritingGoalsDeepBinder)->Unit(benchmark::kMillisecond);
+
 void BM_GetWritingStatsTenYears(benchmark::State& state) {
   Project project = new_project(new_project_manifest("Book", std::nullopt, "blank", "General"));
   const Date today = Date::today_local();

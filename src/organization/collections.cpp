@@ -135,13 +135,14 @@ CollectionSearch::CollectionSearch(const CollectionQuery& query, const Project& 
     : query_(query),
       project_(project),
       research_root_(find_root(project, DocumentKind::ResearchRoot)),
+      in_research_(project, research_root_),
       keyword_(ascii_lowercase(query.keyword)),
       words_(split_words(ascii_lowercase(trim_white_space(query.text)))) {}
 
 bool CollectionSearch::in_scope(const Uuid& id) const {
   const bool research = query_.scope == "research";
   if (!research && query_.scope != "manuscript") return true;
-  const bool in_research = research_root_ && is_within(project_, *research_root_, id);
+  const bool in_research = research_root_ && in_research_.contains(id);
   return research == in_research;
 }
 

@@ -10,6 +10,7 @@
 
 #include "json/uuid.h"
 #include "base/error.h"
+#include "project/model/binder.h"
 #include "project/model/project.h"
 #include "project/model/rows.h"
 
@@ -55,6 +56,7 @@ class CollectionSearch {
   const CollectionQuery& query_;
   const Project& project_;
   std::optional<Uuid> research_root_;
+  mutable SubtreeTest in_research_;
   std::string keyword_;                // lower-cased
   std::vector<std::string> words_;     // of the trimmed, lower-cased text
   mutable std::string searchable_;     // reused for each document

@@ -74,8 +74,10 @@ AppResult<OpenedProject> open_project_into_session(AppState& state, const std::f
   ProjectLock open_lock;
   if (!read_only) {
     open_lock = lock_session(path, *state.files);
-    // What saves killed midway left beside the file, while none is running.
+    // What saves and marker writes killed midway left beside the file, while
+    // none is running.
     remove_stale_save_files(path, *state.files);
+    remove_stale_marker_files(path, *state.files);
   }
   SyncFingerprints merge_base = compute_fingerprints(loaded->project, std::move(loaded->document_prints));
   {

@@ -6,6 +6,7 @@
 #include "json/value.h"
 #include "json/write.h"
 #include "storage/archive/fs_names.h"
+#include "storage/archive/project_lock.h"
 
 namespace wrenmoor {
 namespace {
@@ -88,7 +89,36 @@ AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path
                                        fs::FileEnv& env) {
   // Anyone who can write in a shared folder can put a link where the marker
   // goes: the rename replaces the link, and the file it names stays as it is.
+  // The marker lock tells a clean-up that the temporary file is in use.
+  const ProjectLock lock = lock_for_marker(project_path, env);
   return fs::replace_file(env, marker_file(project_path, env), serialize_sync_marker(marker), false);
+}
+
+std::size_t remove_stale_marker_files(const std::filesystem::path& project_path, fs::FileEnv& env) {
+  const std::filesystem::path marker = marker_file(project_path, env);
+  const std::filesystem::path folder = marker.parent_path();
+  auto listing = env.list_directory(folder);
+  if (!listing) return 0;
+  const std::filesystem::path project = env.resolve_link(project_path);
+  StaleFileLocks locks(project, env, try_lock_for_marker);
+  constexpr std::string_view kTail = ".00000000.tmp";
+  std::size_t removed = 0;
+  for (const fs::DirEntry& entry : *listing) {
+    if (!entry.info || entry.info->is_directory) continue;
+    const std::string name = entry.path.filename().native();
+    std::filesystem::path owner = project;
+    if (!fs::is_replace_temporary(name, marker.filename().native())) {
+      // Another project's marker: ".{file name}.sync.{8 hex digits}.tmp".
+      if (name.size() <= kTail.size()) continue;
+      const std::string marker_name = name.substr(0, name.size() - kTail.size());
+      if (!marker_name.starts_with('.') || !marker_name.ends_with(".sync") || marker_name.size() <= 6) continue;
+      owner = folder / marker_name.substr(1, marker_name.size() - 6);
+      // A hashed marker name names no file.
+      if (fs::marker_sibling(owner).filename() != marker_name || !fs::is_replace_temporary(name, marker_name)) continue;
+    }
+    if (locks.held(owner) && env.remove_file(entry.path)) ++removed;
+  }
+  return removed;
 }
 
 std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now) {

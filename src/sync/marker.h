@@ -46,6 +46,13 @@ std::optional<SyncMarker> read_sync_marker(const std::filesystem::path& project_
 AppResult<void> write_sync_marker_file(const std::filesystem::path& project_path, const SyncMarker& marker,
                                        fs::FileEnv& env = fs::system_env());
 
+// Removes the temporary marker files that writes killed midway left beside
+// the project, its own and those of the other projects of its folder, each
+// when its project's marker lock shows that no write of it is running.
+// Returns how many were removed.
+std::size_t remove_stale_marker_files(const std::filesystem::path& project_path,
+                                      fs::FileEnv& env = fs::system_env());
+
 // now - heartbeat in whole seconds, fractions dropped (negative for a
 // heartbeat in the future).
 std::int64_t marker_age_seconds(const Timestamp& heartbeat, const Timestamp& now);

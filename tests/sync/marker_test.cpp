@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "../storage/archive/temp_dir.h"
+#include "storage/archive/project_lock.h"
 
 namespace wrenmoor {
 namespace {
@@ -70,8 +71,8 @@ TEST(SyncMarker, PlantedLinkIsReplacedNotWrittenThrough) {
   EXPECT_EQ(testing::read_text(victim), "the user's own file");
   EXPECT_FALSE(std::filesystem::is_symlink(dir / ".Novel.wmr.sync"));
   EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), marker);
-  // Nothing but the marker and the file is left beside the project.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  // Nothing but the marker, the project's lock file and the file is left.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 
   std::filesystem::remove(dir / ".Novel.wmr.sync");
   ASSERT_EQ(::mkfifo((dir / ".Novel.wmr.sync").c_str(), 0600), 0);
@@ -81,6 +82,29 @@ TEST(SyncMarker, PlantedLinkIsReplacedNotWrittenThrough) {
   EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);
   write_text(dir / ".Novel.wmr.sync", std::string(1 << 20, ' ') + serialize_sync_marker(marker));
   EXPECT_EQ(read_sync_marker(dir / "Novel.wmr"), std::nullopt);  // larger than any marker
+}
+
+TEST(SyncMarker, TemporaryFilesOfKilledWritesGoWhenNoWriteRuns) {
+  TempDir dir;
+  const auto project = dir / "Novel.wmr";
+  write_text(dir / ".Novel.wmr.lock", "");
+  write_text(dir / ".Novel.wmr.sync.0badc0de.tmp", "left by a killed write");
+  write_text(dir / ".Novel.wmr.sync.not-ours.tmp", "someone else's");
+  write_text(dir / ".Other.wmr.sync.0badc0de.tmp", "another project's, never locked");
+  {
+    // A write running holds the marker lock: nothing is touched.
+    const ProjectLock running = lock_for_marker(project, fs::system_env());
+    ASSERT_TRUE(running.held());
+    EXPECT_EQ(remove_stale_marker_files(project), 0u);
+  }
+  EXPECT_EQ(remove_stale_marker_files(project), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir / ".Novel.wmr.sync.0badc0de.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".Novel.wmr.sync.not-ours.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".Other.wmr.sync.0badc0de.tmp"));
+  // Once Other has a lock file, its locking writers may have left one too.
+  write_text(dir / ".Other.wmr.lock", "");
+  EXPECT_EQ(remove_stale_marker_files(project), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir / ".Other.wmr.sync.0badc0de.tmp"));
 }
 
 TEST(SyncMarker, MalformedMarkersCountAsAbsent) {

@@ -88,7 +88,9 @@ AppResult<std::string> import_scrivener(AppState& state, const ImportScrivenerAr
       return std::unexpected(std::move(fits.error()));
     }
     summary = std::move(imported->summary);
-    if (auto written = write_project_file(imported->project, target, files); !written) {
+    // Under the save lock, like every write of a file that is then opened:
+    // a clean-up at open knows by it when a temporary file is left over.
+    if (auto written = write_project_file(imported->project, target, files, {.lock = true}); !written) {
       (void)files.remove_file(target);
       return std::unexpected(std::move(written.error()));
     }

@@ -82,7 +82,7 @@ AppResult<OpenedProject> create_project(AppState& state, const CreateProjectArgs
 
   auto project = create_from_template(args.name, args.author, args.template_id);
   if (!project) return std::unexpected(std::move(project.error()));
-  if (auto written = write_project_file(*project, target, files); !written) {
+  if (auto written = write_project_file(*project, target, files, {.lock = true}); !written) {
     (void)files.remove_file(target);
     return std::unexpected(std::move(written.error()));
   }
@@ -175,7 +175,7 @@ AppResult<OpenedProject> save_project_as(AppState& state, const std::string& pat
   // A new project: both files may later be open at once, on any computer.
   copy->manifest.project_id = Uuid::new_v4();
   copy->manifest.modified_at = Timestamp::now();
-  if (auto written = write_project_file(*copy, target, *state.files); !written) {
+  if (auto written = write_project_file(*copy, target, *state.files, {.lock = true}); !written) {
     return std::unexpected(std::move(written.error()));
   }
   // The new file holds the unsaved changes; the old one stays as last saved.

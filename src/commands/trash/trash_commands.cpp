@@ -87,11 +87,10 @@ BinderResult<void> empty_trash_documents(Project& project, std::uint32_t& remove
   if (!trash) return {};
   std::vector<Uuid> items;
   for (const Document* child : sorted_children(project, *trash)) items.push_back(child->id);
-  for (const Uuid& item : items) {
-    const auto count = static_cast<std::uint32_t>(collect_subtree_ids(project.documents, item).size());
-    if (auto purged = purge_documents(project, item); !purged) return purged;
-    removed += count;
-  }
+  // In one pass: a Trash of many items is not walked once per item.
+  const auto count = static_cast<std::uint32_t>(collect_subtree_ids(project.documents, items).size());
+  if (auto purged = purge_documents(project, items); !purged) return purged;
+  removed += count;
   return {};
 }
 

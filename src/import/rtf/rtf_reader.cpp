@@ -17,9 +17,9 @@
 namespace wrenmoor::rtf {
 namespace {
 
-// Deeper groups are counted so that their braces still pair, and their
-// text is dropped: each level copies the group state, and hostile files
-// nest millions deep.
+// Deeper groups are only counted, so that their braces still pair: each
+// level copies the group state, and hostile files nest millions deep. Their
+// text still comes in, flattened into the deepest group kept.
 constexpr std::size_t kMaxDepth = 1024;
 // Spans, list items and blocks of one document. Beyond this the text still
 // comes in, as one paragraph with line breaks, so that a file cannot turn
@@ -65,7 +65,7 @@ struct MarkKey {
 enum class Word : std::uint8_t {
   Par, Line, Pard, Plain, Ql, Qc, Qr, Qj, Ls, B, I, Ulnone, Strike, Tab, Emdash, Endash, Bullet, Lquote,
   Rquote, Ldblquote, Rdblquote, Uc, U, ListText, Fldinst, Fldrslt, Footnote, Ansicpg, Ansi, Mac, Pc, Pca, F,
-  Deff, Fcharset, Cpg, Bin, Scrv,
+  Deff, Fcharset, Cpg, Bin, Scrv, End,
 };
 
 const std::unordered_map<std::string_view, Word>& word_table() {
@@ -81,7 +81,7 @@ const std::unordered_map<std::string_view, Word>& word_table() {
       {"fldrslt", Word::Fldrslt}, {"footnote", Word::Footnote}, {"ansicpg", Word::Ansicpg},
       {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca}, {"f", Word::F},
       {"deff", Word::Deff}, {"fcharset", Word::Fcharset}, {"cpg", Word::Cpg}, {"bin", Word::Bin},
-      {"Scrv", Word::Scrv},
+      {"Scrv", Word::Scrv}, {"end", Word::End},
   };
   return table;
 }
@@ -208,7 +208,7 @@ class Reader {
  private:
   Group& top() { return stack_.back(); }
   const Group& top() const { return stack_.back(); }
-  Destination destination() const { return overflow_ > 0 ? Destination::Skipped : top().destination; }
+  Destination destination() const { return overflow_skipped_from_ > 0 ? Destination::Skipped : top().destination; }
   bool discarding() const {
     const Destination d = destination();
     return d == Destination::Skipped || d == Destination::FontTable;
@@ -276,6 +276,10 @@ class Reader {
       } else {
         pos_ += 2;
       }
+      return;
+    }
+    if ((symbol == '{' || symbol == '\\') && !discarding() && escaped_scrivener_markup(symbol)) {
+      group_start_ = false;
       return;
     }
     take_hex();
@@ -352,8 +356,13 @@ class Reader {
     }
     if (group_start_) {
       group_start_ = false;
-      if (overflow_ == 0 && (ignorable_ || is_skipped_destination(name))) {
-        become_destination(name);
+      if (ignorable_ || is_skipped_destination(name)) {
+        if (overflow_ == 0) {
+          become_destination(name);
+        } else if (overflow_skipped_from_ == 0) {
+          // Beyond the depth limit every destination is skipped whole.
+          overflow_skipped_from_ = overflow_;
+        }
         return;
       }
     }
@@ -395,6 +404,7 @@ class Reader {
   }
 
   void apply(Word word, const std::optional<std::int32_t>& parameter) {
+    if (overflow_ > 0 && flattened(word)) return;
     Group& g = top();
     const Destination d = g.destination;
     switch (word) {
@@ -457,9 +467,25 @@ class Reader {
       case Word::F: g.font = parameter.value_or(-1); return;
       case Word::Deff: default_font_ = parameter.value_or(-1); return;
       case Word::Scrv: scrivener_markup(); return;
+      case Word::End: scrivener_end(); return;
       case Word::Fcharset:
       case Word::Cpg:
       case Word::Bin: return;
+    }
+  }
+
+  // Beyond the depth limit no group of its own holds a field, a footnote or
+  // a list marker: a field's instruction is skipped, the rest is read as
+  // text. True when the word is done with.
+  bool flattened(Word word) {
+    switch (word) {
+      case Word::Fldinst:
+        if (overflow_skipped_from_ == 0) overflow_skipped_from_ = overflow_;
+        return true;
+      case Word::Fldrslt:
+      case Word::Footnote:
+      case Word::ListText: return true;
+      default: return false;
     }
   }
 
@@ -494,6 +520,7 @@ class Reader {
     ignorable_ = false;
     group_start_ = true;
     if (overflow_ > 0 || stack_.size() >= kMaxDepth) {
+      if (overflow_ == 0) before_overflow_ = top();
       ++overflow_;
       return;
     }
@@ -510,7 +537,9 @@ class Reader {
     ignorable_ = false;
     group_start_ = false;
     if (overflow_ > 0) {
-      --overflow_;
+      if (overflow_skipped_from_ == overflow_) overflow_skipped_from_ = 0;
+      // What the flattened groups changed ends with the last of them.
+      if (--overflow_ == 0) top() = before_overflow_;
       return;
     }
     if (stack_.size() == 1) return;
@@ -576,41 +605,121 @@ class Reader {
 
   // --- Scrivener's inline annotations and footnotes ---
 
-  // After the control word "Scrv": "_annot … \text=… \end_Scrv_annot" or
-  // "_fn=… \end_Scrv_fn". Unterminated markup is read as ordinary text.
+  // After the control word "Scrv": "_annot … \text=… \end_Scrv_annot",
+  // "_fn=… \end_Scrv_fn" or the preserve-formatting start "_ps=…".
   void scrivener_markup() {
     const std::string_view rest = in_.substr(pos_);
-    const bool annotation = rest.starts_with("_annot");
-    if (!annotation && !rest.starts_with("_fn")) return;
-    const std::string_view terminator = annotation ? "\\end_Scrv_annot" : "\\end_Scrv_fn";
-    const std::size_t body_start = pos_ + (annotation ? 6 : 3);
-    // Once a terminator is missing it is missing for the rest of the input:
-    // remembering that keeps a file of unterminated markup linear.
-    bool& unterminated = annotation ? no_annotation_end_ : no_footnote_end_;
-    if (unterminated) return;
-    const std::size_t end = in_.find(terminator, body_start);
-    if (end == std::string_view::npos) {
-      unterminated = true;
-      return;
+    if (rest.starts_with("_annot")) {
+      markup_span(Markup::Annotation, pos_ + 6, "\\end_Scrv_annot", {});
+    } else if (rest.starts_with("_fn")) {
+      markup_span(Markup::Footnote, pos_ + 3, "\\end_Scrv_fn", {});
+    } else if (rest.starts_with("_ps=")) {
+      // The style's name, up to the end of its group.
+      drop_through(Markup::Preserve, pos_ + 4, "}", false);
     }
+  }
+
+  // After the control word "end": "_Scrv_ps}" ends a preserve-formatting
+  // block; its brace belongs to the marker, not to a group.
+  void scrivener_end() {
+    if (!in_.substr(pos_).starts_with("_Scrv_ps")) return;
+    pos_ += 8;
+    if (pos_ < in_.size() && in_[pos_] == '}') ++pos_;
+  }
+
+  // Scrivener 3 writes the same markup as escaped text:
+  // "\{\\Scrv_annot … \\text=… \\end_Scrv_annot\}", "\{\\Scrv_fn=…
+  // \\end_Scrv_fn\}", and "\{\\Scrv_ps=…\}" … "\\end_Scrv_ps\}" around text
+  // that keeps its formatting. At pos_, the backslash before `symbol`;
+  // true when markup was taken.
+  bool escaped_scrivener_markup(char symbol) {
+    const std::string_view rest = in_.substr(pos_ + 2);
+    if (symbol == '\\') {
+      if (!rest.starts_with(R"(end_Scrv_ps\})")) return false;
+      take_hex();
+      pos_ += 2 + 13;
+      return true;
+    }
+    if (symbol != '{' || !rest.starts_with(R"(\\Scrv_)")) return false;
+    take_hex();
+    flush();
+    const std::size_t after = pos_ + 2 + 7;
+    const std::string_view kind = in_.substr(after);
+    if (kind.starts_with("annot")) return markup_span(Markup::EscapedAnnotation, after + 5, R"(\\end_Scrv_annot)", R"(\})");
+    if (kind.starts_with("fn=")) return markup_span(Markup::EscapedFootnote, after + 2, R"(\\end_Scrv_fn)", R"(\})");
+    if (kind.starts_with("ps=")) return drop_through(Markup::EscapedPreserve, after + 3, R"(\})", true);
+    return false;
+  }
+
+  enum class Markup : std::uint8_t { Annotation, Footnote, Preserve, EscapedAnnotation, EscapedFootnote, EscapedPreserve };
+
+  // Finds `terminator` from `from`. Once one is missing it is missing for
+  // the rest of the input: remembering that keeps a file of unterminated
+  // markup linear. Unterminated markup is read as ordinary text.
+  std::size_t find_terminator(Markup markup, std::size_t from, std::string_view terminator) {
+    bool& missing = missing_terminator_[static_cast<std::size_t>(markup)];
+    if (missing) return std::string_view::npos;
+    const std::size_t end = in_.find(terminator, from);
+    if (end == std::string_view::npos) missing = true;
+    return end;
+  }
+
+  // Skips from `from` past `terminator` (or up to it, leaving it to be read).
+  bool drop_through(Markup markup, std::size_t from, std::string_view terminator, bool consume) {
+    const std::size_t end = find_terminator(markup, from, terminator);
+    if (end == std::string_view::npos) return false;
+    pos_ = end + (consume ? terminator.size() : 0);
+    return true;
+  }
+
+  // An annotation or footnote from `body_start` to `terminator` (and the
+  // `closing` right after it, when there): its text becomes a comment on the
+  // word before it, or a footnote.
+  bool markup_span(Markup markup, std::size_t body_start, std::string_view terminator, std::string_view closing) {
+    const std::size_t end = find_terminator(markup, body_start, terminator);
+    if (end == std::string_view::npos) return false;
     std::string_view body = in_.substr(body_start, end - body_start);
     pos_ = end + terminator.size();
-    if (!markup_ || destination() != Destination::Normal) return;
-    if (annotation) {
-      if (const std::size_t t = body.find("\\text="); t != std::string_view::npos) body.remove_prefix(t + 6);
-    } else if (body.starts_with('=')) {
-      body.remove_prefix(1);
+    if (!closing.empty() && in_.substr(pos_).starts_with(closing)) pos_ += closing.size();
+    const bool annotation = markup == Markup::Annotation || markup == Markup::EscapedAnnotation;
+    if (markup_ && destination() == Destination::Normal) {
+      std::string_view text_part = body;
+      if (annotation) {
+        // The colour comes first: "\color={\R=1\G=0\B=0} \text=…".
+        if (const std::size_t t = text_part.find("\\text="); t != std::string_view::npos) text_part.remove_prefix(t + 6);
+      } else if (text_part.starts_with('=')) {
+        text_part.remove_prefix(1);
+      }
+      RtfContent inner = Reader(text_part, *this).run();
+      const std::string text = collapse_white_space(blocks_to_plain_text(inner.blocks));
+      if (!text.empty() && annotation) {
+        const Timestamp now = Timestamp::now();
+        comments_.push_back(Comment{Uuid::new_v4(), text, false, now, now});
+        anchor_on_word_before(static_cast<std::int32_t>(comments_.size() - 1));
+      } else if (!text.empty()) {
+        add_footnote(text, top());
+      }
     }
-    RtfContent inner = Reader(body, *this).run();
-    const std::string text = collapse_white_space(blocks_to_plain_text(inner.blocks));
-    if (text.empty()) return;
-    if (annotation) {
-      const Timestamp now = Timestamp::now();
-      comments_.push_back(Comment{Uuid::new_v4(), text, false, now, now});
-      anchor_on_word_before(static_cast<std::int32_t>(comments_.size() - 1));
-    } else {
-      add_footnote(text, top());
+    keep_braces_paired(body);
+    return true;
+  }
+
+  // The markup was read as a whole, but a group it opens or closes around
+  // the text ("{\cf2 fix}{\cf3 this") is still one of the file's.
+  void keep_braces_paired(std::string_view body) {
+    std::size_t depth = 0, closes = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+      if (body[i] == '\\') {
+        ++i;
+      } else if (body[i] == '{') {
+        ++depth;
+      } else if (body[i] == '}') {
+        if (depth > 0) --depth;
+        else ++closes;
+      }
     }
+    for (; closes > 0; --closes) close_group();
+    for (; depth > 0; --depth) open_group();
   }
 
   // The annotation's comment goes on the word before it in the paragraph;
@@ -803,7 +912,9 @@ class Reader {
   bool markup_ = true;
 
   std::vector<Group> stack_{Group{}};
-  std::size_t overflow_ = 0;
+  std::size_t overflow_ = 0;               // groups open beyond the depth limit
+  std::size_t overflow_skipped_from_ = 0;  // the first of them that is a destination, 1-based
+  Group before_overflow_;
   std::string pending_;
   std::string hex_;  // escaped bytes not yet decoded: a character may take two
   std::uint32_t skip_ = 0;
@@ -831,8 +942,7 @@ class Reader {
   std::unordered_map<std::string, std::int32_t> note_targets_;
   std::vector<Comment> comments_;
   std::int32_t pending_anchor_ = -1;
-  bool no_annotation_end_ = false;
-  bool no_footnote_end_ = false;
+  std::array<bool, 6> missing_terminator_{};
 };
 
 }  // namespace

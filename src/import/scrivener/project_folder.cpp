@@ -44,7 +44,7 @@ AppResult<std::string> read_regular_file(fs::FileEnv& env, const std::filesystem
 ProjectFolder::ProjectFolder(std::filesystem::path base, fs::FileEnv& env) : base_(std::move(base)), env_(env) {
   std::error_code error;
   const std::filesystem::path real = std::filesystem::canonical(base_.empty() ? "." : base_, error);
-  if (!error) real_base_ = real;
+  if (!error) base_folder_.real = real;
 }
 
 std::optional<std::filesystem::path> ProjectFolder::resolve(const std::filesystem::path& path, bool& unreadable) {
@@ -63,25 +63,38 @@ std::optional<std::filesystem::path> ProjectFolder::resolve(const std::filesyste
   return real;
 }
 
-const std::optional<std::filesystem::path>& ProjectFolder::real_folder(const std::filesystem::path& relative) {
-  if (relative.empty()) return real_base_;
+const ProjectFolder::Folder& ProjectFolder::real_folder(const std::filesystem::path& relative) {
+  if (relative.empty()) return base_folder_;
   if (auto cached = real_folders_.find(relative.native()); cached != real_folders_.end()) return cached->second;
-  std::optional<std::filesystem::path> real;
-  if (const auto& parent = real_folder(relative.parent_path())) {
-    bool unreadable = false;
-    real = resolve(*parent / relative.filename(), unreadable);
+  Folder folder;
+  const Folder& parent = real_folder(relative.parent_path());
+  if (parent.real) {
+    folder.real = resolve(*parent.real / relative.filename(), folder.unreadable);
+    // A link anywhere on the way may lead out of the project.
+    if (folder.real && base_folder_.real && !lies_inside(*base_folder_.real, *folder.real)) {
+      folder.real.reset();
+      folder.unreadable = true;
+    }
+  } else {
+    folder.unreadable = parent.unreadable;
   }
-  return real_folders_.emplace(relative.native(), std::move(real)).first->second;
+  return real_folders_.emplace(relative.native(), std::move(folder)).first->second;
+}
+
+bool ProjectFolder::folder_unreadable(const std::filesystem::path& relative) {
+  return real_folder(relative).unreadable;
 }
 
 ProjectFile ProjectFolder::read(const std::filesystem::path& relative, std::uint64_t max_bytes) {
-  const std::optional<std::filesystem::path> folder = real_folder(relative.parent_path());
-  if (!folder || !real_base_) return {ProjectFile::Status::Absent, {}};
+  const Folder& folder = real_folder(relative.parent_path());
+  if (!folder.real || !base_folder_.real) {
+    return {folder.unreadable ? ProjectFile::Status::Unreadable : ProjectFile::Status::Absent, {}};
+  }
   bool unreadable = false;
-  const auto real = resolve(*folder / relative.filename(), unreadable);
+  const auto real = resolve(*folder.real / relative.filename(), unreadable);
   if (!real) return {unreadable ? ProjectFile::Status::Unreadable : ProjectFile::Status::Absent, {}};
   // A link anywhere on the way may lead out of the project.
-  if (!lies_inside(*real_base_, *real)) return {ProjectFile::Status::Unreadable, {}};
+  if (!lies_inside(*base_folder_.real, *real)) return {ProjectFile::Status::Unreadable, {}};
   std::error_code error;
   if (std::filesystem::is_directory(*real, error)) return {ProjectFile::Status::Absent, {}};
   auto bytes = read_regular_file(env_, *real, max_bytes);

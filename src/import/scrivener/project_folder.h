@@ -37,21 +37,29 @@ class ProjectFolder {
   // The entries of a folder below this one; none when it cannot be listed.
   std::vector<fs::DirEntry> list(const std::filesystem::path& relative) const;
   bool has_folder(const std::filesystem::path& relative) const;
+  // A folder below this one that is there but cannot be entered: a link
+  // that leads nowhere it can follow (to itself, say) or outside the folder,
+  // or one the system refuses.
+  bool folder_unreadable(const std::filesystem::path& relative);
 
   // Where a file is, as the user would look for it.
   std::filesystem::path full_path(const std::filesystem::path& relative) const { return base_ / relative; }
 
  private:
-  // The real path of a folder below this one (none when missing), each
-  // folder resolved once: an import reads thousands of files.
-  const std::optional<std::filesystem::path>& real_folder(const std::filesystem::path& relative);
+  struct Folder {
+    std::optional<std::filesystem::path> real;  // none when missing or unreadable
+    bool unreadable = false;
+  };
+  // The real path of a folder below this one, each folder resolved once: an
+  // import reads thousands of files.
+  const Folder& real_folder(const std::filesystem::path& relative);
   // Where `path` leads, `real` when it is no link; none when missing.
   static std::optional<std::filesystem::path> resolve(const std::filesystem::path& path, bool& unreadable);
 
   std::filesystem::path base_;
-  std::optional<std::filesystem::path> real_base_;
+  Folder base_folder_;
   fs::FileEnv& env_;
-  std::unordered_map<std::string, std::optional<std::filesystem::path>> real_folders_;
+  std::unordered_map<std::string, Folder> real_folders_;
 };
 
 }  // namespace wrenmoor::scrivener

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -90,7 +91,9 @@ bool is_media_name(std::string_view name, std::string_view stem) {
   return lower != "rtf" && lower != "comments";
 }
 
+// Where one layout keeps an item's files.
 struct ItemFiles {
+  std::filesystem::path folder;  // the item's own folder, in the newer layout
   std::filesystem::path content;
   std::filesystem::path notes;
   std::filesystem::path synopsis;
@@ -164,26 +167,31 @@ class BinderImport {
     }
   }
 
-  ItemFiles files_of(const pugi::xml_node& item) {
-    ItemFiles files;
+  // The places of the item's files, the first one first. Older projects
+  // often carry a UUID too but keep their texts by number, and a project of
+  // the newer layout may still hold an item's text by number only: each file
+  // is looked for in both.
+  std::vector<ItemFiles> files_of(const pugi::xml_node& item) {
+    std::vector<ItemFiles> places;
     const auto uuid = attribute(item, "UUID");
     const auto id = attribute(item, "ID");
-    // Older projects often carry a UUID too, but keep their texts by number:
-    // what is on disk decides.
     if (uuid && names_a_file(*uuid) && newer_layout_) {
-      const std::filesystem::path folder = std::filesystem::path("Files") / "Data" / *uuid;
-      files.content = folder / "content.rtf";
-      files.notes = folder / "notes.rtf";
-      files.synopsis = folder / "synopsis.txt";
-      files.comments = folder / "content.comments";
-      for (const fs::DirEntry& entry : folder_.list(folder)) {
+      ItemFiles& files = places.emplace_back();
+      files.folder = std::filesystem::path("Files") / "Data" / *uuid;
+      files.content = files.folder / "content.rtf";
+      files.notes = files.folder / "notes.rtf";
+      files.synopsis = files.folder / "synopsis.txt";
+      files.comments = files.folder / "content.comments";
+      for (const fs::DirEntry& entry : folder_.list(files.folder)) {
         const std::string name = entry.path.filename().native();
         if (entry.info && !entry.info->is_directory && is_media_name(name, "content")) {
-          files.media = folder / name;
+          files.media = files.folder / name;
           break;
         }
       }
-    } else if (id && names_a_file(*id)) {
+    }
+    if (id && names_a_file(*id)) {
+      ItemFiles& files = places.emplace_back();
       const std::filesystem::path docs = std::filesystem::path("Files") / "Docs";
       files.content = docs / (*id + ".rtf");
       files.notes = docs / (*id + "_notes.rtf");
@@ -191,7 +199,7 @@ class BinderImport {
       files.comments = docs / (*id + ".comments");
       if (auto media = media_in_docs().find(*id); media != media_in_docs().end()) files.media = docs / media->second;
     }
-    return files;
+    return places;
   }
 
   // Files/Docs listed once: the first media file of each stem.
@@ -216,7 +224,7 @@ class BinderImport {
     const std::string type = attribute(item, "Type").value_or("Text");
     std::string title = element_text(item.child("Title"));
     if (title.empty()) title = "Untitled";
-    const ItemFiles files = files_of(item);
+    std::vector<ItemFiles> places = files_of(item);
     bool reported = false;
     const auto report = [&] {
       if (!reported) summary_.not_copied.push_back(title);
@@ -224,32 +232,46 @@ class BinderImport {
     };
     // Where the texts that could not be read are, for the notes.
     std::vector<std::string> missing;
-    const auto read = [&](const std::filesystem::path& relative) -> std::optional<std::string> {
-      if (relative.empty()) return std::nullopt;
-      ProjectFile file = folder_.read(relative, kMaxTextFileBytes);
-      stored_bytes_ += kStoredPerTextByte * file.bytes.size();
-      if (file.status == ProjectFile::Status::Unreadable) {
-        report();
-        missing.push_back(original_file(relative));
+    // An item folder that cannot be entered (a link to itself, say) holds
+    // whatever the item had: said once, for the folder.
+    std::erase_if(places, [&](const ItemFiles& files) {
+      if (files.folder.empty() || !folder_.folder_unreadable(files.folder)) return false;
+      report();
+      missing.push_back(original_file(files.folder));
+      return true;
+    });
+    const bool folder_unreadable = !missing.empty();
+    // The first place that holds the file; one that holds it unreadable is
+    // reported even when another place has a copy.
+    const auto read = [&](std::filesystem::path ItemFiles::*member) -> std::optional<std::string> {
+      for (const ItemFiles& files : places) {
+        const std::filesystem::path& relative = files.*member;
+        ProjectFile file = folder_.read(relative, kMaxTextFileBytes);
+        if (file.status == ProjectFile::Status::Unreadable) {
+          report();
+          missing.push_back(original_file(relative));
+        }
+        if (file.status != ProjectFile::Status::Read) continue;
+        stored_bytes_ += kStoredPerTextByte * file.bytes.size();
+        return std::move(file.bytes);
       }
-      if (file.status != ProjectFile::Status::Read) return std::nullopt;
-      return std::move(file.bytes);
+      return std::nullopt;
     };
 
     rtf::LinkedNotes linked;
-    if (auto comments = read(files.comments)) linked = read_comments_file(*comments);
+    if (auto comments = read(&ItemFiles::comments)) linked = read_comments_file(*comments);
     rtf::RtfContent content;
-    const std::size_t missing_before_content = missing.size();
-    if (auto bytes = read(files.content)) content = rtf::read_rtf(*bytes, linked.empty() ? nullptr : &linked);
+    const std::size_t missing_before_content = folder_unreadable ? 0 : missing.size();
+    if (auto bytes = read(&ItemFiles::content)) content = rtf::read_rtf(*bytes, linked.empty() ? nullptr : &linked);
     const bool content_unreadable = missing.size() > missing_before_content;
 
     Document document = new_document(title, kind_for(type, in_draft, is_blank(content.blocks)), parent);
     document.content.blocks = std::move(content.blocks);
     document.comments = std::move(content.comments);
-    if (auto synopsis = read(files.synopsis)) {
+    if (auto synopsis = read(&ItemFiles::synopsis)) {
       document.synopsis = std::string(trim_white_space(rtf::decode_text_file(*synopsis)));
     }
-    if (auto notes = read(files.notes)) document.notes = rtf::rtf_to_plain_text(*notes);
+    if (auto notes = read(&ItemFiles::notes)) document.notes = rtf::rtf_to_plain_text(*notes);
 
     const pugi::xml_node meta = item.child("MetaData");
     document.labels.clear();
@@ -264,7 +286,8 @@ class BinderImport {
     if (!goal && meta) goal = read_words_target(meta, "Target");
     document.word_goal = goal.value_or(0);
 
-    if (!is_text_type(type) && files.media) attach_media(document, *files.media, report);
+    const auto media = std::find_if(places.begin(), places.end(), [](const ItemFiles& files) { return files.media; });
+    if (!is_text_type(type) && media != places.end()) attach_media(document, *media->media, report);
     if (content_unreadable && is_blank(document.content.blocks)) {
       document.content.blocks = text_to_blocks(missing[missing_before_content]);
       missing.erase(missing.begin() + static_cast<std::ptrdiff_t>(missing_before_content));

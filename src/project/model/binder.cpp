@@ -168,40 +168,78 @@ bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id) {
   return false;
 }
 
+bool SubtreeTest::contains(const Uuid& id) {
+  path_.clear();
+  Uuid current = id;
+  bool inside = false;
+  for (;;) {
+    if (ancestor_ && current == *ancestor_) {
+      inside = true;
+      break;
+    }
+    const auto [known, fresh] = known_.try_emplace(current, Place::OnPath);
+    if (!fresh) {
+      inside = known->second == Place::Inside;  // on this very path: a parent cycle
+      break;
+    }
+    path_.push_back(current);
+    const Document* document = project_.find(current);
+    if (!document) break;
+    if (!document->parent) {
+      inside = !ancestor_;
+      break;
+    }
+    current = *document->parent;
+  }
+  for (const Uuid& each : path_) known_[each] = inside ? Place::Inside : Place::Outside;
+  return inside;
+}
+
 std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id) {
+  return collect_subtree_ids(documents, std::span<const Uuid>(&id, 1));
+}
+
+std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, std::span<const Uuid> ids) {
   std::unordered_map<Uuid, std::vector<Uuid>> children;
   for (const auto& [child, doc] : documents) {
     if (doc.parent) children[*doc.parent].push_back(child);
   }
-  std::vector<Uuid> out{id};
-  std::unordered_set<Uuid> listed{id};
+  std::vector<Uuid> out;
+  std::unordered_set<Uuid> listed;
   // Depth-first, each item before its children, siblings in map order.
   std::vector<std::pair<const std::vector<Uuid>*, std::size_t>> stack;
-  const auto push = [&](const Uuid& of) {
-    if (auto it = children.find(of); it != children.end()) stack.emplace_back(&it->second, 0);
+  const auto enter = [&](const Uuid& id) {
+    if (!listed.insert(id).second) return;
+    out.push_back(id);
+    if (auto it = children.find(id); it != children.end()) stack.emplace_back(&it->second, 0);
   };
-  push(id);
-  while (!stack.empty()) {
-    auto& [list, next] = stack.back();
-    if (next == list->size()) {
-      stack.pop_back();
-      continue;
+  for (const Uuid& id : ids) {
+    enter(id);
+    while (!stack.empty()) {
+      auto& [list, next] = stack.back();
+      if (next == list->size()) {
+        stack.pop_back();
+        continue;
+      }
+      enter((*list)[next++]);
     }
-    const Uuid child = (*list)[next++];
-    if (!listed.insert(child).second) continue;
-    out.push_back(child);
-    push(child);
   }
   return out;
 }
 
 BinderResult<void> purge_documents(Project& project, const Uuid& id) {
-  std::optional<Uuid> parent;
-  if (const Document* doc = project.find(id)) {
+  return purge_documents(project, std::span<const Uuid>(&id, 1));
+}
+
+BinderResult<void> purge_documents(Project& project, std::span<const Uuid> items) {
+  std::vector<std::optional<Uuid>> parents;
+  for (const Uuid& id : items) {
+    const Document* doc = project.find(id);
+    if (!doc) continue;
     if (is_root_kind(doc->kind)) return std::unexpected(BinderError::root_locked(std::string(root_name(doc->kind))));
-    parent = doc->parent;
+    if (std::find(parents.begin(), parents.end(), doc->parent) == parents.end()) parents.push_back(doc->parent);
   }
-  const std::vector<Uuid> ids = collect_subtree_ids(project.documents, id);
+  const std::vector<Uuid> ids = collect_subtree_ids(project.documents, items);
   const std::unordered_set<Uuid> purged(ids.begin(), ids.end());
   for (const Uuid& each : ids) {
     if (auto it = project.documents.find(each); it != project.documents.end()) {
@@ -226,7 +264,7 @@ BinderResult<void> purge_documents(Project& project, const Uuid& id) {
     return shown && purged.contains(shown->document);
   });
   sanitize_relationship_map(map);
-  renumber_children(project, parent);
+  for (const std::optional<Uuid>& parent : parents) renumber_children(project, parent);
   project.manifest.modified_at = Timestamp::now();
   return {};
 }

@@ -5,7 +5,9 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "json/uuid.h"
@@ -69,6 +71,24 @@ void refresh_word_count(Document& document);
 // parent cycles included.
 bool is_within(const Project& project, const Uuid& ancestor, const Uuid& id);
 
+// is_within for many documents, each chain of parents followed only until it
+// meets one already placed: the whole project costs one pass, however deep
+// its binder, where asking is_within of every document costs its depth each
+// time. Without an ancestor, `contains` tells whether the chain reaches a
+// top-level item. Parent cycles and missing parents are outside.
+class SubtreeTest {
+ public:
+  SubtreeTest(const Project& project, std::optional<Uuid> ancestor) : project_(project), ancestor_(ancestor) {}
+  bool contains(const Uuid& id);
+
+ private:
+  enum class Place : std::uint8_t { OnPath, Outside, Inside };
+  const Project& project_;
+  std::optional<Uuid> ancestor_;
+  std::unordered_map<Uuid, Place> known_;
+  std::vector<Uuid> path_;
+};
+
 // The first document of that (root) kind, if the project has one.
 std::optional<Uuid> find_root(const Project& project, DocumentKind kind);
 std::optional<Uuid> find_trash_root(const Project& project);
@@ -77,8 +97,13 @@ bool lies_in_trash(const Project& project, const Uuid& id);
 
 // The id first, then its descendants depth-first (siblings in map order).
 std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, const Uuid& id);
+// The same for each of the ids in turn, every id listed once.
+std::vector<Uuid> collect_subtree_ids(const DocumentMap& documents, std::span<const Uuid> ids);
 
 // Removes a document, its descendants and everything that refers to them.
 BinderResult<void> purge_documents(Project& project, const Uuid& id);
+// The same for several documents in one pass over the project; nothing is
+// removed when one of them is a root.
+BinderResult<void> purge_documents(Project& project, std::span<const Uuid> ids);
 
 }  // namespace wrenmoor

@@ -271,13 +271,28 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path, std::uint
   }
 }
 
+namespace {
+
+constexpr std::size_t kReplaceRandomDigits = 8;
+
+std::string replace_temporary_name(std::string_view target_name, std::string_view random) {
+  return sibling_name(target_name.starts_with('.') ? "" : ".", target_name, "." + std::string(random) + ".tmp");
+}
+
+}  // namespace
+
+bool is_replace_temporary(std::string_view file_name, std::string_view target_name) {
+  const std::string shape = replace_temporary_name(target_name, std::string(kReplaceRandomDigits, '0'));
+  // The digits stand just before ".tmp".
+  return matches_with_random_hex(file_name, shape, shape.size() - 4 - kReplaceRandomDigits, kReplaceRandomDigits);
+}
+
 AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable) {
   const std::string name = file_name_or_project(target);
   const Path folder = parent_folder(target).value_or(Path("."));
   constexpr int kAttempts = 8;
   for (int attempt = 1;; ++attempt) {
-    const Path temporary =
-        folder / sibling_name(name.starts_with('.') ? "" : ".", name, "." + random_hex(8) + ".tmp");
+    const Path temporary = folder / replace_temporary_name(name, random_hex(kReplaceRandomDigits));
     auto written = env.write_new_file(temporary, bytes, durable);
     if (!written) {
       // Taken by someone else (a one in four billion chance, or a planted

@@ -104,5 +104,8 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path,
 // With `durable` the bytes reach stable storage before the rename. The
 // sibling is removed when a step fails.
 AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable);
+// Whether `file_name` has the shape of such a sibling of a target named
+// `target_name` (its random part being any 8 hexadecimal digits).
+bool is_replace_temporary(std::string_view file_name, std::string_view target_name);
 
 }  // namespace wrenmoor::fs

@@ -86,6 +86,19 @@ std::string random_hex(std::size_t count) {
   return hex;
 }
 
+bool matches_with_random_hex(std::string_view name, std::string_view shape, std::size_t at, std::size_t count) {
+  if (name.size() != shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const char c = name[i];
+    if (i >= at && i < at + count) {
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    } else if (c != shape[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes) {
   if (text.size() <= bytes) return text;
   while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;

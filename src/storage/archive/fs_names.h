@@ -46,6 +46,9 @@ std::string sibling_name(std::string_view lead, std::string_view name, std::stri
 
 // `count` random lowercase hexadecimal digits (at most 12).
 std::string random_hex(std::size_t count);
+// Whether `name` is `shape` with any lowercase hexadecimal digits in place
+// of its `count` characters from `at`: a name made with random_hex.
+bool matches_with_random_hex(std::string_view name, std::string_view shape, std::size_t at, std::size_t count);
 
 // At most `bytes` bytes of well-formed UTF-8 text, cut before a whole character.
 std::string_view utf8_prefix(std::string_view text, std::size_t bytes);

@@ -172,17 +172,8 @@ bool is_save_temporary(std::string_view file_name, const std::filesystem::path& 
   // Every name of this target has the same shape; only the random digits,
   // just before the ending, differ.
   const std::string shape = temporary_name(name, std::string(kRandomDigits, '0'));
-  if (file_name.size() != shape.size()) return false;
-  const std::size_t random_at = shape.size() - kTemporaryEnding.size() - kRandomDigits;
-  for (std::size_t i = 0; i < shape.size(); ++i) {
-    const char c = file_name[i];
-    if (i >= random_at && i < random_at + kRandomDigits) {
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    } else if (c != shape[i]) {
-      return false;
-    }
-  }
-  return true;
+  return fs::matches_with_random_hex(file_name, shape, shape.size() - kTemporaryEnding.size() - kRandomDigits,
+                                     kRandomDigits);
 }
 
 AppResult<void> write_project_file(const Project& project, const std::filesystem::path& requested,
@@ -208,20 +199,37 @@ AppResult<void> write_project_file(const Project& project, const std::filesystem
   return {};
 }
 
+std::optional<std::string> save_temporary_target(std::string_view file_name) {
+  // ".{name}.{8 hex digits}.wmr.tmp"
+  const std::size_t tail = 1 + kRandomDigits + kTemporaryEnding.size();
+  if (!file_name.starts_with('.') || file_name.size() <= 1 + tail) return std::nullopt;
+  std::string name(file_name.substr(1, file_name.size() - 1 - tail));
+  // A hashed name has the same shape and names no file.
+  if (name.empty() || !is_save_temporary(file_name, name)) return std::nullopt;
+  return name;
+}
+
 std::size_t remove_stale_save_files(const std::filesystem::path& requested, fs::FileEnv& env) {
   const std::filesystem::path target = env.resolve_link(requested);
   const auto parent = fs::parent_folder(target);
   if (!parent) return 0;
-  // Held, nobody is writing a temporary file of this project now.
-  const auto lock = try_lock_for_save(target, env);
-  if (!lock) return 0;
   auto listing = env.list_directory(*parent);
   if (!listing) return 0;
+  // Held, nobody is writing a temporary file of that project now: every
+  // save holds it from before it makes its file until the file is gone.
+  StaleFileLocks locks(target, env, try_lock_for_save);
   std::size_t removed = 0;
   for (const fs::DirEntry& entry : *listing) {
     if (!entry.info || entry.info->is_directory) continue;
-    if (!is_save_temporary(entry.path.filename().native(), target)) continue;
-    if (env.remove_file(entry.path)) ++removed;
+    const std::string name = entry.path.filename().native();
+    std::filesystem::path owner = target;
+    if (!is_save_temporary(name, target)) {
+      // Another project's, a new one whose import or creation was killed say.
+      const auto other = save_temporary_target(name);
+      if (!other) continue;
+      owner = *parent / *other;
+    }
+    if (locks.held(owner) && env.remove_file(entry.path)) ++removed;
   }
   return removed;
 }

@@ -7,6 +7,8 @@
 // loader accepts, the old or the new.
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/error.h"
@@ -51,9 +53,15 @@ struct SaveHooks {
 AppResult<void> write_project_file(const Project& project, const std::filesystem::path& target,
                                    fs::FileEnv& env = fs::system_env(), const SaveHooks& hooks = {});
 
-// Removes the temporary files that saves of `target` killed midway left
-// beside it, when its save lock shows that no save is running (nothing is
-// removed when the lock cannot be had). Returns how many were removed.
+// The target's file name of a temporary file of some save in the folder;
+// none for other names, and for the hashed names of long targets.
+std::optional<std::string> save_temporary_target(std::string_view file_name);
+
+// Removes the temporary files that saves killed midway left beside `target`,
+// its own and those of the other projects of its folder, each when its
+// project's save lock shows that no save of it is running (nothing is
+// removed when the lock cannot be had, nor for another project that never
+// had a lock file). Returns how many were removed.
 std::size_t remove_stale_save_files(const std::filesystem::path& target, fs::FileEnv& env = fs::system_env());
 
 }  // namespace wrenmoor

@@ -66,8 +66,9 @@ std::vector<SearchHit> search_project(const Project& project, std::string_view l
   FieldScan scan(lowered_query);
   std::string plain;
   const std::optional<Uuid> trash = find_trash_root(project);
+  SubtreeTest in_trash(project, trash);
   for (const auto& [id, document] : project.documents) {
-    if (trash && is_within(project, *trash, id)) continue;
+    if (trash && in_trash.contains(id)) continue;
     std::string field, excerpt;
     if (scan.find(document.title) != std::string::npos) {
       field = "title";

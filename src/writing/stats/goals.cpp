@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "project/model/binder.h"
 #include "project/model/word_count.h"
 
 namespace wrenmoor {
@@ -16,26 +17,12 @@ bool counts_words(const Document& document) {
   return document.kind == DocumentKind::Document || document.kind == DocumentKind::Research;
 }
 
-// Whether the chain of parents from `id` reaches the root (or, without one,
-// a top-level item). Ends on any stored tree: a chain longer than the
-// project has documents is a cycle.
-bool chain_reaches(const Project& project, Uuid id, const Document* root) {
-  for (std::size_t steps = project.documents.size(); steps > 0; --steps) {
-    if (root && id == root->id) return true;
-    const Document* document = project.find(id);
-    if (!document) return false;
-    if (!document->parent) return !root;
-    id = *document->parent;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::uint32_t manuscript_word_count(const Project& project) {
   // Called after every text save, on projects of thousands of documents: one
-  // pass adds up the words under each parent, then only the few parents are
-  // placed in the tree.
+  // pass adds up the words under each parent, then the parents are placed in
+  // the tree, each chain of parents followed once.
   std::unordered_map<Uuid, std::uint64_t> words_under;
   std::uint64_t top_level_words = 0;
   const Document* root = nullptr;
@@ -49,8 +36,9 @@ std::uint32_t manuscript_word_count(const Project& project) {
     }
   }
   std::uint64_t total = root ? 0 : top_level_words;
+  SubtreeTest in_manuscript(project, root ? std::optional<Uuid>(root->id) : std::nullopt);
   for (const auto& [parent, words] : words_under) {
-    if (chain_reaches(project, parent, root)) total += words;
+    if (in_manuscript.contains(parent)) total += words;
   }
   return static_cast<std::uint32_t>(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
 }

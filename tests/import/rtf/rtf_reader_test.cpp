@@ -168,13 +168,21 @@ TEST(RtfReader, CodePagesOfFontsAndDocuments) {
 }
 
 TEST(RtfReader, HostileInputStaysBounded) {
-  // Deep nesting: the text beyond the limit is dropped, braces still pair.
-  std::string deep = "{\\rtf1 before";
-  for (int i = 0; i < 5000; ++i) deep += "{\\b ";
-  deep += "lost";
-  for (int i = 0; i < 5000; ++i) deep += "}";
-  deep += " after}";
-  EXPECT_EQ(read(deep), "p:before after");
+  // Deep nesting: beyond the limit the text still comes in, flattened into
+  // the deepest group kept; braces still pair, and what the flattened groups
+  // changed ends with them.
+  const auto nested = [](int depth, const std::string& inside) {
+    return std::string(static_cast<std::size_t>(depth), '{') + inside + std::string(static_cast<std::size_t>(depth), '}');
+  };
+  expect_cases({
+      {"{\\rtf1 A " + nested(1023, "word") + " Z}", "p:A word Z"},
+      {"{\\rtf1 A " + nested(5000, "{\\b deep}{\\*\\unknown no}{\\fonttbl{\\f0 Times;}}x") + " Z}",
+       "p:A |{b}deepx| Z"},
+      {"{\\rtf1 A " + nested(3000, "{\\footnote kept}{\\field{\\*\\fldinst HYPERLINK \"https://x\"}{\\fldrslt link}}") +
+           " Z}",
+       "p:A keptlink Z"},
+      {"{\\rtf1 A " + nested(2000, "\\b bold") + " Z}", "p:A |{b}bold| Z"},
+  });
 
   // Megabytes of opening braces.
   const std::string braces = "{\\rtf1 x" + std::string(10'000'000, '{');
@@ -213,6 +221,28 @@ TEST(RtfReader, ScrivenerAnnotationsFootnotesAndStyleTags) {
 
   // Unterminated markup is ordinary text.
   EXPECT_EQ(read("{\\rtf1 a{\\Scrv_fn=b}}"), "p:a_fn=b");
+}
+
+// Scrivener 3 writes its markup as escaped text; both forms are markup.
+TEST(RtfReader, ScrivenerMarkupWrittenAsEscapedText) {
+  const RtfContent annotated = read_rtf(
+      R"({\rtf1 Fix{\cf2 \{\\Scrv_annot \\color=\{\\R=1\\G=0\\B=0\} \\text=fix th\'e9s\\end_Scrv_annot\}} now})");
+  EXPECT_EQ(describe(annotated.blocks), "p:{c}Fix| now");
+  ASSERT_EQ(annotated.comments.size(), 1u);
+  EXPECT_EQ(annotated.comments[0].text, "fix th\u00E9s");
+
+  expect_cases({
+      {R"({\rtf1 Claim\{\\Scrv_fn=a  note\\end_Scrv_fn\}.})", "p:Claim|{i} [a note]|."},
+      {R"({\rtf1 \{\\Scrv_ps=Body\}Kept {\b text}\\end_Scrv_ps\} after})", "p:Kept |{b}text| after"},
+      {R"({\rtf1 {\Scrv_ps=Body}Kept text\end_Scrv_ps} after\par next})", "p:Kept text after\np:next"},
+      {R"({\rtf1 <$Scr_Ps::0>Styled <$Scr_Cs::1>words<!$Scr_Cs::1><!$Scr_Ps::0>\par})", "p:Styled words"},
+      // A group the markup closes inside it is closed for the text after it.
+      {R"({\rtf1 {\b a word{\cf2 \{\\Scrv_annot \\text=fix}\cf3 this\\end_Scrv_annot\} still bold} plain})",
+       "p:{b}a |{b,c}word|{b} still bold| plain"},
+      // Unterminated, or markup of another kind: text.
+      {R"({\rtf1 a\{\\Scrv_fn=b\})", "p:a{\\Scrv_fn=b}"},
+      {R"({\rtf1 \{\\Scrv_other\}})", "p:{\\Scrv_other}"},
+  });
 }
 
 TEST(RtfReader, LinkedCommentsAndFootnotes) {

@@ -12,6 +12,7 @@
 #include "project/model/plain_text.h"
 #include "scriv_fixture.h"
 #include "storage/archive/file_env_faults.h"
+#include "storage/archive/fs_names.h"
 
 namespace wrenmoor::scrivener {
 namespace {
@@ -347,6 +348,37 @@ TEST_F(ScrivenerRead, HostileProjectsLoseNothingAndReadNothingOutside) {
   }
   EXPECT_EQ(text_of(find_titled(hostile->project, "Braces")), "a");
   EXPECT_EQ(find_titled(hostile->project, "Inside link")->notes, "fine");
+}
+
+TEST_F(ScrivenerRead, TextsKeptByNumberInTheNewerLayoutAndFoldersThatCannotBeEntered) {
+  const std::filesystem::path scrivx = write({.ids = ScrivIds::Both,
+                                              .items = {{.level = 0, .type = "DraftFolder", .title = "Draft"},
+                                                        {.level = 1, .title = "By number"},
+                                                        {.level = 1, .title = "Both", .rtf = "{\\rtf1 newer}"},
+                                                        {.level = 1, .title = "Self link"},
+                                                        {.level = 1, .title = "Self link with copy"}}});
+  const std::filesystem::path files = scrivx.parent_path() / "Files";
+  // Items are numbered from 1 in table order.
+  testing::write_file(files / "Docs" / "2.rtf", "{\\rtf1 only by number}");
+  testing::write_file(files / "Docs" / "2_synopsis.txt", "Numbered synopsis");
+  testing::write_file(files / "Docs" / "3.rtf", "{\\rtf1 older}");
+  std::filesystem::create_directory_symlink(testing::scriv_uuid(3), files / "Data" / testing::scriv_uuid(3));
+  std::filesystem::create_directory_symlink(testing::scriv_uuid(4), files / "Data" / testing::scriv_uuid(4));
+  testing::write_file(files / "Docs" / "5.rtf", "{\\rtf1 a copy}");
+
+  auto imported = read_scrivx(scrivx, "Novel");
+  ASSERT_TRUE(imported) << imported.error().text();
+  const Project& project = imported->project;
+  EXPECT_EQ(text_of(find_titled(project, "By number")), "only by number");
+  EXPECT_EQ(find_titled(project, "By number")->synopsis, "Numbered synopsis");
+  EXPECT_EQ(text_of(find_titled(project, "Both")), "newer");
+  EXPECT_EQ(imported->summary.not_copied, (std::vector<std::string>{"Self link", "Self link with copy"}));
+  const std::string folder = fs::path_text(files / "Data" / testing::scriv_uuid(3));
+  EXPECT_EQ(text_of(find_titled(project, "Self link")), "Original file: " + folder);
+  const Document* with_copy = find_titled(project, "Self link with copy");
+  EXPECT_EQ(text_of(with_copy), "a copy");
+  ASSERT_TRUE(with_copy);
+  EXPECT_EQ(with_copy->notes, "Original file: " + fs::path_text(files / "Data" / testing::scriv_uuid(4)));
 }
 
 TEST_F(ScrivenerRead, RefusesProjectFilesItCannotRead) {

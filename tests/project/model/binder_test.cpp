@@ -171,6 +171,21 @@ TEST(Binder, WalksEndOnBrokenTrees) {
   EXPECT_TRUE(is_within(f.project, test::id(2), test::id(1)));
   EXPECT_EQ(collect_subtree_ids(f.project.documents, test::id(1)), (std::vector<Uuid>{test::id(1), test::id(2)}));
 
+  // The memoised test answers as is_within does, in any order of asking.
+  const Uuid folder = f.add("folder", f.draft(), DocumentKind::Folder);
+  const Uuid inner = f.add("inner", folder);
+  const std::vector<Uuid> ids = {inner, test::id(1), c.id, folder, test::id(2), f.draft(), f.trash(), test::id(77)};
+  for (const Uuid& ancestor : {f.draft(), folder, f.trash(), test::id(1), test::id(2)}) {
+    SubtreeTest within(f.project, ancestor);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const Uuid& id : ids) EXPECT_EQ(within.contains(id), is_within(f.project, ancestor, id)) << id.to_string();
+    }
+  }
+  SubtreeTest placed(f.project, std::nullopt);
+  for (const Uuid& id : ids) EXPECT_EQ(placed.contains(id), id != test::id(1) && id != test::id(2) && id != c.id && id != test::id(77));
+  f.project.documents.erase(folder);
+  f.project.documents.erase(inner);
+
   std::vector<DocumentSummary> rows;
   flatten_binder(f.project, std::nullopt, false, rows);
   EXPECT_EQ(rows.size(), 3u);  // the roots only
@@ -245,6 +260,16 @@ TEST(Binder, PurgeRefusesRootsAndAcceptsUnknownIds) {
   f.project.snapshots[test::id(5)].push_back(Snapshot{});
   EXPECT_TRUE(purge_documents(f.project, test::id(5)));
   EXPECT_TRUE(f.project.snapshots.empty());
+
+  // Several at once: a root among them refuses all; otherwise every subtree
+  // goes and the siblings left are numbered again.
+  const Uuid a = f.add("a", f.trash()), b = f.add("b", f.trash(), DocumentKind::Folder), c = f.add("c", b);
+  const Uuid kept = f.add("kept", f.trash());
+  EXPECT_FALSE(purge_documents(f.project, std::vector<Uuid>{a, f.draft()}));
+  EXPECT_EQ(f.project.documents.size(), 7u);
+  ASSERT_TRUE(purge_documents(f.project, std::vector<Uuid>{b, a, c}));
+  EXPECT_EQ(f.project.documents.size(), 4u);
+  EXPECT_EQ(f.project.documents.at(kept).order, 0);
 }
 
 TEST(Binder, SanitizeClampsAndDropsLooseArrows) {

@@ -161,6 +161,17 @@ TEST(WriteProjectFile, StaleTemporaryFilesGoOnlyWhenNoSaveRuns) {
   EXPECT_FALSE(std::filesystem::exists(box / ".Novel.wmr.0badc0de.wmr.tmp"));
   EXPECT_TRUE(std::filesystem::exists(box / ".Novel.wmr.not-ours.wmr.tmp"));
   EXPECT_TRUE(std::filesystem::exists(box / ".Other.wmr.0badc0de.wmr.tmp"));
+
+  // Another project of the folder with a lock file (a new project whose
+  // import was killed): its files go too, unless a save of it runs.
+  write_text(box / ".Other.wmr.lock", "");
+  {
+    auto running = lock_for_save(box / "Other.wmr", fs::system_env());
+    ASSERT_TRUE(running && running->held());
+    EXPECT_EQ(remove_stale_save_files(target), 0u);
+  }
+  EXPECT_EQ(remove_stale_save_files(target), 1u);
+  EXPECT_FALSE(std::filesystem::exists(box / ".Other.wmr.0badc0de.wmr.tmp"));
 }
 
 TEST(WriteProjectFile, TargetWithoutParentIsRefused) {
