@@ -271,7 +271,8 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path, std::uint
   }
 }
 
-AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable) {
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable,
+                             std::optional<std::uint32_t> permissions) {
   const std::string name = file_name_or_project(target);
   const Path folder = parent_folder(target).value_or(Path("."));
   constexpr int kAttempts = 8;
@@ -286,6 +287,12 @@ AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view 
       // A part-written file of ours; never one that was there before.
       if (!written.error().is_os_error(EEXIST)) (void)env.remove_file(temporary);
       return written;
+    }
+    if (permissions) {
+      if (auto set = env.set_permissions(temporary, *permissions); !set) {
+        (void)env.remove_file(temporary);
+        return set;
+      }
     }
     if (auto moved = env.rename(temporary, target); !moved) {
       (void)env.remove_file(temporary);

@@ -102,7 +102,9 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path,
 // under that name, is never touched), which is then renamed over `target`;
 // the rename replaces a link at `target` instead of writing where it leads.
 // With `durable` the bytes reach stable storage before the rename. The
-// sibling is removed when a step fails.
-AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable);
+// sibling is removed when a step fails. With `permissions`, the new file
+// gets those before it takes the target's place.
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable,
+                             std::optional<std::uint32_t> permissions = std::nullopt);
 
 }  // namespace wrenmoor::fs
