@@ -13,15 +13,8 @@ namespace wrenmoor {
 
 namespace {
 
-// Long enough for any real name; a name megabytes long is not echoed whole.
-constexpr std::size_t kEchoedNameCharacters = 200;
-
-std::string echoed_name(std::string_view name) {
-  std::size_t at = 0;
-  for (std::size_t count = 0; at < name.size() && count < kEchoedNameCharacters; ++count) next_code_point(name, at);
-  if (at >= name.size()) return std::string(name);
-  return std::string(name.substr(0, at)) + "…";
-}
+// A name megabytes long is not echoed whole.
+std::string echoed_name(std::string_view name) { return echoed(name); }
 
 // A command that throws (out of memory, most likely) answers with its
 // failure; the window and the unsaved work it holds stay.

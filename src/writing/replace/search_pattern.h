@@ -20,7 +20,7 @@ namespace wrenmoor {
 inline constexpr std::string_view kEmptySearchText = "the search text is empty";
 inline constexpr std::string_view kPatternTooComplex = "the search pattern is too complex";
 // When expanding the replacement, not searching, took the call's time.
-inline constexpr std::string_view kReplacementTooLarge = "the replacement text is too large";
+inline constexpr std::string_view kReplacementTooComplex = "the replacement is too complex";
 // In place of the engine's default, so no pattern can compile large.
 inline constexpr std::size_t kMaxCompiledPatternBytes = 1024 * 1024;
 
