@@ -4,57 +4,27 @@ answer, replies stay small, and nothing accepted leaves the project unsavable.""
 import json
 import os
 import stat
-import subprocess
 import tempfile
 import unittest
 
-HEADLESS = os.environ.get("WRENMOOR_HEADLESS", "build/wrenmoor-headless")
+from devices import Device
 
 
 def paragraph_content(*texts):
     return {"blocks": [{"type": "paragraph", "spans": [{"text": t}]} for t in texts]}
 
 
-class Driver:
-    """One headless program, spoken to line by line."""
-
-    def __init__(self, home):
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                   XDG_DATA_HOME=os.path.join(home, "data"), WRENMOOR_LOG="off", WRENMOOR_LOG_STYLE="never")
-        self.process = subprocess.Popen([HEADLESS], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
-                                        encoding="utf-8", env=env)
-
-    def line(self, message):
-        """Sends one line (a message, or its text) and answers the raw answer line."""
-        self.process.stdin.write((message if isinstance(message, str) else json.dumps(message)) + "\n")
-        self.process.stdin.flush()
-        return self.process.stdout.readline()
-
-    def answer(self, cmd, **args):
-        return json.loads(self.line({"cmd": cmd, "args": args}))
-
-    def ok(self, cmd, **args):
-        answer = self.answer(cmd, **args)
-        if "ok" not in answer:
-            raise AssertionError(f"{cmd} refused: {str(answer)[:300]}")
-        return answer["ok"]
-
-    def err(self, cmd, **args):
-        answer = self.answer(cmd, **args)
-        if "err" not in answer:
-            raise AssertionError(f"{cmd} accepted: {str(answer)[:300]}")
-        return answer["err"]
-
-    def close(self):
-        self.process.stdin.close()
-        return self.process.wait(timeout=60)
+def raw_answer(device, message):
+    """The answer line to one line (a message, or its text), unparsed."""
+    device.send_line(message if isinstance(message, str) else json.dumps(message))
+    return device.proc.stdout.readline()
 
 
 class Commands(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
-        self.home = self.tmp.name
-        self.driver = Driver(self.home)
+        self.driver = Device(self.tmp.name, "Desk", "cccccccc-0000-4000-8000-000000000003")
+        self.home = self.driver.home
         self.books = os.path.join(self.home, "books")
         os.makedirs(self.books)
         self.path = self.driver.ok("create_project", args={"name": "Book", "template_id": "blank/blank",
@@ -64,9 +34,7 @@ class Commands(unittest.TestCase):
         self.research = next(row["id"] for row in binder if row["kind"] == "research_root")
 
     def tearDown(self):
-        if self.driver.process.poll() is None:
-            self.driver.close()
-        self.driver.process.stdout.close()
+        self.driver.stop()
         self.tmp.cleanup()
 
     def document(self, *texts, parent=None, title="Chapter"):
@@ -83,7 +51,7 @@ class Commands(unittest.TestCase):
         line = "word " * 1_000_000
         self.document(line)
         self.document(*["short line %d" % i for i in range(6000)])
-        raw = self.driver.line({"cmd": "find_in_project", "args": {"options": {"query": ".+", "regex": True},
+        raw = raw_answer(self.driver, {"cmd": "find_in_project", "args": {"options": {"query": ".+", "regex": True},
                                                                    "replacement": "$0" * 600}})
         self.assertLess(len(raw), 8 << 20)
         found = json.loads(raw)["ok"]
@@ -135,7 +103,7 @@ class Commands(unittest.TestCase):
         self.document("Some text.")
         request = {"format": "txt", "settings": {}}
         for relative in ("out.txt", "sub/out.txt", "./out.txt"):
-            self.assertEqual(json.loads(self.driver.line({"dialog": relative})), {"ok": None})
+            self.assertEqual(json.loads(raw_answer(self.driver, {"dialog": relative})), {"ok": None})
             self.assertEqual(self.driver.err("compile_project", request=request),
                              f"path not allowed: not a path to a file: {relative}")
         self.assertFalse(os.path.exists(os.path.join(os.getcwd(), "out.txt")))
@@ -143,7 +111,7 @@ class Commands(unittest.TestCase):
         with open(target, "w", encoding="utf-8") as f:
             f.write("old")
         os.chmod(target, 0o640)
-        self.driver.line({"dialog": target})
+        raw_answer(self.driver, {"dialog": target})
         self.assertEqual(self.driver.ok("compile_project", request=request), target)
         self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
         with open(target, encoding="utf-8") as f:
@@ -151,13 +119,13 @@ class Commands(unittest.TestCase):
 
     def test_an_error_echoes_at_most_200_characters_of_an_argument(self):
         digits = "9" * 10000
-        answers = [self.driver.line({"cmd": "get_document", "args": {"id": digits}}),
-                   self.driver.line('{"cmd":"get_document","args":{"id":%s}}' % digits),
-                   self.driver.line('{"cmd":"pick_directory","args":{"title":0.%s}}' % digits),
-                   self.driver.line('{"cmd":"pick_directory","args":{"title":%s}}' % digits[:300]),
-                   self.driver.line({"cmd": "add_to_dictionary", "args": {"word": digits + " x"}}),
-                   self.driver.line({"cmd": "get_template_preview", "args": {"templateId": digits}}),
-                   self.driver.line({"cmd": digits})]
+        answers = [raw_answer(self.driver, {"cmd": "get_document", "args": {"id": digits}}),
+                   raw_answer(self.driver, '{"cmd":"get_document","args":{"id":%s}}' % digits),
+                   raw_answer(self.driver, '{"cmd":"pick_directory","args":{"title":0.%s}}' % digits),
+                   raw_answer(self.driver, '{"cmd":"pick_directory","args":{"title":%s}}' % digits[:300]),
+                   raw_answer(self.driver, {"cmd": "add_to_dictionary", "args": {"word": digits + " x"}}),
+                   raw_answer(self.driver, {"cmd": "get_template_preview", "args": {"templateId": digits}}),
+                   raw_answer(self.driver, {"cmd": digits})]
         for raw in answers:
             err = json.loads(raw)["err"]
             self.assertLess(len(err), 450, err)
