@@ -128,7 +128,7 @@ AppResult<std::optional<TextMatch>> SearchPattern::next_match(std::string_view t
   for (;;) {
     if (from > text.size()) return std::nullopt;
     if (std::chrono::steady_clock::now() >= e.deadline) {
-      if (e.expanding * 2 >= e.budget) return std::unexpected(AppError::other(std::string(kReplacementTooComplex)));
+      if (e.expanding > std::chrono::steady_clock::duration::zero() && e.expanding * 2 >= e.budget) return std::unexpected(AppError::other(std::string(kReplacementTooComplex)));
       return std::unexpected(too_complex());
     }
     auto found = e.matcher.find(text, from);
