@@ -5,8 +5,8 @@
 #include <libsoup/soup.h>
 #include <sys/random.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
