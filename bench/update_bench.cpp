@@ -22,6 +22,7 @@
 #include "sample_project.h"
 #include "settings/settings.h"
 #include "state/app_state.h"
+#include "storage/archive/project_limits.h"
 
 namespace wrenmoor {
 namespace {
@@ -85,6 +86,30 @@ void BM_UpdateDocumentChapter(benchmark::State& state) {
   state.counters["reply_kB"] = static_cast<double>(reply_bytes) / 1e3;
 }
 BENCHMARK(BM_UpdateDocumentChapter)->Unit(benchmark::kMillisecond);
+
+// What update_document adds to measure a text against the project limits:
+// both versions of the 10,000-word chapter measured and the change checked,
+// in the 500,000-word sample (target: under 1 ms).
+void BM_UpdateSizeCheck(benchmark::State& state) {
+  Project project = bench::build_sample_project();
+  Uuid parent;
+  for (const auto& [id, document] : project.documents) {
+    if (document.kind == DocumentKind::DraftRoot) parent = id;
+  }
+  const Uuid chapter = add_document(project, new_text_document("Long chapter", parent, chapter_text(10000, "w")));
+  Document changed = *project.find(chapter);
+  changed.content = RichDoc{text_to_blocks(chapter_text(9990, "v"))};
+  const ProjectLimits limits;
+  for (auto _ : state) {
+    ChangeSize change;
+    change.replaced(document_entry_size(*project.find(chapter)), document_entry_size(changed));
+    auto fits = check_change_fits(project, change, limits);
+    if (!fits) state.SkipWithError("the change was refused");
+    benchmark::DoNotOptimize(fits);
+  }
+  state.counters["entry_kB"] = static_cast<double>(document_entry_size(changed)) / 1e3;
+}
+BENCHMARK(BM_UpdateSizeCheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace wrenmoor

@@ -5,8 +5,10 @@
 #include <libsoup/soup.h>
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <memory>
@@ -53,10 +55,18 @@ bool same_secret(std::string_view a, std::string_view b) {
 // data URL) is far below this; the body is held in memory whole.
 constexpr goffset kMaxInvokeBody = goffset{256} << 20;
 
+// A connection that may send a request: from its opening, or from the end
+// of its last answer, until its headers are complete.
+struct Waiting {
+  SoupServerMessage* message;  // weakly referenced
+  gint64 since;                // monotonic, microseconds
+};
+
 struct Server {
   Core& core;
   HeadlessApp& app;
   std::span<const PageFile> page;
+  ServeOptions options;
   std::string token;
   std::string origin;  // "http://127.0.0.1:<port>"
   std::string hosts[2];  // "127.0.0.1:<port>", "localhost:<port>"
@@ -68,6 +78,7 @@ struct Server {
   CloseFlush close_flush{};
   std::size_t flushes_awaited = 0;
   std::function<void()> flushed{};
+  std::deque<Waiting> waiting{};  // oldest first
 };
 
 // A waiting page hears nothing for this long at most, then asks again.
@@ -187,14 +198,27 @@ struct Refusal {
 
 // The declared body length: none without the header, -1 when it is no
 // plain decimal number (a sign, other characters, too many digits).
+// Two Content-Length headers (or one with a list) that differ also give -1:
+// which body ends where would be anyone's guess.
 std::optional<std::int64_t> declared_length(SoupMessageHeaders* headers) {
-  const char* value = soup_message_headers_get_one(headers, "Content-Length");
+  const char* value = soup_message_headers_get_list(headers, "Content-Length");
   if (!value) return std::nullopt;
-  const std::string_view digits(value);
-  if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return -1;
+  std::optional<std::int64_t> length;
+  std::string_view rest(value);
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    std::string_view digits = rest.substr(0, comma);
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return -1;
+    }
+    const std::int64_t one = std::stoll(std::string(digits));
+    if (length && *length != one) return -1;
+    length = one;
+    if (comma == std::string_view::npos) return length;
+    rest.remove_prefix(comma + 1);
   }
-  return std::stoll(std::string(digits));
 }
 
 // Checked on the headers alone, before anything of a body is read. A page
@@ -239,8 +263,52 @@ void answer_and_close(SoupServerMessage* message, const Refusal& refusal) {
   g_object_unref(stream);
 }
 
+void waiting_gone(gpointer data, GObject* gone) {
+  Server& server = *static_cast<Server*>(data);
+  std::erase_if(server.waiting, [&](const Waiting& w) { return G_OBJECT(w.message) == gone; });
+}
+
+// The message no longer waits for its headers.
+void stop_waiting(Server& server, SoupServerMessage* message) {
+  const auto found = std::find_if(server.waiting.begin(), server.waiting.end(),
+                                  [&](const Waiting& w) { return w.message == message; });
+  if (found == server.waiting.end()) return;
+  g_object_weak_unref(G_OBJECT(message), waiting_gone, &server);
+  server.waiting.erase(found);
+}
+
+// Ends the connection of a request whose headers have not come: the server
+// sees the end of its input and lets the connection go.
+void close_waiting(Server& server, SoupServerMessage* message) {
+  GSocket* socket = soup_server_message_get_socket(message);
+  stop_waiting(server, message);
+  if (socket) (void)g_socket_shutdown(socket, TRUE, TRUE, nullptr);
+}
+
+void request_started(SoupServer*, SoupServerMessage* message, gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  g_object_weak_ref(G_OBJECT(message), waiting_gone, &server);
+  server.waiting.push_back({message, g_get_monotonic_time()});
+  // Connections that send nothing are not kept by the thousand.
+  while (server.waiting.size() > server.options.max_waiting_connections) {
+    close_waiting(server, server.waiting.front().message);
+  }
+}
+
+// Every second: connections that took longer than the deadline to send
+// their headers (slowly, or not at all) are closed.
+gboolean enforce_header_deadline(gpointer data) {
+  Server& server = *static_cast<Server*>(data);
+  const gint64 limit = g_get_monotonic_time() - gint64{server.options.header_seconds} * G_USEC_PER_SEC;
+  while (!server.waiting.empty() && server.waiting.front().since <= limit) {
+    close_waiting(server, server.waiting.front().message);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 void screen_request(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
   Server& server = *static_cast<Server*>(data);
+  stop_waiting(server, message);
   const auto refusal = screen(server, message, path ? path : "/");
   if (!refusal) return;
   SoupMessageHeaders* headers = soup_server_message_get_request_headers(message);
@@ -346,9 +414,9 @@ gboolean read_control(GIOChannel* channel, GIOCondition, gpointer data) {
 
 }  // namespace
 
-int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
+int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page, const ServeOptions& options) {
   mark_main_thread();
-  Server server{core, app, page, random_token(), {}, {}};
+  Server server{core, app, page, options, random_token(), {}, {}};
   server.loop = g_main_loop_new(nullptr, FALSE);
   app.on_exit = [&server](int code) {
     server.exit_code = code;
@@ -356,6 +424,7 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
   };
 
   SoupServer* soup = soup_server_new("server-header", "wrenmoor", nullptr);
+  g_signal_connect(soup, "request-started", G_CALLBACK(request_started), &server);
   soup_server_add_early_handler(soup, nullptr, screen_request, &server, nullptr);
   soup_server_add_handler(soup, nullptr, handle_request, &server, nullptr);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
@@ -398,16 +467,22 @@ int serve_page(Core& core, HeadlessApp& app, std::span<const PageFile> page) {
       },
       &server);
 
+  guint deadline_timer = g_timeout_add_seconds(1, enforce_header_deadline, &server);
+
   GIOChannel* control = g_io_channel_unix_new(0);
   server.control_watch =
       g_io_add_watch(control, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), read_control, &server);
 
   g_main_loop_run(server.loop);
   g_source_remove(listen_timer);
+  g_source_remove(deadline_timer);
   answer_listeners(server, R"({"event":null})");
   if (server.control_watch) g_source_remove(server.control_watch);
   g_io_channel_unref(control);
   app.on_exit = nullptr;
+  // The messages still waiting may outlive the server's state.
+  while (!server.waiting.empty()) stop_waiting(server, server.waiting.front().message);
+  g_signal_handlers_disconnect_by_data(soup, &server);
   soup_server_disconnect(soup);
   g_object_unref(soup);
   g_main_loop_unref(server.loop);

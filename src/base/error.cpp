@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "json/utf8.h"
 #include "json/write.h"
 
 namespace wrenmoor {
@@ -14,6 +15,9 @@ std::string os_error_text(int error_number) {
 }
 
 AppError AppError::io_errno(int error_number) { return io(os_error_text(error_number)); }
+
+AppError AppError::template_not_found(std::string_view t) { return {ErrorKind::TemplateNotFound, echoed(t)}; }
+AppError AppError::document_not_found(std::string_view id) { return {ErrorKind::DocumentNotFound, echoed(id)}; }
 
 bool AppError::is_os_error(int error_number) const {
   return kind == ErrorKind::Io && payload.ends_with(" (os error " + std::to_string(error_number) + ")");

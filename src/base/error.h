@@ -33,9 +33,10 @@ struct AppError {
   static AppError serialization(std::string text) { return {ErrorKind::Serialization, std::move(text)}; }
   static AppError archive(std::string text) { return {ErrorKind::Archive, std::move(text)}; }
   static AppError project_not_open() { return {ErrorKind::ProjectNotOpen, {}}; }
-  static AppError template_not_found(std::string t) { return {ErrorKind::TemplateNotFound, std::move(t)}; }
+  // These two echo an argument as passed: a huge one only in part.
+  static AppError template_not_found(std::string_view t);
   static AppError invalid_project_file(std::string t) { return {ErrorKind::InvalidProjectFile, std::move(t)}; }
-  static AppError document_not_found(std::string id) { return {ErrorKind::DocumentNotFound, std::move(id)}; }
+  static AppError document_not_found(std::string_view id);
   static AppError cancelled() { return {ErrorKind::Cancelled, {}}; }
   static AppError invalid_name(std::string t) { return {ErrorKind::InvalidName, std::move(t)}; }
   static AppError path_not_allowed(std::string t) { return {ErrorKind::PathNotAllowed, std::move(t)}; }

@@ -122,6 +122,62 @@ std::vector<FormGroup> group_by_first_character(const std::vector<std::string>& 
   return groups;
 }
 
+bool is_word_character(char32_t c) {
+  if (c == 0x200C || c == 0x200D) return true;
+  switch (u_charType(static_cast<UChar32>(c))) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_CONNECTOR_PUNCTUATION: return true;
+    default: return false;
+  }
+}
+
+bool is_space(char32_t c) { return c == ' ' || c == '\t' || c == 0xA0; }
+
+// What one character of a form accepts in the text, as its pattern piece
+// does: a space one or more blanks, a small letter also its capital.
+struct FormCharacter {
+  char32_t c = 0;
+  std::optional<char32_t> upper;
+};
+
+std::vector<FormCharacter> form_characters(std::string_view form) {
+  std::vector<FormCharacter> out;
+  for (char32_t c : code_points(form)) out.push_back({c, c == ' ' ? std::nullopt : single_uppercase(c)});
+  return out;
+}
+
+// The end of the form standing at `at` as a whole word, or nothing.
+std::optional<std::size_t> plain_match_at(std::string_view text, std::size_t at, const std::vector<FormCharacter>& form) {
+  std::size_t i = at;
+  for (const FormCharacter& want : form) {
+    std::size_t next = i;
+    const std::optional<char32_t> got = next_code_point(text, next);
+    if (!got) return std::nullopt;
+    if (want.c == ' ') {
+      if (!is_space(*got)) return std::nullopt;
+      i = next;
+      for (std::size_t more = i; const auto c = next_code_point(text, more);) {
+        if (!is_space(*c)) break;
+        i = more;
+      }
+      continue;
+    }
+    if (*got != want.c && (!want.upper || *got != *want.upper)) return std::nullopt;
+    i = next;
+  }
+  std::size_t after = i;
+  if (const auto c = next_code_point(text, after); c && is_word_character(*c)) return std::nullopt;
+  return i;
+}
+
 std::string range_pattern(const std::vector<std::string>& forms, std::size_t first, std::size_t last) {
   std::string pattern = "(?<!";
   pattern += kWordCharacter;
@@ -164,12 +220,43 @@ std::string mention_form_pattern(std::string_view form) {
   return out;
 }
 
+// One expression of several forms, or one form that the engine cannot take
+// (a name too long to compile, or one that runs into the match limit),
+// found by comparing character by character, with the same rules.
 struct MentionSearch::Expression {
-  explicit Expression(Regex compiled) : regex(std::move(compiled)), matcher(regex) {}
-  Regex regex;
-  RegexMatcher matcher;
+  explicit Expression(Regex compiled) : regex(std::move(compiled)), matcher(RegexMatcher(*regex)) {}
+  explicit Expression(std::vector<FormCharacter> form) : plain(std::move(form)) {}
+  std::optional<Regex> regex;
+  std::optional<RegexMatcher> matcher;
+  std::vector<FormCharacter> plain;
   std::size_t first = 0;
   std::size_t last = 0;
+
+  std::expected<std::optional<RegexSpan>, RegexError> find(std::string_view text, std::size_t from) {
+    if (matcher) return matcher->find(text, from);
+    return find_plainly(text, from);
+  }
+
+  std::optional<RegexSpan> find_plainly(std::string_view text, std::size_t from) const {
+    // The character before `from` counts, as the engine's look-behind sees it.
+    bool after_word = false;
+    if (from > 0) {
+      std::size_t back = from - 1;
+      while (back > 0 && from - back < 4 && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) --back;
+      const auto c = next_code_point(text, back);
+      after_word = c && back == from && is_word_character(*c);
+    }
+    for (std::size_t at = from; at < text.size();) {
+      std::size_t next = at;
+      const std::optional<char32_t> c = next_code_point(text, next);
+      if (!after_word) {
+        if (const auto end = plain_match_at(text, at, plain)) return RegexSpan{at, *end};
+      }
+      after_word = c && is_word_character(*c);
+      at = next > at ? next : at + 1;
+    }
+    return std::nullopt;
+  }
 };
 
 MentionSearch::MentionSearch() = default;
@@ -196,10 +283,9 @@ AppResult<void> MentionSearch::compile_range(std::size_t first, std::size_t last
                                               .jit = limits_.compile_to_machine_code},
                                  RegexLimits{.match_limit = limits_.match_limit});
   if (!compiled) {
+    if (last - first < 2) return add_plain(first, out);
+    if (compiled.error().is_out_of_memory()) return std::unexpected(search_failure(compiled.error()));
     // Too many forms for one expression: the two halves, each in its place.
-    if (last - first < 2 || compiled.error().is_out_of_memory()) {
-      return std::unexpected(search_failure(compiled.error()));
-    }
     const std::size_t middle = first + (last - first) / 2;
     if (auto done = compile_range(first, middle, out); !done) return done;
     return compile_range(middle, last, out);
@@ -211,6 +297,14 @@ AppResult<void> MentionSearch::compile_range(std::size_t first, std::size_t last
   return {};
 }
 
+AppResult<void> MentionSearch::add_plain(std::size_t form, std::vector<Expression>& out) const {
+  Expression expression(form_characters(forms_[form]));
+  expression.first = form;
+  expression.last = form + 1;
+  out.push_back(std::move(expression));
+  return {};
+}
+
 AppResult<bool> MentionSearch::split_expressions() {
   // All halves are compiled before anything is replaced, so that a failure
   // leaves the search as it was.
@@ -218,7 +312,13 @@ AppResult<bool> MentionSearch::split_expressions() {
   bool changed = false;
   for (std::size_t i = 0; i < expressions_.size(); ++i) {
     const Expression& expression = expressions_[i];
-    if (expression.last - expression.first < 2) continue;
+    if (!expression.matcher) continue;
+    // A single form beyond the engine's limits is found plainly.
+    if (expression.last - expression.first < 2) {
+      if (auto done = add_plain(expression.first, halves[i]); !done) return std::unexpected(done.error());
+      changed = true;
+      continue;
+    }
     const std::size_t middle = expression.first + (expression.last - expression.first) / 2;
     if (auto done = compile_range(expression.first, middle, halves[i]); !done) return std::unexpected(done.error());
     if (auto done = compile_range(middle, expression.last, halves[i]); !done) return std::unexpected(done.error());
@@ -263,7 +363,7 @@ AppResult<void> MentionSearch::find_all(std::string_view text, std::vector<Menti
 int MentionSearch::scan(std::string_view text, std::vector<MentionMatch>& out) {
   std::vector<Pending> next(expressions_.size());
   const auto search = [&](std::size_t e, std::size_t from) -> int {
-    auto found = expressions_[e].matcher.find(text, from);
+    auto found = expressions_[e].find(text, from);
     if (!found) return found.error().code;
     next[e] = *found ? Pending{(*found)->start, (*found)->end, true} : Pending{};
     return 0;

@@ -4,7 +4,8 @@
 // the text and a small letter matches either case. When the engine cannot
 // take the forms in one expression, or runs into its match limit, the forms
 // are split into several expressions whose matches are merged by position,
-// which finds exactly the same mentions.
+// which finds exactly the same mentions; a single form the engine cannot
+// take at all is found by comparing the text character by character.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ class MentionSearch {
   MentionSearch();
 
   AppResult<void> compile_range(std::size_t first, std::size_t last, std::vector<Expression>& out) const;
+  AppResult<void> add_plain(std::size_t form, std::vector<Expression>& out) const;
   AppResult<bool> split_expressions();
   // 0, or the engine's error code.
   int scan(std::string_view text, std::vector<MentionMatch>& out);

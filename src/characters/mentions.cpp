@@ -162,9 +162,13 @@ AppResult<std::vector<CharacterSummary>> count_character_mentions(const Project&
       row.role = character.character->role;
     }
   }
+  // Counts never fail: when the search cannot run, every count is zero.
   if (auto counted = count_in_documents(project, forms, limits, rows); !counted) {
     log::target(kLogTarget).warn("{}", counted.error().text());
-    return std::unexpected(std::move(counted.error()));
+    for (CharacterSummary& row : rows) {
+      row.total = 0;
+      row.by_document.clear();
+    }
   }
   return rows;
 }

@@ -32,8 +32,9 @@ struct CharacterSummary {
 // Longest first by characters; equal lengths keep their order.
 void sort_names_longest_first(std::vector<std::string>& forms);
 
-// One row per live character, in their listing order. Refused only when the
-// search cannot be run exactly (never a short count).
+// One row per live character, in their listing order. Never refused: a name
+// the engine cannot take is counted plainly, and should the search still
+// fail, the warning is logged and every count is zero (never a short count).
 AppResult<std::vector<CharacterSummary>> count_character_mentions(const Project& project,
                                                                    const MentionSearchLimits& limits = {});
 

@@ -22,6 +22,8 @@ Answer reply_optional_path(const AppResult<std::optional<std::string>>& outcome)
 
 AppResult<void> export_to_chosen_file(AppState& state, const std::string& chosen,
                                       std::span<const std::uint8_t> bytes) {
+  // As for Save As: a relative path would land wherever the program runs.
+  if (auto valid = check_file_path(chosen); !valid) return valid;
   const std::optional<std::filesystem::path> project = state.session->read()->path;
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return export_file(chosen, data, project, *state.files);

@@ -1,6 +1,7 @@
 #include "commands/router.h"
 
 #include <exception>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -12,14 +13,29 @@ namespace wrenmoor {
 
 namespace {
 
-// Long enough for any real name; a name megabytes long is not echoed whole.
-constexpr std::size_t kEchoedNameCharacters = 200;
+// A name megabytes long is not echoed whole.
+std::string echoed_name(std::string_view name) { return echoed(name); }
 
-std::string echoed_name(std::string_view name) {
-  std::size_t at = 0;
-  for (std::size_t count = 0; at < name.size() && count < kEchoedNameCharacters; ++count) next_code_point(name, at);
-  if (at >= name.size()) return std::string(name);
-  return std::string(name.substr(0, at)) + "…";
+// A command that throws (out of memory, most likely) answers with its
+// failure; the window and the unsaved work it holds stay.
+Answer failed(std::string_view name, const std::exception* failure) {
+  if (failure && dynamic_cast<const std::bad_alloc*>(failure)) {
+    log::target("wrenmoor_lib::commands").error("`{}` ran out of memory", echoed_name(name));
+    return reject(AppError::other("not enough memory to finish this command"));
+  }
+  const std::string what = failure ? failure->what() : "the command failed";
+  log::target("wrenmoor_lib::commands").error("`{}` failed: {}", echoed_name(name), what);
+  return reject(AppError::other(what));
+}
+
+Answer run_guarded(const CommandFn& fn, CommandContext& ctx) {
+  try {
+    return fn(ctx);
+  } catch (const std::exception& failure) {
+    return failed(ctx.name(), &failure);
+  } catch (...) {
+    return failed(ctx.name(), nullptr);
+  }
 }
 
 }  // namespace
@@ -66,17 +82,13 @@ bool CommandRouter::route(CommandCall call) {
   const Entry& entry = it->second;
   if (!entry.on_pool) {
     CommandContext ctx(call, state_, app_);
-    call.answer(entry.fn(ctx));
+    call.answer(run_guarded(entry.fn, ctx));
     return true;
   }
   pool_.submit([fn = entry.fn, call = std::move(call), state = state_, app = &app_]() mutable {
     // A job that ends abnormally still answers its call, with its failure.
-    try {
-      CommandContext ctx(call, state, *app);
-      call.answer(fn(ctx));
-    } catch (const std::exception& failure) {
-      call.answer(reject(AppError::other(failure.what())));
-    }
+    CommandContext ctx(call, state, *app);
+    call.answer(run_guarded(fn, ctx));
   });
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "json/utf8.h"
 #include "json/write.h"
 
 namespace wrenmoor::json {
@@ -48,13 +49,13 @@ std::string describe(const Node& found) {
     case Value::value_t::number_integer: return "integer `" + std::to_string(found.get_i64()) + "`";
     case Value::value_t::number_unsigned: return "integer `" + std::to_string(found.get_u64()) + "`";
     case Value::value_t::number_float: {
-      std::string out = "floating point `";
-      append_f64_positional(out, found.get_f64());
-      return out + "`";
+      std::string digits;
+      append_f64_positional(digits, found.get_f64());
+      return "floating point `" + echoed(digits) + "`";
     }
     case Value::value_t::string: {
       std::string out = "string ";
-      append_escaped(out, found.get_string());
+      append_escaped(out, echoed(found.get_string()));
       return out;
     }
     case Value::value_t::array: return "sequence";

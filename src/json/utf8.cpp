@@ -40,6 +40,13 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+std::string echoed(std::string_view text, std::size_t max_characters) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size() && count < max_characters; ++count) (void)next_code_point(text, at);
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "\xE2\x80\xA6";
+}
+
 std::size_t code_point_count(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++count) (void)next_code_point(text, i);

@@ -24,6 +24,12 @@ bool is_valid_utf8(std::string_view text);
 // The text with each malformed byte replaced by U+FFFD.
 std::string replace_invalid_utf8(std::string_view text);
 
+// How much of a text an error message echoes (an argument as passed, a
+// value the reader refused): at most kEchoedCharacters characters, then
+// "…" when there was more, so a huge argument never makes a huge message.
+inline constexpr std::size_t kEchoedCharacters = 200;
+std::string echoed(std::string_view text, std::size_t max_characters = kEchoedCharacters);
+
 // The number of characters (a malformed byte counts as one).
 std::size_t code_point_count(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "json/value.h"
 
 #include "json/document_state.h"
+#include "json/utf8.h"
 
 #include <cstddef>
 #include <exception>
@@ -136,7 +137,7 @@ class Builder {
     if (auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     if (auto dash = what.find(" - "); dash != std::string_view::npos) what.remove_prefix(dash + 3);
     if (auto echo = what.find("; last read"); echo != std::string_view::npos) what = what.substr(0, echo);
-    error_ = std::string(what);
+    error_ = echoed(what);
     error_position_ = position == 0 ? 0 : position - 1;
     return false;
   }
@@ -248,7 +249,7 @@ std::expected<Value, std::string> reference_parse(std::string_view text, std::ve
       return std::unexpected(at_position(builder.error(), text, builder.error_position()));
     }
   } catch (const std::exception& e) {
-    return std::unexpected(std::string(e.what()));
+    return std::unexpected(echoed(e.what()));
   }
   return root;
 }

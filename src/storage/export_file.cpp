@@ -96,8 +96,13 @@ AppResult<void> check_export_target(const std::filesystem::path& target,
 }
 
 AppResult<void> write_export_file(const std::filesystem::path& target, std::string_view bytes, fs::FileEnv& env) {
+  // A file replaced keeps its permissions (one shared with a group stays
+  // so); a new one gets the usual ones.
+  std::optional<std::uint32_t> permissions;
+  // Never the set-id bits: only who may read and write it.
+  if (auto existing = env.stat(target); existing && !existing->is_directory) permissions = existing->permissions & 0777;
   // A temporary file of its own: a link planted beside the target is never written through.
-  if (auto written = fs::replace_file(env, target, bytes, /*durable=*/true); !written) return written;
+  if (auto written = fs::replace_file(env, target, bytes, /*durable=*/true, permissions); !written) return written;
   // The rename itself survives a power cut once the folder is flushed; the
   // file is complete either way.
   if (const auto folder = fs::parent_folder(target)) (void)env.sync_directory(*folder);

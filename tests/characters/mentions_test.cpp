@@ -46,12 +46,6 @@ class Mentions {
     return counted ? *counted : std::vector<CharacterSummary>{};
   }
 
-  std::vector<std::uint64_t> totals() {
-    std::vector<std::uint64_t> out;
-    for (const CharacterSummary& row : rows()) out.push_back(row.total);
-    return out;
-  }
-
   Project project;
   Uuid manuscript, research, trash;
 };
@@ -85,11 +79,16 @@ TEST(CharacterMentions, NameFormsAndWholeWords) {
       {"an alias equal to a name is dropped", {{"Ana", std::vector<std::string>{"Bea"}}, {"Bea"}}, "Bea", {0, 1}},
       {"an alias list turns off the short names", {{"John Smith", std::vector<std::string>{}}}, "John", {0}},
   };
-  for (const auto& t : cases) {
-    Mentions m;
-    for (const CharacterSpec& c : t.characters) m.character(c);
-    m.text(t.text);
-    EXPECT_EQ(m.totals(), t.totals) << t.what;
+  // The second time with every form beyond the engine (found plainly).
+  for (const MentionSearchLimits& limits : {MentionSearchLimits{}, MentionSearchLimits{.max_pattern_length = 10}}) {
+    for (const auto& t : cases) {
+      Mentions m;
+      for (const CharacterSpec& c : t.characters) m.character(c);
+      m.text(t.text);
+      std::vector<std::uint64_t> totals;
+      for (const CharacterSummary& row : m.rows(limits)) totals.push_back(row.total);
+      EXPECT_EQ(totals, t.totals) << t.what << (limits.max_pattern_length ? " (plainly)" : "");
+    }
   }
 }
 
@@ -157,7 +156,7 @@ TEST(CharacterMentions, LongestFirstKeepsTheOrderOfEqualLengths) {
 
 // Too many forms for one expression: the split search counts exactly the
 // same; where even one form cannot be searched the count is refused.
-TEST(CharacterMentions, SplitSearchCountsTheSameAndLimitsRefuse) {
+TEST(CharacterMentions, SplitAndPlainSearchesCountTheSame) {
   Mentions m;
   std::string text;
   for (int i = 0; i < 40; ++i) {
@@ -199,11 +198,16 @@ TEST(CharacterMentions, SplitSearchCountsTheSameAndLimitsRefuse) {
   EXPECT_EQ(expected.size(), 83u);
   EXPECT_GT(limited->expression_count(), 1u);
 
+  // Forms the engine cannot take, even one by one (too long, or beyond the
+  // match limit), are found plainly: the same counts, never a refusal.
   for (const MentionSearchLimits& limits :
        {MentionSearchLimits{.max_pattern_length = 20}, MentionSearchLimits{.match_limit = 1, .compile_to_machine_code = false}}) {
-    auto refused = count_character_mentions(m.project, limits);
-    ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().text().starts_with("Could not search for character names: ")) << refused.error().text();
+    const std::vector<CharacterSummary> plain = m.rows(limits);
+    ASSERT_EQ(plain.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ(plain[i].total, whole[i].total) << whole[i].name;
+      EXPECT_EQ(plain[i].by_document, whole[i].by_document) << whole[i].name;
+    }
   }
 }
 

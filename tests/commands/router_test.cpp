@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <latch>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -232,6 +233,16 @@ TEST_F(RouterTest, APoolJobThatFailsAnswersWithItsFailure) {
   router.dispatch(CommandCall("probe_throws", json::Value::object(),
                               [&](Answer a) { answered.set_value(answer_envelope(a)); }));
   EXPECT_EQ(answered.get_future().get(), R"({"err":"job ended abnormally"})");
+}
+
+TEST_F(RouterTest, ACommandThatThrowsOnTheWindowThreadAnswersAndTheNextOneRuns) {
+  router.add("probe_out_of_memory", [](CommandContext&) -> Answer { throw std::bad_alloc(); });
+  router.add("probe_broken", [](CommandContext&) -> Answer { throw std::runtime_error("broken invariant"); });
+  router.add("probe_odd", [](CommandContext&) -> Answer { throw 42; });
+  EXPECT_EQ(call(R"({"cmd":"probe_out_of_memory"})"), R"({"err":"not enough memory to finish this command"})");
+  EXPECT_EQ(call(R"({"cmd":"probe_broken"})"), R"({"err":"broken invariant"})");
+  EXPECT_EQ(call(R"({"cmd":"probe_odd"})"), R"({"err":"the command failed"})");
+  EXPECT_EQ(call(R"({"cmd":"probe_none"})"), R"({"ok":null})");
 }
 
 TEST_F(RouterTest, QueueRunsCallsOneAtATimeInArrivalOrder) {

@@ -2,6 +2,7 @@
 folders and talks to it as the tests and a browser would."""
 import json
 import os
+import select
 import shutil
 import signal
 import socket
@@ -155,10 +156,14 @@ class LineDriver(Isolated):
         self.assertIn("Could not store the device id: ", log)
 
 
-class Serve(Isolated):
+class Served(Isolated):
+    """A served program of its own per test (with `serve_args`)."""
+    serve_args = []
+
     def setUp(self):
         super().setUp()
-        self.proc = subprocess.Popen([HEADLESS, "--serve"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        self.proc = subprocess.Popen([HEADLESS, "--serve"] + self.serve_args, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE,
                                      stdin=subprocess.PIPE, text=True, env=self.env)
         self.address = self.proc.stdout.readline().strip()
         self.base, _, self.token = self.address.partition("/?token=")
@@ -186,6 +191,11 @@ class Serve(Isolated):
         base.update(headers)
         return self.request("/invoke", json.dumps(message).encode(), {k: v for k, v in base.items() if v})
 
+    def port(self):
+        return int(self.base.rsplit(":", 1)[1])
+
+
+class Serve(Served):
     def test_address_is_loopback_with_a_token(self):
         self.assertRegex(self.address, r"^http://127\.0\.0\.1:\d+/\?token=[0-9a-f]{32,}$")
         port = int(self.base.rsplit(":", 1)[1])
@@ -256,9 +266,6 @@ class Serve(Isolated):
             s.sendall(head.encode() + b"\r\n\r\n" + body)
             return s.recv(4096).split(b"\r\n")[0].decode()
 
-    def port(self):
-        return int(self.base.rsplit(":", 1)[1])
-
     def rss_kb(self):
         with open(f"/proc/{self.proc.pid}/status", encoding="utf-8") as f:
             return int(next(line.split()[1] for line in f if line.startswith("VmRSS")))
@@ -277,6 +284,9 @@ class Serve(Isolated):
             (f"POST /invoke HTTP/1.1\r\nHost: 127.0.0.1\r\n{token}\r\nContent-Length: 2", "403"),
             (f"GET / HTTP/1.1\r\nHost: evil.example:{self.port()}", "403"),
             (f"GET / HTTP/1.1\r\n{host}\r\n{huge}", "400"),
+            # Which of two lengths ends the body would be anyone's guess.
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: 2\r\nContent-Length: 30", "400"),
+            (f"POST /invoke HTTP/1.1\r\n{host}\r\n{token}\r\nContent-Length: 2, 30", "400"),
         ]
         for head, status in cases:
             self.assertEqual(self.raw(head).split(" ")[1], status, head)
@@ -350,6 +360,68 @@ class Serve(Isolated):
         self.assertEqual(status, 200)
         self.assertIn("err", json.loads(body))
 
+
+
+def closed_by_server(socks, wait=0.2):
+    """The connections of `socks` that the server has ended: readable (within
+    `wait` seconds) and at their end."""
+    readable, _, _ = select.select(socks, [], [], wait)
+    closed = []
+    for sock in readable:
+        try:
+            if sock.recv(4096) == b"":
+                closed.append(sock)
+        except OSError:
+            closed.append(sock)
+    return closed
+
+
+class ServeHeaderDeadline(Served):
+    serve_args = ["--header-seconds=2"]
+
+    def test_a_connection_that_sends_its_headers_slowly_is_closed(self):
+        with socket.create_connection(("127.0.0.1", self.port())) as slow:
+            slow.sendall(b"GET / HTTP/1.1\r\n")
+            closed = False
+            # One header line at a time, for up to a minute: the server must
+            # end the connection long before.
+            for i in range(300):
+                try:
+                    slow.sendall(f"X-Slow-{i}: 1\r\n".encode())
+                except OSError:
+                    closed = True
+                    break
+                if closed_by_server([slow]):
+                    closed = True
+                    break
+            self.assertTrue(closed)
+        status, _, _ = self.request("/")
+        self.assertEqual(status, 200)
+
+
+class ServeIdleConnections(Served):
+    # No deadline comes into it here: only the cap closes connections.
+    serve_args = ["--header-seconds=3600"]
+
+    def test_idle_connections_beyond_the_cap_are_closed(self):
+        idle = []
+        try:
+            for _ in range(200):
+                idle.append(socket.create_connection(("127.0.0.1", self.port())))
+            open_ones = list(idle)
+            for _ in range(100):
+                gone = closed_by_server(open_ones)
+                open_ones = [s for s in open_ones if s not in gone]
+                if len(open_ones) <= 64:
+                    break
+            self.assertLessEqual(len(open_ones), 64)
+            # The newest stay, and the server still answers.
+            self.assertIn(idle[-1], open_ones)
+            status, _, _ = self.request("/")
+            self.assertEqual(status, 200)
+        finally:
+            for s in idle:
+                s.close()
 
 if __name__ == "__main__":
     unittest.main()

@@ -15,6 +15,8 @@
 #include "commands/router.h"
 #include "project/model/rows.h"
 #include "project/model/update.h"
+#include "state/app_state.h"
+#include "storage/archive/project_limits.h"
 #include "writing/stats/word_history.h"
 
 namespace wrenmoor {
@@ -206,8 +208,17 @@ Answer update_document(CommandContext& ctx) {
     Document* document = project.find(*id);
     if (!document) return std::unexpected(AppError::document_not_found(id->to_string()));
     const std::uint32_t old_count = document->word_count;
-    auto applied = apply_document_update(*document, *args);
+    // Changed on a copy and measured before it replaces the document: a
+    // text the project file could not hold is refused, not kept unsavable.
+    Document changed = *document;
+    auto applied = apply_document_update(changed, *args);
     if (!applied) return std::unexpected(std::move(applied.error()));
+    ChangeSize change;
+    change.replaced(document_entry_size(*document), document_entry_size(changed));
+    if (auto fits = check_change_fits(project, change, (*state)->project_limits); !fits) {
+      return std::unexpected(std::move(fits.error()));
+    }
+    *document = std::move(changed);
     DocumentView view = document_view(*document);
     if (applied->sheet_given) ensure_character_colour(project, *id);
     if (applied->content_given) {

@@ -6,6 +6,7 @@
 
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
+#include "state/app_state.h"
 #include "writing/replace/find.h"
 #include "writing/replace/find_options.h"
 #include "writing/replace/replace.h"
@@ -44,7 +45,7 @@ Answer replace_in_project_command(CommandContext& ctx) {
   auto ids = ctx.args.optional_texts("ids");
   if (!ids) return std::unexpected(ids.error());
   return reply_json(edit_open_project(**state, [&](Project& project) -> AppResult<std::string> {
-    auto replaced = replace_in_project(project, *options, *replacement, *ids);
+    auto replaced = replace_in_project(project, *options, *replacement, *ids, {}, (*state)->project_limits);
     if (!replaced) return std::unexpected(std::move(replaced.error()));
     return replace_result_json(*replaced);
   }));

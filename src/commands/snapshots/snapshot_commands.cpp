@@ -9,7 +9,9 @@
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
 #include "project/model/plain_text.h"
+#include "state/app_state.h"
 #include "storage/archive/metadata_json.h"
+#include "storage/archive/project_limits.h"
 #include "writing/diff/diff.h"
 #include "writing/snapshots/snapshots.h"
 
@@ -111,6 +113,22 @@ Answer restore_snapshot(CommandContext& ctx) {
   auto ids = read_snapshot_ids(ctx.args);
   if (!ids) return std::unexpected(ids.error());
   return serialize_document(edit_open_project(**state, [&](Project& project) -> AppResult<DocumentView> {
+    // The restored text and the snapshot of the current one must both fit
+    // the project file before either is put in.
+    const Document* document = project.find(ids->document.id);
+    const Snapshot* snapshot = find_snapshot(project, ids->document.id, ids->snapshot.id);
+    if (document && snapshot) {
+      Document restored = *document;
+      restored.content = snapshot->content;
+      const std::uint64_t current = document_entry_size(*document);
+      ChangeSize change;
+      change.replaced(current, document_entry_size(restored));
+      change.added(snapshot_entry_size(new_snapshot(document->id, before_restoring_name(*snapshot), document->title,
+                                                    document->content)));
+      if (auto fits = check_change_fits(project, change, (*state)->project_limits); !fits) {
+        return std::unexpected(std::move(fits.error()));
+      }
+    }
     if (auto restored = restore_snapshot_content(project, ids->document.id, ids->snapshot.id); !restored) {
       return std::unexpected(binder_failure(restored.error()));
     }

@@ -287,7 +287,8 @@ bool is_replace_temporary(std::string_view file_name, std::string_view target_na
   return matches_with_random_hex(file_name, shape, shape.size() - 4 - kReplaceRandomDigits, kReplaceRandomDigits);
 }
 
-AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable) {
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable,
+                             std::optional<std::uint32_t> permissions) {
   const std::string name = file_name_or_project(target);
   const Path folder = parent_folder(target).value_or(Path("."));
   constexpr int kAttempts = 8;
@@ -301,6 +302,12 @@ AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view 
       // A part-written file of ours; never one that was there before.
       if (!written.error().is_os_error(EEXIST)) (void)env.remove_file(temporary);
       return written;
+    }
+    if (permissions) {
+      if (auto set = env.set_permissions(temporary, *permissions); !set) {
+        (void)env.remove_file(temporary);
+        return set;
+      }
     }
     if (auto moved = env.rename(temporary, target); !moved) {
       (void)env.remove_file(temporary);

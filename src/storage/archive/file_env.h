@@ -102,8 +102,10 @@ AppResult<std::string> read_whole_file(FileEnv& env, const Path& path,
 // under that name, is never touched), which is then renamed over `target`;
 // the rename replaces a link at `target` instead of writing where it leads.
 // With `durable` the bytes reach stable storage before the rename. The
-// sibling is removed when a step fails.
-AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable);
+// sibling is removed when a step fails. With `permissions`, the new file
+// gets those before it takes the target's place.
+AppResult<void> replace_file(FileEnv& env, const Path& target, std::string_view bytes, bool durable,
+                             std::optional<std::uint32_t> permissions = std::nullopt);
 // Whether `file_name` has the shape of such a sibling of a target named
 // `target_name` (its random part being any 8 hexadecimal digits).
 bool is_replace_temporary(std::string_view file_name, std::string_view target_name);

@@ -36,6 +36,21 @@ std::string context_after(std::string_view text, std::size_t end) {
   return out;
 }
 
+// At most kFindPreviewChars of a text, then "…" when there was more.
+std::string preview(std::string_view text) {
+  const std::string_view kept = take_chars(text, kFindPreviewChars);
+  std::string out(kept);
+  if (kept.size() < text.size()) out += kEllipsis;
+  return out;
+}
+
+// Roughly what a row adds to the reply.
+std::size_t row_bytes(const FindMatch& row) {
+  constexpr std::size_t kMembers = 160;  // member names, the id, quotes and commas
+  return kMembers + row.id.size() + row.document_title.size() + row.before.size() + row.matched.size() +
+         (row.replacement ? row.replacement->size() : 0) + row.after.size();
+}
+
 }  // namespace
 
 std::string match_id_prefix(const Uuid& document_id) { return document_id.to_string() + ":"; }
@@ -51,6 +66,7 @@ AppResult<FindResult> find_matches(const Project& project, const FindOptions& op
   auto pattern = build_search_regex(options, limits);
   if (!pattern) return std::unexpected(std::move(pattern.error()));
   FindResult result;
+  std::size_t reply_bytes = 0;
   std::vector<SearchField> fields;
   std::string buffer;
   for (const Document* document : select_search_documents(project, options)) {
@@ -72,12 +88,21 @@ AppResult<FindResult> find_matches(const Project& project, const FindOptions& op
         row.document_title = document->title;
         row.field = field.kind;
         row.before = context_before(text, m.start);
-        row.matched = std::string(text.substr(m.start, m.end - m.start));
+        row.matched = preview(text.substr(m.start, m.end - m.start));
         if (replacement) {
-          row.replacement.emplace();
-          pattern->append_replacement(*row.replacement, *replacement);
+          // Expanded only as far as it is shown (a character more tells
+          // whether there is more).
+          std::string expanded;
+          pattern->append_replacement(expanded, *replacement, (kFindPreviewChars + 1) * 4);
+          row.replacement = preview(expanded);
         }
         row.after = context_after(text, m.end);
+        const std::size_t size = row_bytes(row);
+        if (reply_bytes + size > kMaxFindReplyBytes) {
+          result.truncated = true;
+          return false;
+        }
+        reply_bytes += size;
         result.matches.push_back(std::move(row));
         listed_any = true;
         return true;

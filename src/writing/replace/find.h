@@ -16,6 +16,11 @@ namespace wrenmoor {
 
 inline constexpr std::size_t kMaxFindRows = 5000;
 inline constexpr std::size_t kFindContextChars = 40;
+// A row shows at most this much of the matched text and of its replacement
+// (then "…"), and a reply stops (truncated) before its rows take more than
+// kMaxFindReplyBytes: a reply stays small however large the project is.
+inline constexpr std::size_t kFindPreviewChars = 200;
+inline constexpr std::size_t kMaxFindReplyBytes = std::size_t{4} << 20;
 
 struct FindMatch {
   std::string id;  // "{document id}:{field key}:{byte offset}"
@@ -31,7 +36,7 @@ struct FindMatch {
 struct FindResult {
   std::vector<FindMatch> matches;
   std::size_t documents = 0;  // distinct documents of the listed rows
-  bool truncated = false;     // a match beyond the row limit exists
+  bool truncated = false;     // a match beyond the row or size limit exists
 };
 
 // "{document id}:" as match identifiers begin.

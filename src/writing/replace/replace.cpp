@@ -8,6 +8,7 @@
 #include "project/model/binder.h"
 #include "project/model/plain_text.h"
 #include "project/model/word_count.h"
+#include "storage/archive/project_limits.h"
 #include "writing/replace/find.h"
 #include "writing/replace/search_fields.h"
 #include "writing/snapshots/snapshots.h"
@@ -44,7 +45,9 @@ struct DocumentEdit {
 AppResult<std::vector<DocumentEdit>> plan_replacements(const Project& project, const FindOptions& options,
                                                        std::string_view replacement,
                                                        const std::optional<std::vector<std::string>>& ids,
-                                                       const SearchLimits& limits) {
+                                                       const SearchLimits& limits,
+                                                       const ProjectLimits& project_limits) {
+  const std::uint64_t max_field = project_limits.json_entry_limit();
   auto pattern = build_search_regex(options, limits);
   if (!pattern) return std::unexpected(std::move(pattern.error()));
   std::unordered_set<std::string> selected;
@@ -62,6 +65,10 @@ AppResult<std::vector<DocumentEdit>> plan_replacements(const Project& project, c
     for (const SearchField& field : fields) {
       const std::string_view text = searched_text(field, buffer);
       FieldEdit field_edit{field, {}};
+      // The field as it would become, in bytes: no expansion may take it
+      // beyond what one entry of the project file can hold.
+      std::uint64_t projected = text.size();
+      bool too_large = false;
       auto searched = pattern->each_match(text, [&](const TextMatch& m) {
         if (ids) {
           id = prefix;
@@ -69,11 +76,18 @@ AppResult<std::vector<DocumentEdit>> plan_replacements(const Project& project, c
           if (!selected.contains(id)) return true;
         }
         SelectedMatch chosen{m.start, m.end, {}};
-        pattern->append_replacement(chosen.replacement, replacement);
+        projected -= m.end - m.start;
+        const std::uint64_t room = max_field > projected ? max_field - projected : 0;
+        if (pattern->append_replacement(chosen.replacement, replacement, room)) {
+          too_large = true;
+          return false;
+        }
+        projected += chosen.replacement.size();
         field_edit.matches.push_back(std::move(chosen));
         return true;
       });
       if (!searched) return std::unexpected(std::move(searched.error()));
+      if (too_large) return std::unexpected(document_too_large(project_limits));
       if (field_edit.matches.empty()) continue;
       if (field.kind == FieldKind::Text) edit.changes_text = true;
       edit.fields.push_back(std::move(field_edit));
@@ -204,8 +218,8 @@ std::string before_replacing_name(std::string_view query) {
 
 AppResult<ReplaceResult> replace_in_project(Project& project, const FindOptions& options, std::string_view replacement,
                                             const std::optional<std::vector<std::string>>& ids,
-                                            const SearchLimits& limits) {
-  auto plan = plan_replacements(project, options, replacement, ids, limits);
+                                            const SearchLimits& limits, const ProjectLimits& project_limits) {
+  auto plan = plan_replacements(project, options, replacement, ids, limits, project_limits);
   if (!plan) return std::unexpected(std::move(plan.error()));
 
   // Every document whose text changes must take its snapshot; a root
@@ -218,6 +232,27 @@ AppResult<ReplaceResult> replace_in_project(Project& project, const FindOptions&
   }
   const std::string snapshot_name = before_replacing_name(options.query);
   const Timestamp now = Timestamp::now();
+
+  // The changes are made on copies and measured, with the snapshots they
+  // add, before anything is put in: the project must stay savable.
+  struct Changed {
+    Document document;
+    std::size_t applied = 0;
+  };
+  std::vector<Changed> changed;
+  changed.reserve(plan->size());
+  ChangeSize change;
+  for (const DocumentEdit& edit : *plan) {
+    const Document& document = *project.find(edit.id);
+    Changed copy{document, 0};
+    for (const FieldEdit& field : edit.fields) copy.applied += apply_field(copy.document, field);
+    const std::uint64_t current = document_entry_size(document);
+    if (copy.applied > 0) change.replaced(current, document_entry_size(copy.document));
+    if (edit.changes_text) change.added(current + kSnapshotOverDocument);
+    changed.push_back(std::move(copy));
+  }
+  if (auto fits = check_change_fits(project, change, project_limits); !fits) return std::unexpected(fits.error());
+
   for (const DocumentEdit& edit : *plan) {
     if (!edit.changes_text) continue;
     if (auto taken = take_snapshot(project, edit.id, snapshot_name, now); !taken) {
@@ -226,15 +261,15 @@ AppResult<ReplaceResult> replace_in_project(Project& project, const FindOptions&
   }
 
   ReplaceResult result;
-  for (const DocumentEdit& edit : *plan) {
-    Document& document = *project.find(edit.id);
-    std::size_t applied = 0;
-    for (const FieldEdit& field : edit.fields) applied += apply_field(document, field);
-    if (applied == 0) continue;
-    result.replaced += applied;
+  for (std::size_t i = 0; i < plan->size(); ++i) {
+    Changed& copy = changed[i];
+    if (copy.applied == 0) continue;
+    Document& document = *project.find((*plan)[i].id);
+    document = std::move(copy.document);
+    result.replaced += copy.applied;
     document.word_count = content_word_count(document.content);
     document.modified_at = now;
-    result.documents.push_back(edit.id);
+    result.documents.push_back(document.id);
   }
   if (result.replaced > 0) project.manifest.modified_at = now;
   return result;

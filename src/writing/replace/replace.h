@@ -13,6 +13,7 @@
 
 #include "base/error.h"
 #include "project/model/project.h"
+#include "storage/archive/project_limits.h"
 #include "writing/replace/find_options.h"
 #include "writing/replace/search_pattern.h"
 
@@ -40,11 +41,13 @@ void replace_ranges_in_spans(std::vector<Span>& spans, std::span<const SpanEdit>
 // "Before replacing “{first 40 characters of the query}”"
 std::string before_replacing_name(std::string_view query);
 
-// The caller holds the session's write lock and has refused a read-only or
+// Refused, with nothing changed, when a changed document or a snapshot it
+// takes would not fit the project file ("the project would be too large to
+// save: …"). The caller holds the session's write lock and has refused a read-only or
 // missing project. `ids` absent: every match is replaced.
 AppResult<ReplaceResult> replace_in_project(Project& project, const FindOptions& options, std::string_view replacement,
                                             const std::optional<std::vector<std::string>>& ids,
-                                            const SearchLimits& limits = {});
+                                            const SearchLimits& limits = {}, const ProjectLimits& project_limits = {});
 
 std::string replace_result_json(const ReplaceResult& result);
 

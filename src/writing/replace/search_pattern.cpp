@@ -78,6 +78,10 @@ struct SearchPattern::Engine {
   std::chrono::steady_clock::time_point deadline;
   bool regex_syntax = false;
   std::string_view subject;  // the text of the match last reported
+  std::chrono::steady_clock::duration budget{};
+  // Time spent expanding replacements: when it took most of the budget,
+  // the refusal names the replacement rather than the pattern.
+  mutable std::chrono::steady_clock::duration expanding{};
 
   // A group of the last match; empty when it did not take part.
   std::string_view text_of(std::optional<RegexSpan> group) const {
@@ -114,6 +118,7 @@ AppResult<SearchPattern> build_search_regex(const FindOptions& options, const Se
   }
   auto engine = std::make_unique<SearchPattern::Engine>(std::move(*compiled));
   engine->regex_syntax = options.regex;
+  engine->budget = limits.budget;
   engine->deadline = std::chrono::steady_clock::now() + limits.budget;
   return SearchPattern(std::move(engine));
 }
@@ -122,7 +127,10 @@ AppResult<std::optional<TextMatch>> SearchPattern::next_match(std::string_view t
   Engine& e = *engine_;
   for (;;) {
     if (from > text.size()) return std::nullopt;
-    if (std::chrono::steady_clock::now() >= e.deadline) return std::unexpected(too_complex());
+    if (std::chrono::steady_clock::now() >= e.deadline) {
+      if (e.expanding > std::chrono::steady_clock::duration::zero() && e.expanding * 2 >= e.budget) return std::unexpected(AppError::other(std::string(kReplacementTooComplex)));
+      return std::unexpected(too_complex());
+    }
     auto found = e.matcher.find(text, from);
     if (!found) {
       const RegexError& error = found.error();
@@ -145,32 +153,53 @@ AppResult<std::optional<TextMatch>> SearchPattern::next_match(std::string_view t
   }
 }
 
-void SearchPattern::append_replacement(std::string& out, std::string_view replacement) const {
-  if (!engine_->regex_syntax) {
-    out += replacement;
-    return;
+namespace {
+
+// Appends to `out` while it stays within `limit` bytes; false once full.
+bool append_within(std::string& out, std::string_view piece, std::size_t limit) {
+  const std::size_t room = limit > out.size() ? limit - out.size() : 0;
+  if (piece.size() <= room) {
+    out += piece;
+    return true;
   }
+  out += piece.substr(0, floor_char_boundary(piece, room));
+  return false;
+}
+
+}  // namespace
+
+bool SearchPattern::append_replacement(std::string& out, std::string_view replacement, std::size_t max_bytes) const {
+  const auto started = std::chrono::steady_clock::now();
+  const std::size_t limit = max_bytes == std::string::npos ? std::string::npos : out.size() + max_bytes;
+  const bool whole = expand_replacement(out, replacement, limit);
+  engine_->expanding += std::chrono::steady_clock::now() - started;
+  return !whole;
+}
+
+bool SearchPattern::expand_replacement(std::string& out, std::string_view replacement, std::size_t limit) const {
+  if (!engine_->regex_syntax) return append_within(out, replacement, limit);
   std::string_view rest = replacement;
   for (std::size_t dollar; (dollar = rest.find('$')) != std::string_view::npos;) {
-    out += rest.substr(0, dollar);
+    if (!append_within(out, rest.substr(0, dollar), limit)) return false;
     rest.remove_prefix(dollar);
     if (rest.size() > 1 && rest[1] == '$') {
-      out.push_back('$');
+      if (!append_within(out, "$", limit)) return false;
       rest.remove_prefix(2);
       continue;
     }
     auto ref = parse_group_ref(rest);
     if (!ref) {
-      out.push_back('$');
+      if (!append_within(out, "$", limit)) return false;
       rest.remove_prefix(1);
       continue;
     }
     const GroupRef& group = ref->first;
     const RegexMatcher& m = engine_->matcher;
-    out += engine_->text_of(group.number ? m.group(*group.number) : m.named_group(group.name));
+    if (!append_within(out, engine_->text_of(group.number ? m.group(*group.number) : m.named_group(group.name)), limit))
+      return false;
     rest.remove_prefix(ref->second);
   }
-  out += rest;
+  return append_within(out, rest, limit);
 }
 
 }  // namespace wrenmoor

@@ -19,6 +19,8 @@ namespace wrenmoor {
 
 inline constexpr std::string_view kEmptySearchText = "the search text is empty";
 inline constexpr std::string_view kPatternTooComplex = "the search pattern is too complex";
+// When expanding the replacement, not searching, took the call's time.
+inline constexpr std::string_view kReplacementTooComplex = "the replacement is too complex";
 // In place of the engine's default, so no pattern can compile large.
 inline constexpr std::size_t kMaxCompiledPatternBytes = 1024 * 1024;
 
@@ -57,8 +59,10 @@ class SearchPattern {
   AppResult<void> each_match(std::string_view text, F&& on_match);
 
   // The replacement of the match last reported: with `regex` the template
-  // expanded ($1, ${name}, $$), else the text as it is.
-  void append_replacement(std::string& out, std::string_view replacement) const;
+  // expanded ($1, ${name}, $$), else the text as it is. At most `max_bytes`
+  // are appended (cut at a character boundary); true when it was cut.
+  bool append_replacement(std::string& out, std::string_view replacement,
+                          std::size_t max_bytes = std::string::npos) const;
 
  private:
   struct Engine;
@@ -66,6 +70,8 @@ class SearchPattern {
   friend AppResult<SearchPattern> build_search_regex(const FindOptions& options, const SearchLimits& limits);
   // The next non-empty match at or after `from` (moved past it).
   AppResult<std::optional<TextMatch>> next_match(std::string_view text, std::size_t& from);
+  // false when `limit` (a size of `out`) stopped it.
+  bool expand_replacement(std::string& out, std::string_view replacement, std::size_t limit) const;
 
   std::unique_ptr<Engine> engine_;
 };

@@ -23,7 +23,7 @@ bool fits_dictionary(std::string_view entry) {
 AppResult<std::string> dictionary_entry(std::string_view word) {
   std::string entry = normalize_spell_word(word);
   if (!fits_dictionary(entry)) {
-    return std::unexpected(AppError::invalid_name("cannot add " + std::string(word) + " to the dictionary"));
+    return std::unexpected(AppError::invalid_name("cannot add " + echoed(word) + " to the dictionary"));
   }
   return entry;
 }

@@ -7,6 +7,7 @@
 #include "base/base64.h"
 #include "state/session_install.h"
 #include "state/session_save.h"
+#include "storage/archive/project_limits.h"
 
 namespace wrenmoor::testing {
 namespace {
@@ -172,4 +173,31 @@ TEST(SnapshotPictures, SurviveSaveAndReopen) {
 }
 
 }  // namespace
+// A change that would leave the project unsavable is refused before any of
+// it is put in: the text, the snapshots and the dirty flag stay as they were.
+TEST_F(SnapshotCommands, ChangesTheProjectFileCouldNotHoldAreRefusedWhole) {
+  const std::string longer(400, 'x');
+  set_content(a, paragraph(longer));
+  const std::string big = create(a, "big")["id"].get<std::string>();
+  set_content(a, paragraph("short"));
+  const std::size_t current = document_entry_size(*project().find(a));
+  state->project_limits.max_json_entry_size = current + 200;
+  const std::string refused =
+      "the project would be too large to save: a document may take at most " + size_text(current + 200);
+  const Project before = project();
+  clear_dirty();
+
+  EXPECT_EQ(bench.err("update_document", {{"args", {{"id", str(a)}, {"content", paragraph(longer)}}}}), refused);
+  EXPECT_EQ(bench.err("replace_in_project", {{"options", {{"query", "short"}}}, {"replacement", longer}}), refused);
+  EXPECT_EQ(bench.err("restore_snapshot", ids(a, big)), refused);
+  EXPECT_EQ(*project().find(a), *before.find(a));
+  EXPECT_EQ(project().snapshots, before.snapshots);
+  EXPECT_FALSE(dirty());
+
+  // Within the limits the same changes go through.
+  state->project_limits = {};
+  bench.ok("restore_snapshot", ids(a, big));
+  bench.ok("update_document", {{"args", {{"id", str(a)}, {"content", paragraph("short")}}}});
+}
+
 }  // namespace wrenmoor::testing
