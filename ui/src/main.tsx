@@ -6,6 +6,7 @@ import './styles/shell.css';
 import './styles/start.css';
 import './styles/workspace.css';
 import './styles/editor.css';
+import './styles/aids.css';
 import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';

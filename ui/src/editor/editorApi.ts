@@ -5,6 +5,7 @@ import type { Editor } from '@tiptap/core';
 import { NodeSelection } from '@tiptap/pm/state';
 import type { Comment } from './comments/comment';
 import { newComment } from './comments/comment';
+import { joinBrokenLinesInEditor } from './aids/joinLines';
 import { safeHex } from './safeValues';
 
 export interface EditorApi {
@@ -203,6 +204,7 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
       if (!editor.isDestroyed) editor.commands.focus();
     },
     flush: context.flush,
+    joinBrokenLines: () => joinBrokenLinesInEditor(editor),
   };
 }
 

@@ -1,5 +1,6 @@
 // Spanish texts keyed by their exact English wording.
 import { SPANISH_CATALOG } from './esCatalog';
+import { SPANISH_WRITING } from './esWriting';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -524,4 +525,4 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
     'Un documento mostrado aquí también está abierto en el panel principal. Es de solo lectura en el segundo panel para evitar sobrescrituras.',
 };
 
-export const SPANISH_TABLE: Readonly<Record<string, string>> = { ...SPANISH_CATALOG, ...SPANISH_PAGE };
+export const SPANISH_TABLE: Readonly<Record<string, string>> = { ...SPANISH_CATALOG, ...SPANISH_PAGE, ...SPANISH_WRITING };

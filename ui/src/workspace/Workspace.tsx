@@ -1,7 +1,6 @@
 // The screen of an open project: menu bar, toolbar, sync banner, binder,
 // editor area and status bar, with the dialogs on top.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { spellingApi } from '../api/api';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
 import { rowById } from '../binder/binderModel';
@@ -24,6 +23,7 @@ import { EditorRegistry } from './editorRegistry';
 import { useGoals } from './goals';
 import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
+import { useWritingAids } from './writingAids';
 import { BackupsDialog } from './saving/BackupsDialog';
 import { ConflictPending } from './saving/ConflictPending';
 import { useSaveController } from './saving/saveController';
@@ -37,6 +37,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const { goals, refreshGoals, scheduleGoals } = useGoals();
   const state = useProjectState(registry, scheduleGoals);
   const layout = usePanelLayout();
+  useWritingAids(state);
   const [backupsOpen, setBackupsOpen] = useState(false);
   const [labelsOpen, setLabelsOpen] = useState(false);
   const menuBar = useRef<MenuBarHandle>(null);
@@ -75,7 +76,6 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   useEffect(() => {
     void state.refresh();
     refreshGoals();
-    spellingApi.getSpelling().catch(() => undefined);
     setCloseFlush(() => registry.flushAll());
     return () => {
       setCloseFlush(null);

@@ -2,6 +2,7 @@
 // does not bring itself, so every node and mark is registered once and no
 // block is added behind the writer's back.
 import type { AnyExtension } from '@tiptap/core';
+import { MARKING_AIDS, TYPING_AIDS } from '../aids';
 import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import Underline from '@tiptap/extension-underline';
@@ -51,8 +52,10 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     WmTextStyleAttrs,
     WmHighlight,
     WmParagraphAttrs,
+    ...TYPING_AIDS,
     Comment,
     PreservedMark,
+    ...MARKING_AIDS,
     WmLink,
     ...extra,
   ];

@@ -5,7 +5,7 @@ import { appApi, documentApi, projectApi, snapshotApi, startApi } from '../../ap
 import type { PreferencesDto } from '../../api/types';
 import { isRootKind, parentForNew, rowById, subtreeIds } from '../../binder/binderModel';
 import type { EditorApi } from '../../editor/editorApi';
-import { formatNumber, translate } from '../../i18n/i18n';
+import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
 import type { EditorRegistry } from '../editorRegistry';
 import type { PanelLayout } from '../panelLayout';
 import type { ProjectState } from '../projectState';
@@ -141,6 +141,16 @@ export const ACTIONS: Record<string, Action> = {
   },
   'scene-break': ({ registry, state }) => {
     if (!registry.focusedEditor()?.insertSceneBreak(state.project?.scene_break ?? '')) state.setStatus(translate('Open a document in the Text view first.'));
+  },
+  'join-lines': ({ registry, state }) => {
+    const api = registry.focusedEditor();
+    if (!api?.joinBrokenLines) return;
+    const joins = api.joinBrokenLines();
+    state.setStatus(
+      joins === 0
+        ? translate('No lines cut at a fixed width were found.')
+        : translatePlural(joins, 'Joined {n} broken line into paragraphs.', 'Joined {n} broken lines into paragraphs.'),
+    );
   },
   'labels-status': ({ openLabels }) => openLabels(),
   'zoom-in': zoomBy(0.1),
