@@ -1,0 +1,105 @@
+// The writing aids against the real core: spelling underlines, its menu and
+// the personal dictionary, and pasted text cut into lines.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { callCore, ok, withPage } from './harness.mjs';
+
+async function createProject(page, name) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill(name);
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+}
+
+async function newDocument(page, server) {
+  const before = new Set(ok(await callCore(server, 'get_current_project')).binder.map((r) => r.id));
+  await page.keyboard.press('Control+n');
+  await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+  const rows = ok(await callCore(server, 'get_current_project')).binder;
+  await page.locator('.ProseMirror').click();
+  return rows.find((r) => !before.has(r.id)).id;
+}
+
+async function closeProject(page) {
+  await page.locator('.menubar-button', { hasText: 'File' }).click();
+  await page.getByRole('menuitem', { name: 'Close Project' }).click();
+  await page.locator('.templates-root').waitFor();
+}
+
+const misspelled = (page, word) => page.locator('.ProseMirror .wm-misspelled').filter({ hasText: new RegExp(`^${word}$`) });
+
+async function storedText(server, id) {
+  const { content } = ok(await callCore(server, 'get_document', { id }));
+  return content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join('')).join('\n');
+}
+
+async function waitFor(check, what) {
+  for (let i = 0; i < 200; i++) {
+    if (await check()) return;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  assert.fail(`${what} never happened`);
+}
+
+test('a misspelling is underlined after the pause, fixed from the menu, and a dictionary word stays accepted after a reopen', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Spell');
+    ok(await callCore(server, 'set_spell_language', { language: 'en' }));
+    const id = await newDocument(page, server);
+    await page.keyboard.type('I saw teh cat');
+    await misspelled(page, 'teh').waitFor();
+
+    await misspelled(page, 'teh').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'the', exact: true }).click();
+    await waitFor(async () => (await storedText(server, id)) === 'I saw the cat', 'the correction being stored');
+    assert.equal(await page.locator('.ProseMirror .wm-misspelled').count(), 0);
+
+    await page.keyboard.press('End');
+    await page.keyboard.type(' zorblax.');
+    await misspelled(page, 'zorblax').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Add “zorblax” to Dictionary' }).click();
+    await misspelled(page, 'zorblax').waitFor({ state: 'detached' });
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+    await closeProject(page);
+
+    await page.getByRole('button', { name: 'Open Recent' }).click();
+    await page.locator('.recent-item').filter({ hasText: 'Spell' }).click();
+    await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
+    await page.locator('.binder-row').filter({ hasText: 'Untitled' }).first().click();
+    await page.locator('.ProseMirror').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' wrold');
+    await misspelled(page, 'wrold').waitFor();
+    assert.equal(await misspelled(page, 'zorblax').count(), 0);
+  });
+});
+
+test('pasted plain text cut at a fixed width becomes one paragraph; a short list stays as it is', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Paste');
+    const id = await newDocument(page, server);
+    const lines = [
+      'It was the best of times, it was the worst of times, it was the age of',
+      'wisdom, it was the age of foolishness, it was the epoch of belief, it',
+      'was the epoch of incredulity, it was the season of Light, it was the',
+      'season of Darkness, it was the spring of hope, it was the winter of',
+      'despair, we had everything before us, we had nothing before us.',
+    ];
+    const paste = (text) =>
+      page.evaluate((value) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', value);
+        document.querySelector('.ProseMirror').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      }, text);
+    await paste(lines.join('\n'));
+    await page.keyboard.press('Enter');
+    await paste('Milk\nEggs\nBread');
+    await waitFor(async () => (await storedText(server, id)).endsWith('Bread'), 'the pasted text being stored');
+    assert.deepEqual((await storedText(server, id)).split('\n'), [lines.join(' '), 'Milk', 'Eggs', 'Bread']);
+  });
+});
