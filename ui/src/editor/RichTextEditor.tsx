@@ -262,7 +262,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
           />
         )}
       </div>
-      {editorReady && <EditorAids editor={editorReady} />}
+      {editorReady && <EditorAids editor={editorReady} onError={(text) => latest.current.onError?.(text)} />}
     </div>
   );
 }

@@ -7,6 +7,8 @@ import { spellingApi } from '../../api/api';
 import { BinderIcon } from '../../binder/icons';
 import { translate } from '../../i18n/i18n';
 import { ContextMenu, ContextMenuItem, ContextMenuSeparator } from '../../ui/ContextMenu';
+import { pictureInsertionOf, selectedPicture } from '../pictures/pictureEditing';
+import { PicturePanel } from '../pictures/PicturePanel';
 import { acceptWord, misspellingAt } from './spellcheck';
 import { insertLinkTarget, linkQueryKey, suggestLinkTargets, type LinkTarget } from './wikiLinks';
 
@@ -102,18 +104,29 @@ export function LinkSuggestions({ editor }: { editor: Editor }) {
 }
 
 /** Hosts the aids' floating parts; drawn by the editor component beside its text. */
-export function EditorAids({ editor }: { editor: Editor }) {
+export function EditorAids({ editor, onError }: { editor: Editor; onError?: (text: string) => void }) {
   const [menu, setMenu] = useState<SpellMenuState | null>(null);
+  const [focused, setFocused] = useState(false);
   const [, setTick] = useState(0);
+  const insertion = pictureInsertionOf(editor);
+  if (insertion) insertion.onError = (text) => onError?.(text);
   useEffect(() => {
-    // Only a change of the link query redraws: typing elsewhere renders nothing.
-    let shown = linkQueryKey.getState(editor.state);
+    // Only a change of the link query or the selected picture redraws: typing elsewhere renders nothing.
+    const key = () => {
+      const picture = selectedPicture(editor.state);
+      return [linkQueryKey.getState(editor.state), picture ? `${picture.pos}:${JSON.stringify(picture.image)}` : ''] as const;
+    };
+    let shown = key();
     const redraw = () => {
-      const now = linkQueryKey.getState(editor.state);
-      if (now === shown) return;
+      const now = key();
+      if (now[0] === shown[0] && now[1] === shown[1]) return;
       shown = now;
       setTick((n) => n + 1);
     };
+    const focusChanged = () => setFocused(editor.isFocused || !!document.activeElement?.closest('.picture-panel'));
+    editor.on('focus', focusChanged);
+    editor.on('blur', focusChanged);
+    document.addEventListener('focusin', focusChanged);
     const onMenu = (event: MouseEvent) => {
       const at = editor.view.posAtCoords({ left: event.clientX, top: event.clientY });
       const hit = at ? misspellingAt(editor.state, at.pos) : null;
@@ -127,12 +140,17 @@ export function EditorAids({ editor }: { editor: Editor }) {
     dom.addEventListener('contextmenu', onMenu);
     return () => {
       editor.off('transaction', redraw);
+      editor.off('focus', focusChanged);
+      editor.off('blur', focusChanged);
+      document.removeEventListener('focusin', focusChanged);
       dom.removeEventListener('contextmenu', onMenu);
     };
   }, [editor]);
+  const picture = editor.isEditable ? selectedPicture(editor.state) : null;
   return (
     <>
       <LinkSuggestions editor={editor} />
+      {picture && insertion && focused && <PicturePanel editor={editor} picture={picture} insertion={insertion} />}
       {menu && <SpellMenu editor={editor} menu={menu} onClose={() => setMenu(null)} />}
     </>
   );

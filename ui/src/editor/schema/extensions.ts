@@ -3,6 +3,7 @@
 // block is added behind the writer's back.
 import type { AnyExtension } from '@tiptap/core';
 import { MARKING_AIDS, TYPING_AIDS } from '../aids';
+import { WmPictureEditing } from '../pictures/pictureEditing';
 import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import Underline from '@tiptap/extension-underline';
@@ -42,6 +43,7 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     WmHeading,
     TextImageNode,
     InlineImageNode,
+    WmPictureEditing,
     PreservedBlock,
     WmBlockquote,
     SceneBreak,

@@ -152,6 +152,9 @@ export const ACTIONS: Record<string, Action> = {
         : translatePlural(joins, 'Joined {n} broken line into paragraphs.', 'Joined {n} broken lines into paragraphs.'),
     );
   },
+  'insert-image': ({ registry, state }) => {
+    if (!registry.focusedEditor()?.insertImage?.()) state.setStatus(translate('Open a document in the Text view first.'));
+  },
   'labels-status': ({ openLabels }) => openLabels(),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
