@@ -92,7 +92,7 @@ describe('inserting and changing layouts', () => {
     expect(step('wrap')).toEqual({ id: ID, ratio: 2, width: 0.5, layout: 'wrap', align: 'left' });
     e.view.dispatch(e.state.tr.setNodeMarkup(selectedPicture(e.state)!.pos, undefined, { image: pic({ layout: 'wrap', align: 'right', width: 0.3 }) }));
     e.view.dispatch(e.state.tr.setSelection(NodeSelection.create(e.state.doc, 0)));
-    expect(step('behind')).toMatchObject({ layout: 'behind', x: 0.7, y: 0 });
+    expect(step('behind')).toEqual({ id: ID, ratio: 2, width: 0.3, layout: 'behind', x: 0.7 });
     e.view.dispatch(e.state.tr.setNodeMarkup(0, undefined, { image: pic({ layout: 'behind', width: 0.8 }) }));
     e.view.dispatch(e.state.tr.setSelection(NodeSelection.create(e.state.doc, 0)));
     expect(step('inline')).toEqual({ id: ID, ratio: 2, width: 0.25 });
@@ -101,6 +101,7 @@ describe('inserting and changing layouts', () => {
 
   it('types after a selected picture instead of replacing it', () => {
     const e = make('<p>One</p>');
+    e.view.dispatch(e.state.tr.setSelection(TextSelection.create(e.state.doc, 4)));
     e.view.dispatch(insertPicture(e.state, pic())!);
     const { from, to } = e.state.selection;
     e.view.someProp('handleTextInput', (f) => f(e.view, from, to, 'x', () => e.state.tr));
