@@ -267,6 +267,7 @@ export function BinderPanel(props: BinderPanelProps) {
     onError,
     onExpand,
     onRename: (id) => setRenaming(id),
+    onSelect: (id, kind) => onSelect(id, kind),
   };
 
   const renderNode = (node: BinderNode, depth: number) => {

@@ -5,6 +5,7 @@ import { appApi, documentApi, projectApi, snapshotApi, startApi } from '../../ap
 import type { PreferencesDto } from '../../api/types';
 import { isRootKind, parentForNew, rowById, subtreeIds } from '../../binder/binderModel';
 import type { EditorApi } from '../../editor/editorApi';
+import { createSheetDocument, type SheetKind } from '../../sheets/sheets';
 import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
 import type { EditorRegistry } from '../editorRegistry';
 import type { PanelLayout } from '../panelLayout';
@@ -55,6 +56,17 @@ function createItem(kind: 'document' | 'folder'): Action {
 
 function withSelection(run: (id: string, ctx: ActionContext) => Promise<void>): Action {
   return (ctx) => (ctx.state.selectedId ? run(ctx.state.selectedId, ctx) : undefined);
+}
+
+function newSheet(kind: SheetKind): Action {
+  return async ({ state }) => {
+    const research = state.binder.find((row) => row.kind === 'research_root');
+    if (!research) return;
+    const id = await createSheetDocument(state.binder, research.id, kind);
+    state.expand(research.id);
+    await state.refresh();
+    state.selectDoc(id, 'research');
+  };
 }
 
 const zoomBy =
@@ -155,6 +167,8 @@ export const ACTIONS: Record<string, Action> = {
   'insert-image': ({ registry, state }) => {
     if (!registry.focusedEditor()?.insertImage?.()) state.setStatus(translate('Open a document in the Text view first.'));
   },
+  'new-character-sheet': newSheet('character'),
+  'new-place-sheet': newSheet('place'),
   'labels-status': ({ openLabels }) => openLabels(),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
