@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
+import { CharacterProvider } from '../characters/CharacterProvider';
 import { rowById } from '../binder/binderModel';
 import { LabelsStatusDialog } from '../binder/LabelsStatusDialog';
 import { OrganizationProvider } from '../binder/organization';
@@ -115,6 +116,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   return (
     <OrganizationProvider onError={state.setError} onSaved={() => void state.refresh()}>
+      <CharacterProvider binder={state.binder} selectedId={state.selectedId} registry={registry} onRefresh={state.refresh} onError={state.setError}>
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
           <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />
@@ -201,6 +203,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>
+      </CharacterProvider>
     </OrganizationProvider>
   );
 }
