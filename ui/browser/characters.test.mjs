@@ -1,0 +1,90 @@
+// Characters and sheets against the real core: a character added in the
+// Characters tab is marked in the text and counted as the core counts it; a
+// sheet edit saved at once is stored, and one the core refuses is reported.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { callCore, callsOf, ok, withPage } from './harness.mjs';
+
+async function createProject(page, name) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill(name);
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+}
+
+async function until(check, what) {
+  for (let i = 0; i < 200; i++) {
+    const value = await check();
+    if (value) return value;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  assert.fail(`${what} never happened`);
+}
+
+test('a character “Ana” is marked in the text and the panel counts her as list_characters does', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Cast');
+    await page.getByRole('tab', { name: 'Characters' }).click();
+    await page.getByRole('textbox', { name: 'Add a character…' }).fill('  Ana  ');
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
+    await page.locator('.character-row').filter({ hasText: 'Ana' }).waitFor();
+    const sheet = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana');
+    assert.equal(sheet.sheet_kind, 'character');
+
+    await page.getByRole('tab', { name: 'Binder' }).click();
+    await page.locator('.binder-row').filter({ hasText: 'Manuscript' }).click();
+    await page.keyboard.press('Control+n');
+    await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+    await page.locator('.ProseMirror').click();
+    await page.keyboard.type('Ana llegó tarde. Luego ana y Ana se fueron.');
+    await until(async () => (await page.locator('.ProseMirror .wm-character').count()) === 2, 'the two marks');
+    const total = await until(async () => {
+      const [ana] = ok(await callCore(server, 'list_characters'));
+      return ana.total === 2 ? ana.total : 0;
+    }, 'the core counting the pushed text');
+    await page.getByRole('tab', { name: 'Characters' }).click();
+    await page.locator('.character-row').filter({ hasText: `×${total}` }).waitFor();
+  });
+});
+
+test('a sheet edit followed by Ctrl+S within 300 ms is stored; a refused one is reported, kept and sent again', async (t) => {
+  await withPage(t, async (page, server) => {
+    let refuse = false;
+    const calls = [];
+    await page.route('**/invoke', async (route) => {
+      const { cmd, args } = JSON.parse(route.request().postData() ?? '{}');
+      calls.push({ cmd, args });
+      if (refuse && cmd === 'update_document' && args.args?.sheet) {
+        return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify({ err: 'the project is open read-only' }) });
+      }
+      return route.continue();
+    });
+    await page.goto(server.url);
+    await createProject(page, 'Sheets');
+    await page.locator('.menubar-button', { hasText: 'Documents' }).click();
+    await page.getByRole('menuitem', { name: 'New Character Sheet' }).click();
+    const age = page.getByRole('textbox', { name: 'Age', exact: true });
+    await age.waitFor();
+    const id = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.sheet_kind === 'character').id;
+    await age.fill('42');
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+    const fields = ok(await callCore(server, 'get_document', { id })).sheet.fields;
+    assert.equal(fields.find((f) => f.label === 'Age').value, '42');
+
+    refuse = true;
+    await age.fill('43');
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-error, .ws-error').filter({ hasText: 'read-only' }).first().waitFor();
+    assert.equal(await page.locator('.status-message').filter({ hasText: 'Project saved' }).count(), 0);
+    refuse = false;
+    await page.keyboard.press('Control+s');
+    await page.locator('.status-message').filter({ hasText: 'Project saved' }).waitFor();
+    const again = ok(await callCore(server, 'get_document', { id })).sheet.fields;
+    assert.equal(again.find((f) => f.label === 'Age').value, '43');
+    assert.ok(callsOf(calls, 'update_document').filter((c) => c.args.args?.sheet).length >= 3);
+  });
+});
