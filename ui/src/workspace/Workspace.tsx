@@ -4,6 +4,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
 import { CharacterProvider } from '../characters/CharacterProvider';
+import { CompositionMode } from '../composition/CompositionMode';
+import { PomodoroNotice } from '../composition/PomodoroViews';
 import { rowById } from '../binder/binderModel';
 import { LabelsStatusDialog } from '../binder/LabelsStatusDialog';
 import { OrganizationProvider } from '../binder/organization';
@@ -41,6 +43,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   useWritingAids(state);
   const [backupsOpen, setBackupsOpen] = useState(false);
   const [labelsOpen, setLabelsOpen] = useState(false);
+  const [composing, setComposing] = useState(false);
   const menuBar = useRef<MenuBarHandle>(null);
   const textReplaced = useCallback(() => {
     state.textReplaced();
@@ -60,8 +63,9 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     backToStart: onBackToStart,
     openBackups: () => setBackupsOpen(true),
     openLabels: () => setLabelsOpen(true),
+    composition: { open: composing, setOpen: setComposing, readOnly: sync.readOnly },
   });
-  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
+  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing });
 
   // Enter on a binder row: show it and go to its text.
   const openFromBinder = (id: string, kind: string) => {
@@ -159,6 +163,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               onSelect={state.selectDoc}
               reloadToken={state.reloadToken}
               readOnly={sync.readOnly}
+              suspended={composing && !!selectedRow}
               callbacks={callbacks}
               onAddComment={() => void dispatch('add-comment')}
               toolbarExtra={
@@ -199,6 +204,10 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               }}
             />
           )}
+          {composing && selectedRow && (
+            <CompositionMode target={selectedRow} binder={state.binder} prefs={prefs} savePrefs={savePrefs} callbacks={callbacks} onExit={() => setComposing(false)} />
+          )}
+          <PomodoroNotice />
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>

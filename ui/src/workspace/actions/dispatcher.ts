@@ -22,6 +22,7 @@ export interface ActionContext {
   backToStart: (reason?: 'import') => void;
   openBackups: () => void;
   openLabels: () => void;
+  composition?: { open: boolean; setOpen: (open: boolean) => void; readOnly: boolean };
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -169,6 +170,16 @@ export const ACTIONS: Record<string, Action> = {
   },
   'new-character-sheet': newSheet('character'),
   'new-place-sheet': newSheet('place'),
+  'composition-mode': ({ composition, state }) => {
+    if (!composition) return;
+    if (composition.readOnly) {
+      state.setStatus(translate('The project is open read-only.'));
+      return;
+    }
+    if (composition.open) composition.setOpen(false);
+    else if (state.selectedId) composition.setOpen(true);
+    else state.setStatus(translate('Select a document (or folder) to write in composition mode.'));
+  },
   'labels-status': ({ openLabels }) => openLabels(),
   'zoom-in': zoomBy(0.1),
   'zoom-out': zoomBy(-0.1),
