@@ -34,7 +34,7 @@ describe('pomodoro', () => {
 
   it('cleans stored settings into their limits', () => {
     expect(cleanSettings({ focusMin: 120, roundsBeforeLong: 'x' as unknown as number })).toMatchObject({ focusMin: 90, roundsBeforeLong: 2, sound: true });
-    expect(formatRemaining(299001)).toBe('4:60'.replace('4:60', '5:00'));
+    expect(formatRemaining(299001)).toBe('5:00');
     expect(formatRemaining(25 * 60000)).toBe('25:00');
     expect(dayKey(new Date(2025, 2, 7))).toBe('2025-3-7');
   });
@@ -78,6 +78,6 @@ describe('pomodoro', () => {
     timer.pause();
     timer.updateSettings({ focusMin: 30 });
     expect(timer.remainingMs).toBe(25 * 60000 - 1000);
-    timer.stopForTest?.();
+    timer.reset();
   });
 });
