@@ -1,8 +1,11 @@
 // `npm run bench`: the page's speed targets in Debian's chromium.
 //   conversion of 10,000 words < 10 ms each way, one push of 50,000 words
 //   < 40 ms (in a page of their own), key to paint in a 50,000-word chapter
-//   p95 < 16 ms over 200 keys, and scrivenings of 100 documents of 1,000
-//   words interactive < 3 s (in the real page against wrenmoor-headless).
+//   p95 < 16 ms over 200 keys and within 1.1 times a bare editable element
+//   (with spelling and the marks of 150 characters on), the underlines of
+//   10,000 words < 500 ms after the check starts, and scrivenings of 100
+//   documents of 1,000 words interactive < 3 s (in the real page against
+//   wrenmoor-headless).
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -100,6 +103,38 @@ async function keyToPaintFloor(browser) {
   return latencies;
 }
 
+// 150 characters, so the name marking has a pattern of real size.
+async function cast(server) {
+  const research = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'research_root').id;
+  for (let i = 0; i < 150; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: research, kind: 'research', title: `Persona${i} Apellido${i}` }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, sheet: { kind: 'character', fields: [], relations: [] } } }));
+  }
+}
+
+const FIRST_CHECK_PROBE = () => {
+  const send = window.fetch;
+  window.fetch = (url, init) => {
+    if (window.checkStarted === undefined && typeof init?.body === 'string' && init.body.includes('"spell_check"')) window.checkStarted = performance.now();
+    return send(url, init);
+  };
+};
+
+async function underline(page, server, manuscript) {
+  const words = paragraphs(10_000, 100, 3);
+  for (const b of words.blocks) b.spans[0].text = b.spans[0].text.replace(/stormy/g, 'stromy');
+  const expected = words.blocks.reduce((n, b) => n + (b.spans[0].text.match(/stromy/g) ?? []).length, 0);
+  const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Misspelled' }));
+  ok(await callCore(server, 'update_document', { args: { id: doc.id, content: words } }));
+  ok(await callCore(server, 'set_spell_language', { language: 'en' }));
+  await page.evaluate(() => (window.checkStarted = undefined));
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.locator('.binder-row', { hasText: 'Misspelled' }).click();
+  await page.waitForFunction((n) => document.querySelectorAll('.ProseMirror .wm-misspelled').length >= n, expected, { timeout: 60000, polling: 'raf' });
+  const elapsed = await page.evaluate(() => performance.now() - window.checkStarted);
+  report('underlines of 10,000 words after the check starts', elapsed, 500);
+}
+
 async function keyToPaint(page, server, manuscript) {
   const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Long chapter' }));
   ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(50_000, 120, 7) } }));
@@ -111,6 +146,7 @@ async function keyToPaint(page, server, manuscript) {
   const latencies = await typedLatencies(page);
   report('key to paint, 50,000-word chapter, p95 of 200 keys', p95(latencies), 16);
   report('key to paint, median', median(latencies), 16);
+  return latencies;
 }
 
 async function scrivenings(page, server, manuscript) {
@@ -151,8 +187,13 @@ try {
   const floor = await keyToPaintFloor(browser);
   results.push({ name: 'for comparison: a bare editable element with the same text, p95 / median', value: `${p95(floor).toFixed(1)} / ${median(floor).toFixed(1)}`, unit: 'ms', target: '—', ok: true });
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
+  await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
-  await keyToPaint(page, server, manuscript);
+  await underline(page, server, manuscript);
+  await cast(server);
+  const latencies = await keyToPaint(page, server, manuscript);
+  report('key to paint with spelling and 150 characters against the bare element, p95 ratio', p95(latencies) / p95(floor), 1.1, '×');
+  report('key to paint with spelling and 150 characters against the bare element, median ratio', median(latencies) / median(floor), 1.1, '×');
   await scrivenings(page, server, manuscript);
 } finally {
   await browser.close();

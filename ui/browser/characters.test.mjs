@@ -4,24 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, callsOf, ok, withPage } from './harness.mjs';
-
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
-
-async function until(check, what) {
-  for (let i = 0; i < 200; i++) {
-    const value = await check();
-    if (value) return value;
-    await new Promise((done) => setTimeout(done, 50));
-  }
-  assert.fail(`${what} never happened`);
-}
+import { createProject, until } from './steps.mjs';
 
 test('a character “Ana” is marked in the text and the panel counts her as list_characters does', async (t) => {
   await withPage(t, async (page, server) => {

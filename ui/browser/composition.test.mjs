@@ -4,27 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
-
-async function until(check, what) {
-  for (let i = 0; i < 200; i++) {
-    const value = await check();
-    if (value) return value;
-    await new Promise((done) => setTimeout(done, 50));
-  }
-  assert.fail(`${what} never happened`);
-}
-
-const text = async (server, id) =>
-  ok(await callCore(server, 'get_document', { id })).content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join('')).join('\n');
+import { createProject, storedText, until } from './steps.mjs';
 
 test('composition mode and back keeps every word, and a bar change right before Escape is kept', async (t) => {
   await withPage(t, async (page, server) => {
@@ -49,7 +29,7 @@ test('composition mode and back keeps every word, and a bar change right before 
     await page.locator('.pane-scroll .ProseMirror').click();
     await page.keyboard.press('Control+End');
     await page.keyboard.type(' After it.');
-    await until(async () => (await text(server, id)) === 'Before the mode. Inside the mode. After it.', 'every word reaching the core');
+    await until(async () => (await storedText(server, id)) === 'Before the mode. Inside the mode. After it.', 'every word reaching the core');
     await until(async () => ok(await callCore(server, 'get_preferences')).composition.background === '#1d2430', 'the bar change being saved');
   });
 });

@@ -5,24 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
-
-async function newDocument(page, server) {
-  const before = new Set(ok(await callCore(server, 'get_current_project')).binder.map((r) => r.id));
-  await page.keyboard.press('Control+n');
-  await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
-  const rows = ok(await callCore(server, 'get_current_project')).binder;
-  await page.locator('.ProseMirror').click();
-  return rows.find((r) => !before.has(r.id)).id;
-}
+import { createProject, newDocument } from './steps.mjs';
 
 async function stored(server, id, predicate, what) {
   for (let i = 0; i < 200; i++) {

@@ -3,45 +3,9 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, withPage } from './harness.mjs';
-
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
-
-async function newDocument(page, server) {
-  const before = new Set(ok(await callCore(server, 'get_current_project')).binder.map((r) => r.id));
-  await page.keyboard.press('Control+n');
-  await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
-  const rows = ok(await callCore(server, 'get_current_project')).binder;
-  await page.locator('.ProseMirror').click();
-  return rows.find((r) => !before.has(r.id)).id;
-}
-
-async function closeProject(page) {
-  await page.locator('.menubar-button', { hasText: 'File' }).click();
-  await page.getByRole('menuitem', { name: 'Close Project' }).click();
-  await page.locator('.templates-root').waitFor();
-}
+import { closeProject, createProject, newDocument, storedText, until } from './steps.mjs';
 
 const misspelled = (page, word) => page.locator('.ProseMirror .wm-misspelled').filter({ hasText: new RegExp(`^${word}$`) });
-
-async function storedText(server, id) {
-  const { content } = ok(await callCore(server, 'get_document', { id }));
-  return content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join('')).join('\n');
-}
-
-async function waitFor(check, what) {
-  for (let i = 0; i < 200; i++) {
-    if (await check()) return;
-    await new Promise((done) => setTimeout(done, 50));
-  }
-  assert.fail(`${what} never happened`);
-}
 
 test('a misspelling is underlined after the pause, fixed from the menu, and a dictionary word stays accepted after a reopen', async (t) => {
   await withPage(t, async (page, server) => {
@@ -54,7 +18,7 @@ test('a misspelling is underlined after the pause, fixed from the menu, and a di
 
     await misspelled(page, 'teh').click({ button: 'right' });
     await page.getByRole('menuitem', { name: 'the', exact: true }).click();
-    await waitFor(async () => (await storedText(server, id)) === 'I saw the cat', 'the correction being stored');
+    await until(async () => (await storedText(server, id)) === 'I saw the cat', 'the correction being stored');
     assert.equal(await page.locator('.ProseMirror .wm-misspelled').count(), 0);
 
     await page.keyboard.press('End');
@@ -99,7 +63,7 @@ test('pasted plain text cut at a fixed width becomes one paragraph; a short list
     await paste(lines.join('\n'));
     await page.keyboard.press('Enter');
     await paste('Milk\nEggs\nBread');
-    await waitFor(async () => (await storedText(server, id)).endsWith('Bread'), 'the pasted text being stored');
+    await until(async () => (await storedText(server, id)).endsWith('Bread'), 'the pasted text being stored');
     assert.deepEqual((await storedText(server, id)).split('\n'), [lines.join(' '), 'Milk', 'Eggs', 'Bread']);
   });
 });
