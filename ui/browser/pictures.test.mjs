@@ -117,3 +117,22 @@ test('a pasted picture with an unknown layout is refused and later typing is sto
     assert.equal(images(later)[1].width, 0.75);
   });
 });
+
+test('Insert › Image… puts the chosen picture after the paragraph with the cursor', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Menu');
+    const id = await newDocument(page, server);
+    await page.keyboard.type('A line of text.');
+    const png = Buffer.from(
+      'iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAAEUlEQVR4nGP4z8DwHwQZGBgAHvQD/Xl8YvQAAAAASUVORK5CYII=',
+      'base64',
+    );
+    const chooser = page.waitForEvent('filechooser');
+    await page.locator('.menubar-button', { hasText: 'Insert' }).click();
+    await page.getByRole('menuitem', { name: 'Image…' }).click();
+    await (await chooser).setFiles({ name: 'dot.png', mimeType: 'image/png', buffer: png });
+    const content = await stored(server, id, (c) => images(c).length === 1, 'the picture');
+    assert.deepEqual(content.blocks.map((b) => b.type), ['paragraph', 'image', 'paragraph']);
+  });
+});
