@@ -172,7 +172,7 @@ export const WmSpellcheck = Extension.create({
           checker.schedule(OPEN_DELAY);
           return {
             update(_view, previous) {
-              if (!previous.doc.eq(view.state.doc)) checker.changed();
+              if (previous.doc !== view.state.doc) checker.changed();
             },
             destroy() {
               checker.stop();

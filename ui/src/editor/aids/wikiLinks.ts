@@ -129,7 +129,8 @@ export const WmWikiLinks = Extension.create({
   name: 'wmWikiLinks',
   addProseMirrorPlugins() {
     return [
-      blockDecorationPlugin(wikiKey, decorateLinks, { whole: true }),
+      // A link's look depends only on its own block and the targets: an edit redraws the blocks it touched.
+      blockDecorationPlugin(wikiKey, decorateLinks),
       new Plugin<LinkQueryState>({
         key: linkQueryKey,
         state: {

@@ -345,8 +345,16 @@ export const WmPictureEditing = Extension.create<Record<string, never>, { insert
         },
         props: {
           handleKeyDown(view, event) {
+            if (!view.editable) return false;
+            if ((event.key === 'Backspace' || event.key === 'Delete') && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey) {
+              const tr = acrossFloating(view.state, event.key === 'Backspace');
+              if (tr) {
+                view.dispatch(tr);
+                return true;
+              }
+            }
             const picture = selectedPicture(view.state);
-            if (!picture || !view.editable) return false;
+            if (!picture) return false;
             if (event.key === 'Escape') return deselect(view);
             if (event.key === 'Enter' && !event.shiftKey && !event.ctrlKey && !event.metaKey) {
               if (picture.layout === 'inline') {
@@ -411,6 +419,50 @@ export const WmPictureEditing = Extension.create<Record<string, never>, { insert
   },
 });
 
+
+/**
+ * Backspace at the start (Delete at the end) of a top-level text block with
+ * floating pictures between it and the next block that way: two text
+ * blocks join across the pictures, which move before the joined block;
+ * otherwise the nearest picture is selected, never deleted at once.
+ */
+export function acrossFloating(state: EditorState, backward: boolean): Transaction | null {
+  const { selection, doc } = state;
+  if (!selection.empty) return null;
+  const $at = selection.$from;
+  if ($at.depth !== 1 || !$at.parent.isTextblock) return null;
+  if (backward ? $at.parentOffset !== 0 : $at.parentOffset !== $at.parent.content.size) return null;
+  const index = $at.index(0);
+  const step = backward ? -1 : 1;
+  const floats: number[] = [];
+  let k = index + step;
+  while (k >= 0 && k < doc.childCount && isFloatingNode(doc.child(k))) {
+    floats.push(k);
+    k += step;
+  }
+  if (!floats.length) return null;
+  const target = k >= 0 && k < doc.childCount ? doc.child(k) : null;
+  if (!target || !target.isTextblock) {
+    const nearest = floats[0];
+    return state.tr.setSelection(NodeSelection.create(doc, topPos(doc, nearest))).scrollIntoView();
+  }
+  const first = Math.min(index, k);
+  const second = Math.max(index, k);
+  const firstNode = doc.child(first);
+  const secondNode = doc.child(second);
+  const ordered = [...floats].sort((a, b) => a - b).map((i) => doc.child(i));
+  const from = topPos(doc, first);
+  const to = topPos(doc, second) + secondNode.nodeSize;
+  const floatSize = ordered.reduce((n, node) => n + node.nodeSize, 0);
+  const tr = state.tr;
+  if (firstNode.content.size === 0) {
+    tr.replaceWith(from, to, [...ordered, secondNode]);
+    return tr.setSelection(TextSelection.create(tr.doc, from + floatSize + 1)).scrollIntoView();
+  }
+  const joined = firstNode.copy(firstNode.content.append(secondNode.content));
+  tr.replaceWith(from, to, [...ordered, joined]);
+  return tr.setSelection(TextSelection.create(tr.doc, from + floatSize + 1 + firstNode.content.size)).scrollIntoView();
+}
 
 export function pictureInsertionOf(editor: Editor): PictureInsertion | null {
   return (editor.storage as unknown as Record<string, { insertion?: PictureInsertion | null }>).wmPictureEditing?.insertion ?? null;

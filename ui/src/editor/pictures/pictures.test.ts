@@ -3,7 +3,7 @@ import { Editor } from '@tiptap/core';
 import { NodeSelection, TextSelection } from '@tiptap/pm/state';
 import { afterEach, describe, expect, it } from 'vitest';
 import { editorExtensions } from '../schema/extensions';
-import { changePictureLayout, insertPicture, selectedPicture } from './pictureEditing';
+import { acrossFloating, changePictureLayout, insertPicture, selectedPicture } from './pictureEditing';
 import { checkPictureRecord } from './pictureRecord';
 import { chooseEncoding, declaredType, sniffFormat } from './preparePicture';
 import { resizedWidth } from './pictureView';
@@ -114,5 +114,30 @@ describe('inserting and changing layouts', () => {
     expect(kinds(e)).toEqual(['p:One']);
     e.view.dispatch(e.state.tr.insert(0, e.state.schema.nodes.textImage.create({ image: pic({ width: 7 }) })));
     expect(e.state.doc.firstChild!.attrs.image.width).toBe(1);
+  });
+});
+
+describe('Backspace and Delete beside floating pictures', () => {
+  let editor: Editor | null = null;
+  afterEach(() => editor?.destroy());
+  const wrapped = () => ({ type: 'textImage', attrs: { image: pic({ layout: 'wrap', align: 'left' }) } });
+  const para = (text: string) => ({ type: 'paragraph', content: text ? [{ type: 'text', text }] : [] });
+
+  it('joins the two paragraphs across a wrapped picture and keeps it before them', () => {
+    const e = (editor = new Editor({ extensions: editorExtensions(), content: { type: 'doc', content: [para('One'), wrapped(), para('Two')] } }));
+    const start = 5 + 1 + 1; // inside the paragraph after "One" (5) and the picture (1)
+    e.view.dispatch(e.state.tr.setSelection(TextSelection.create(e.state.doc, start)));
+    e.view.dispatch(acrossFloating(e.state, true)!);
+    const shape: string[] = [];
+    e.state.doc.forEach((n) => shape.push(n.type.name === 'paragraph' ? `p:${n.textContent}` : n.type.name));
+    expect(shape).toEqual(['textImage', 'p:OneTwo']);
+    expect(e.state.selection.from).toBe(2 + 3);
+  });
+
+  it('selects a floating picture with nothing of text beyond it', () => {
+    const e = (editor = new Editor({ extensions: editorExtensions(), content: { type: 'doc', content: [wrapped(), para('Two')] } }));
+    e.view.dispatch(e.state.tr.setSelection(TextSelection.create(e.state.doc, 2)));
+    e.view.dispatch(acrossFloating(e.state, true)!);
+    expect(selectedPicture(e.state)?.layout).toBe('wrap');
   });
 });
