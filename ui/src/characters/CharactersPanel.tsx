@@ -10,7 +10,8 @@ import { ContextMenu, ContextMenuItem, ContextMenuSeparator } from '../ui/Contex
 import { Dialog } from '../ui/Dialog';
 import { safeHex } from '../editor/safeValues';
 import { useCharacters } from './CharacterProvider';
-import { CHARACTER_COLOURS, chapterCount, initialOf, type CharacterRow } from './characters';
+import { DEFAULT_VIEW, PortraitEditor, preparePortrait, type PortraitView } from './PortraitEditor';
+import { CHARACTER_COLOURS, chapterCount, initialOf, portraitPlacement, type CharacterRow } from './characters';
 
 const SCOPE_KEY = 'wm.characters.scope';
 const portraits = new Map<string, { url: string; aspect: number }>();
@@ -73,31 +74,35 @@ export function CharacterAvatar({ character, size = 28 }: { character: Character
   );
 }
 
-/** Where a portrait of aspect a sits in its round frame for the view {x, y, zoom}. */
-export function portraitPlacement(aspect: number, view: { x: number; y: number; zoom: number }) {
-  const zoom = Math.min(5, Math.max(1, view.zoom || 1));
-  const w = Math.max(1, aspect) * zoom;
-  const h = Math.max(1, 1 / aspect) * zoom;
-  const x = Math.min(1 - 0.5 / w, Math.max(0.5 / w, view.x));
-  const y = Math.min(1 - 0.5 / h, Math.max(0.5 / h, view.y));
-  return { width: `${w * 100}%`, height: `${h * 100}%`, left: `${(0.5 - x * w) * 100}%`, top: `${(0.5 - y * h) * 100}%` };
-}
-
 export function CharacterDialog({ character, onOpenSheet, onClose }: { character: CharacterRow; onOpenSheet: () => void; onClose: () => void }) {
   const { update } = useCharacters();
   const [name, setName] = useState(character.name);
   const [aliases, setAliases] = useState((character.aliases ?? []).join(', '));
   const [color, setColor] = useState(character.color);
   const [saving, setSaving] = useState(false);
+  const [picture, setPicture] = useState<{ url: string; aspect: number } | null>(() => (character.portrait ? (portraits.get(character.id) ?? null) : null));
+  const [view, setView] = useState<PortraitView>(() => (character.portrait ? { x: character.portrait.x, y: character.portrait.y, zoom: character.portrait.zoom } : DEFAULT_VIEW));
+  const [chosen, setChosen] = useState(false);
+  const [removed, setRemoved] = useState(false);
+  const [error, setError] = useState<string | null>(null);
   const sample = name.trim() || '…';
   const save = async () => {
     setSaving(true);
     const args: Record<string, unknown> = { id: character.id, name };
     if (color !== character.color) args.color = color;
     if (aliases !== (character.aliases ?? []).join(', ')) args.aliases = aliases.split(',');
+    if (removed) args.remove_portrait = true;
+    else if (picture && (chosen || character.portrait)) {
+      args.portrait_view = view;
+      if (chosen) args.portrait = picture.url;
+    }
     const done = await update(args);
     setSaving(false);
-    if (done) onClose();
+    if (done) {
+      if (removed) portraits.delete(character.id);
+      else if (chosen && picture) portraits.set(character.id, picture);
+      onClose();
+    }
   };
   return (
     <Dialog
@@ -120,6 +125,30 @@ export function CharacterDialog({ character, onOpenSheet, onClose }: { character
         </>
       }
     >
+      <PortraitEditor
+        picture={picture}
+        view={view}
+        initial={initialOf(name, currentLanguage())}
+        onView={setView}
+        onChoose={(file) => {
+          preparePortrait(file).then(
+            (next) => {
+              setPicture(next);
+              setView(DEFAULT_VIEW);
+              setChosen(true);
+              setRemoved(false);
+              setError(null);
+            },
+            () => setError(translate('The image could not be read.')),
+          );
+        }}
+        onRemove={() => {
+          setPicture(null);
+          setRemoved(true);
+          setChosen(false);
+        }}
+      />
+      {error && <div className="dialog-error">{error}</div>}
       <label className="character-field">
         <span>{translate('Name')}</span>
         <input autoFocus value={name} onChange={(e) => setName(e.target.value)} />

@@ -59,3 +59,13 @@ export function initialOf(name: string, locale: string): string {
   const m = /[\p{L}\p{Nd}]/u.exec(name);
   return m ? m[0].toLocaleUpperCase(locale) : '?';
 }
+
+/** Where a portrait of aspect a sits in its round frame for the view {x, y, zoom}. */
+export function portraitPlacement(aspect: number, view: { x: number; y: number; zoom: number }) {
+  const zoom = Math.min(5, Math.max(1, view.zoom || 1));
+  const w = Math.max(1, aspect) * zoom;
+  const h = Math.max(1, 1 / aspect) * zoom;
+  const x = Math.min(1 - 0.5 / w, Math.max(0.5 / w, view.x));
+  const y = Math.min(1 - 0.5 / h, Math.max(0.5 / h, view.y));
+  return { width: `${w * 100}%`, height: `${h * 100}%`, left: `${(0.5 - x * w) * 100}%`, top: `${(0.5 - y * h) * 100}%` };
+}

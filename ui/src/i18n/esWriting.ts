@@ -140,4 +140,8 @@ export const SPANISH_WRITING: Readonly<Record<string, string>> = {
   'Leave composition mode (Esc)': 'Salir del modo composición (Esc)',
   'The project is open read-only.': 'El proyecto está abierto en modo de solo lectura.',
   'Select a document (or folder) to write in composition mode.': 'Selecciona un documento (o carpeta) para escribir en modo composición.',
+  'Drag to choose the part that shows': 'Arrastra para elegir la parte que se ve',
+  'Choose image…': 'Elegir imagen…',
+  'Change image…': 'Cambiar imagen…',
+  Zoom: 'Zoom',
 };
