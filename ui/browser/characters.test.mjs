@@ -30,6 +30,22 @@ test('a character “Ana” is marked in the text and the panel counts her as li
     }, 'the core counting the pushed text');
     await page.getByRole('tab', { name: 'Characters' }).click();
     await page.locator('.character-row').filter({ hasText: `×${total}` }).waitFor();
+
+    // Her portrait and a new colour, through the character dialog.
+    await page.locator('.character-row').filter({ hasText: 'Ana' }).click();
+    const dialog = page.locator('.character-dialog');
+    const chooser = page.waitForEvent('filechooser');
+    await dialog.getByRole('button', { name: 'Choose image…' }).first().click();
+    const png = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAYAAAD0In+KAAAAEUlEQVR4nGP4z8DwHwQZGBgAHvQD/Xl8YvQAAAAASUVORK5CYII=', 'base64');
+    await (await chooser).setFiles({ name: 'ana.png', mimeType: 'image/png', buffer: png });
+    await dialog.locator('.portrait-stage img').waitFor();
+    await dialog.getByRole('button', { name: '#3c7cc0' }).click();
+    await dialog.getByRole('button', { name: 'Save' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const [ana] = ok(await callCore(server, 'list_characters'));
+    assert.equal(ana.color, '#3c7cc0');
+    assert.ok(ana.portrait?.id, 'the portrait is stored');
+    assert.match(ok(await callCore(server, 'get_character_portrait', { id: ana.portrait.id })), /^data:image\/(webp|jpeg);base64,/);
   });
 });
 

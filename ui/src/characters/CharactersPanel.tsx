@@ -25,19 +25,19 @@ function readScope(): 'all' | 'chapter' {
 }
 
 export function CharacterAvatar({ character, size = 28 }: { character: CharacterRow; size?: number }) {
-  const [portrait, setPortrait] = useState(() => portraits.get(character.id) ?? null);
   const portraitId = character.portrait?.id ?? null;
+  const [portrait, setPortrait] = useState(() => (portraitId ? (portraits.get(portraitId) ?? null) : null));
   useEffect(() => {
     if (!portraitId) return setPortrait(null);
-    if (portraits.has(character.id)) return setPortrait(portraits.get(character.id)!);
+    if (portraits.has(portraitId)) return setPortrait(portraits.get(portraitId)!);
     let live = true;
-    characterApi.getCharacterPortrait(character.id).then(
+    characterApi.getCharacterPortrait(portraitId).then(
       (url) => {
         if (!url || !url.startsWith('data:image/')) return;
         const img = new Image();
         img.onload = () => {
           const entry = { url, aspect: img.naturalHeight ? img.naturalWidth / img.naturalHeight : 1 };
-          portraits.set(character.id, entry);
+          portraits.set(portraitId, entry);
           if (live) setPortrait(entry);
         };
         img.src = url;
@@ -47,7 +47,7 @@ export function CharacterAvatar({ character, size = 28 }: { character: Character
     return () => {
       live = false;
     };
-  }, [character.id, portraitId]);
+  }, [portraitId]);
   const colour = safeHex(character.color) ?? 'var(--accent)';
   return (
     <span
@@ -80,7 +80,7 @@ export function CharacterDialog({ character, onOpenSheet, onClose }: { character
   const [aliases, setAliases] = useState((character.aliases ?? []).join(', '));
   const [color, setColor] = useState(character.color);
   const [saving, setSaving] = useState(false);
-  const [picture, setPicture] = useState<{ url: string; aspect: number } | null>(() => (character.portrait ? (portraits.get(character.id) ?? null) : null));
+  const [picture, setPicture] = useState<{ url: string; aspect: number } | null>(() => (character.portrait ? (portraits.get(character.portrait.id) ?? null) : null));
   const [view, setView] = useState<PortraitView>(() => (character.portrait ? { x: character.portrait.x, y: character.portrait.y, zoom: character.portrait.zoom } : DEFAULT_VIEW));
   const [chosen, setChosen] = useState(false);
   const [removed, setRemoved] = useState(false);
@@ -98,11 +98,7 @@ export function CharacterDialog({ character, onOpenSheet, onClose }: { character
     }
     const done = await update(args);
     setSaving(false);
-    if (done) {
-      if (removed) portraits.delete(character.id);
-      else if (chosen && picture) portraits.set(character.id, picture);
-      onClose();
-    }
+    if (done) onClose();
   };
   return (
     <Dialog
