@@ -136,3 +136,39 @@ test('Insert › Image… puts the chosen picture after the paragraph with the c
     assert.deepEqual(content.blocks.map((b) => b.type), ['paragraph', 'image', 'paragraph']);
   });
 });
+
+test('dragging a corner of a centred picture widens it on both sides and snaps to a half; Escape during a drag changes nothing', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Resize');
+    const id = await newDocument(page, server);
+    await page.keyboard.type('Above.');
+    await dropPhoto(page, 400, 200);
+    const [first] = images(await stored(server, id, (c) => images(c).length === 1, 'the picture'));
+    const textWidth = await page.locator('.ProseMirror').evaluate((e) => e.clientWidth);
+    const corner = page.locator('.ProseMirror .text-image.selected .text-image-corner.se');
+    const box = await corner.boundingBox();
+    const start = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    // Escape in the middle of a drag leaves it as it was.
+    await page.mouse.move(start.x, start.y);
+    await page.mouse.down();
+    await page.mouse.move(start.x + 30, start.y, { steps: 4 });
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    assert.equal(images(ok(await callCore(server, 'get_document', { id })).content)[0].width, first.width);
+    // A centred picture grows on both sides (twice the pointer's travel); near half the text width it snaps to 0.5.
+    const wanted = ((0.5 - first.width) * textWidth) / 2 + 2;
+    await corner.hover();
+    await page.mouse.down();
+    await page.mouse.move(start.x + wanted, start.y, { steps: 6 });
+    await page.locator('.text-image-badge').filter({ hasText: '50 %' }).waitFor();
+    await page.mouse.up();
+    await stored(server, id, (c) => images(c)[0]?.width === 0.5, 'the snapped width');
+    // Behind the text it is still drawn (placed freely, outside the flow).
+    await page.locator('.picture-panel').getByRole('button', { name: 'Behind text' }).click();
+    await stored(server, id, (c) => images(c)[0]?.layout === 'behind' && images(c)[0]?.x === 0.25, 'the move behind the text');
+    const frame = await page.locator('.ProseMirror .text-image[data-layout="behind"] .text-image-frame').boundingBox();
+    assert.ok(frame && Math.abs(frame.width - textWidth / 2) < 2, `the picture behind the text is drawn ${JSON.stringify(frame)}`);
+    await screenshot(page, 'picture-behind');
+  });
+});
