@@ -3,8 +3,10 @@
 //   < 40 ms (in a page of their own), key to paint in a 50,000-word chapter
 //   p95 < 16 ms over 200 keys and within 1.1× of a bare editable element
 //   holding the same text (median and p95, typed in alternating rounds in
-//   the same run), and scrivenings of 100 documents of 1,000
-//   words interactive < 3 s (in the real page against wrenmoor-headless).
+//   the same run, with spelling, the marks of 150 characters, a comment and
+//   the pusher on), the underlines of 10,000 words < 500 ms after the check
+//   starts, and scrivenings of 100 documents of 1,000 words interactive
+//   < 3 s (in the real page against wrenmoor-headless).
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -106,6 +108,38 @@ async function barePage(browser) {
   return page;
 }
 
+// 150 characters, so the name marking has a pattern of real size.
+async function cast(server) {
+  const research = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'research_root').id;
+  for (let i = 0; i < 150; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: research, kind: 'research', title: `Persona${i} Apellido${i}` }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, sheet: { kind: 'character', fields: [], relations: [] } } }));
+  }
+}
+
+const FIRST_CHECK_PROBE = () => {
+  const send = window.fetch;
+  window.fetch = (url, init) => {
+    if (window.checkStarted === undefined && typeof init?.body === 'string' && init.body.includes('"spell_check"')) window.checkStarted = performance.now();
+    return send(url, init);
+  };
+};
+
+async function underline(page, server, manuscript) {
+  const words = paragraphs(10_000, 100, 3);
+  for (const b of words.blocks) b.spans[0].text = b.spans[0].text.replace(/stormy/g, 'stromy');
+  const expected = words.blocks.reduce((n, b) => n + (b.spans[0].text.match(/stromy/g) ?? []).length, 0);
+  const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Misspelled' }));
+  ok(await callCore(server, 'update_document', { args: { id: doc.id, content: words } }));
+  ok(await callCore(server, 'set_spell_language', { language: 'en' }));
+  await page.evaluate(() => (window.checkStarted = undefined));
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.locator('.binder-row', { hasText: 'Misspelled' }).click();
+  await page.waitForFunction((n) => document.querySelectorAll('.ProseMirror .wm-misspelled').length >= n, expected, { timeout: 60000, polling: 'raf' });
+  const elapsed = await page.evaluate(() => performance.now() - window.checkStarted);
+  report('underlines of 10,000 words after the check starts', elapsed, 500);
+}
+
 // The editor with the same text, a comment in its margin and its pusher on,
 // typed into in rounds that alternate with the bare element's, so both meet
 // the same load.
@@ -180,7 +214,10 @@ const server = await startServer();
 try {
   await conversion(browser);
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
+  await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
+  await underline(page, server, manuscript);
+  await cast(server);
   await keyToPaint(browser, page, server, manuscript);
   await scrivenings(page, server, manuscript);
 } finally {

@@ -193,13 +193,13 @@ test('every menu and toolbar entry is enabled exactly when its rule says, for ea
     const ids = await openProjectWith(page, server, 'Rules', ['Text', ['Part', 'folder'], 'Gone']);
     ok(await callCore(server, 'move_to_trash', { id: ids.Gone }));
     await page.locator('.binder-header').getByRole('button', { name: 'Refresh' }).click();
-    const editing = ['Undo', 'Redo', 'Cut', 'Copy', 'Paste', 'Select All', 'Add Comment'];
+    const editing = ['Undo', 'Redo', 'Cut', 'Copy', 'Paste', 'Select All', 'Add Comment', 'Join Broken Lines'];
     // The rules, row kind by row kind: what is disabled.
     const rules = [
       ['a root', 'Research', [...editing, 'Rename', 'Duplicate', 'Take Snapshot', 'Move to Trash', 'Restore', 'Delete Permanently']],
       ['a folder', 'Part', [...editing, 'Take Snapshot', 'Restore']],
       ['a document', 'Text', ['Restore']],
-      ['a trashed document', 'Gone', ['Move to Trash']],
+      ['a trashed document', 'Gone', ['Move to Trash', 'Composition Mode']],
     ];
     for (const [what, title, disabled] of rules) {
       await row(page, title).click();
@@ -219,7 +219,10 @@ test('every menu and toolbar entry is enabled exactly when its rule says, for ea
       const off = seen.filter(([, d]) => d).map(([label]) => label);
       assert.deepEqual([...new Set(off)].sort(), [...disabled].sort(), `${what}: the disabled menu entries`);
       const tools = await page.locator('.toolbar-btn').evaluateAll((buttons) => buttons.filter((b) => b.disabled).map((b) => b.title));
-      const toolsOff = disabled.includes('Undo') ? ['Undo (Ctrl+Z)', 'Redo (Ctrl+Y)', 'Cut (Ctrl+X)', 'Copy (Ctrl+C)', 'Paste (Ctrl+V)'] : [];
+      const toolsOff = [
+        ...(disabled.includes('Undo') ? ['Undo (Ctrl+Z)', 'Redo (Ctrl+Y)', 'Cut (Ctrl+X)', 'Copy (Ctrl+C)', 'Paste (Ctrl+V)'] : []),
+        ...(disabled.includes('Composition Mode') ? ['Composition Mode (F11)'] : []),
+      ];
       assert.deepEqual(tools, toolsOff, `${what}: the disabled toolbar buttons`);
     }
   });
@@ -350,8 +353,14 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     assert.equal((await focused(page)).text, '#c00000');
     await page.keyboard.press('Enter');
     await popup.waitFor({ state: 'detached' });
+    // Every letter of the words is red (the spelling marks may split the coloured span).
     await page.waitForFunction(() =>
-      [...document.querySelectorAll('.ProseMirror span')].some((s) => s.textContent === 'Red words' && getComputedStyle(s).color === 'rgb(192, 0, 0)'),
+      [...document.querySelectorAll('.ProseMirror p')].some((p) => {
+        if (p.textContent !== 'Red words') return false;
+        const walker = document.createTreeWalker(p, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) if (getComputedStyle(n.parentElement).color !== 'rgb(192, 0, 0)') return false;
+        return true;
+      }),
     );
   });
 });
@@ -483,7 +492,7 @@ test('the workspace in light and dark, English and Spanish, at 1120×720 and 860
     }
     // A row's menu and its icon flyout stay inside the small window too.
     await row(page, 'Loose Notes').click({ button: 'right' });
-    await page.locator('.ctx-submenu-entry').hover();
+    await page.locator('.ctx-submenu-entry').last().hover();
     await page.locator('.ctx-flyout').waitFor();
     const menus = await page.locator('.ctx-backdrop > div > .ctx-menu, .ctx-flyout').evaluateAll((list) => list.map((m) => m.getBoundingClientRect().toJSON()));
     for (const r of menus) assert.ok(r.left >= 0 && r.right <= 860 && r.top >= 0 && r.bottom <= 580, `a context menu at ${JSON.stringify(r)}`);

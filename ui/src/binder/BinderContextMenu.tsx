@@ -8,6 +8,7 @@ import { UiIcon } from '../ui/UiIcon';
 import type { EditorRegistry } from '../workspace/editorRegistry';
 import { isContainerKind, isRootKind, subtreeIds, type BinderRow } from './binderModel';
 import { BinderIcon, iconMenu } from './icons';
+import { addSheet, createSheetDocument, sheetItemKind, type SheetKind } from '../sheets/sheets';
 
 export interface RowMenuActions {
   registry: EditorRegistry;
@@ -16,6 +17,7 @@ export interface RowMenuActions {
   onError: (text: string) => void;
   onExpand: (id: string) => void;
   onRename: (id: string) => void;
+  onSelect?: (id: string, kind: string) => void;
 }
 
 type Entry = { label: string; icon?: ReactNode; run: () => Promise<unknown> | void } | { submenu: ReactNode; label: string } | '-';
@@ -31,14 +33,41 @@ export function rowMenuEntries(row: BinderRow, actions: RowMenuActions): Entry[]
     onExpand(row.id);
     await onRefresh();
   };
+  const createSheet = (kind: SheetKind) => async () => {
+    const id = await createSheetDocument(binder, row.id, kind);
+    onExpand(row.id);
+    await onRefresh();
+    actions.onSelect?.(id, sheetItemKind(binder, row.id));
+  };
+  const runSheet = (kind: SheetKind) => {
+    addSheet(row, kind)
+      .then(async () => {
+        await onRefresh();
+        actions.onSelect?.(row.id, row.kind);
+      })
+      .catch((reason) => actions.onError(String(reason)));
+  };
   const entries: Entry[] = [];
   if (!trashed && !container) entries.push({ label: translate('New Subdocument'), icon: <UiIcon name="document" size={14} />, run: create('document') }, '-');
   if (!trashed && container && row.kind !== 'trash_root') {
     entries.push(
       { label: translate('New Document'), icon: <UiIcon name="document" size={14} />, run: create('document') },
       { label: translate('New Folder'), icon: <UiIcon name="folder" size={14} />, run: create('folder') },
+      { label: translate('New Character Sheet'), icon: <BinderIcon id="character:sheet" size={14} />, run: createSheet('character') },
+      { label: translate('New Place Sheet'), icon: <BinderIcon id="location:sheet" size={14} />, run: createSheet('place') },
       '-',
     );
+  }
+  if (!trashed && !container && !row.sheet_kind) {
+    entries.push({
+      label: translate('Add Sheet'),
+      submenu: (
+        <>
+          <ContextMenuItem label={translate('Character Sheet')} icon={<BinderIcon id="character:sheet" size={16} />} onClick={() => runSheet('character')} />
+          <ContextMenuItem label={translate('Place Sheet')} icon={<BinderIcon id="location:sheet" size={16} />} onClick={() => runSheet('place')} />
+        </>
+      ),
+    });
   }
   if (!trashed && !root) {
     entries.push(

@@ -10,6 +10,7 @@ import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
 import { formatNumber, translate } from '../i18n/i18n';
 import { UiIcon, type IconName } from '../ui/UiIcon';
 import type { EditorRegistry } from '../workspace/editorRegistry';
+import { CharactersPanel } from '../characters/CharactersPanel';
 import { BinderContextMenu, type RowMenuActions } from './BinderContextMenu';
 import {
   buildBinderTree,
@@ -260,6 +261,7 @@ export function BinderPanel(props: BinderPanelProps) {
     if (plan) void carryOut(id, plan, isRootKind(row.kind) ? 'into' : zone);
   };
 
+  const [tab, setTab] = useState<'binder' | 'characters'>('binder');
   const menuActions: RowMenuActions = {
     registry,
     binder,
@@ -267,6 +269,7 @@ export function BinderPanel(props: BinderPanelProps) {
     onError,
     onExpand,
     onRename: (id) => setRenaming(id),
+    onSelect: (id, kind) => onSelect(id, kind),
   };
 
   const renderNode = (node: BinderNode, depth: number) => {
@@ -368,6 +371,17 @@ export function BinderPanel(props: BinderPanelProps) {
           <UiIcon name="refresh" size={14} />
         </button>
       </div>
+      <div className="binder-tabs" role="tablist">
+        <button type="button" role="tab" aria-selected={tab === 'binder'} className={tab === 'binder' ? 'active' : ''} onClick={() => setTab('binder')}>
+          {translate('Binder')}
+        </button>
+        <button type="button" role="tab" aria-selected={tab === 'characters'} className={tab === 'characters' ? 'active' : ''} onClick={() => setTab('characters')}>
+          {translate('Characters')}
+        </button>
+      </div>
+      {tab === 'characters' ? (
+        <CharactersPanel binder={binder} onOpenDocument={(id, kind) => onSelect(id, kind)} onRefresh={onRefresh} onError={onError} />
+      ) : (
       <div
         className="binder-tree"
         role="tree"
@@ -379,6 +393,7 @@ export function BinderPanel(props: BinderPanelProps) {
       >
         {tree.map((node) => renderNode(node, 0))}
       </div>
+      )}
       {menu && <BinderContextMenu x={menu.x} y={menu.y} row={menu.row} actions={menuActions} onClose={() => setMenu(null)} />}
     </div>
   );

@@ -8,6 +8,7 @@ import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
 import type { Comment } from './comments/comment';
 import { CommentMargin } from './comments/CommentMargin';
+import { EditorAids } from './aids/EditorAids';
 import { commentAt, commentPlugin, commentRangesOf, setCommentLook } from './comments/commentPlugin';
 import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
@@ -285,6 +286,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
           />
         )}
       </div>
+      {editorReady && <EditorAids editor={editorReady} onError={(text) => latest.current.onError?.(text)} />}
     </div>
   );
 }

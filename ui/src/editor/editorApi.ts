@@ -2,9 +2,11 @@
 // operation that changes the text works on the selection and gives the
 // focus back to the editor.
 import type { Editor } from '@tiptap/core';
-import { NodeSelection } from '@tiptap/pm/state';
 import type { Comment } from './comments/comment';
 import { newComment } from './comments/comment';
+import { joinBrokenLinesInEditor } from './aids/joinLines';
+import { alignPicture, pictureInsertionOf, selectedPicture } from './pictures/pictureEditing';
+import type { PictureAlign } from './pictures/pictureRecord';
 import { safeHex } from './safeValues';
 import { applyQuote, currentQuoteStyle, insertSceneBreak, removeQuote } from '../ornaments/ornamentEditing';
 
@@ -65,18 +67,12 @@ const STORED_TO_EDITOR: Record<string, string> = {
   align: 'textAlign',
 };
 
-function alignPicture(editor: Editor, alignment: string): boolean {
-  const selection = editor.state.selection;
-  if (!(selection instanceof NodeSelection) || selection.node.type.name !== 'textImage' || alignment === 'justify') return false;
-  const image = { ...(selection.node.attrs.image ?? {}) } as Record<string, unknown>;
-  const wrap = image.layout === 'wrap';
-  const align = wrap && alignment === 'center' ? 'left' : alignment;
-  if (align === (wrap ? 'left' : 'center')) delete image.align;
-  else image.align = align;
-  editor.chain().focus().command(({ tr }) => {
-    tr.setNodeMarkup(selection.from, undefined, { ...selection.node.attrs, image });
-    return true;
-  }).run();
+function alignSelectedPicture(editor: Editor, alignment: string): boolean {
+  const picture = selectedPicture(editor.state);
+  if (!picture || picture.layout === 'inline' || alignment === 'justify') return false;
+  const tr = alignPicture(editor.state, picture, alignment as PictureAlign);
+  if (tr) editor.view.dispatch(tr);
+  editor.commands.focus();
   return true;
 }
 
@@ -103,7 +99,7 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
     setUnderline: () => void chain().toggleUnderline().run(),
     setStrike: () => void chain().toggleStrike().run(),
     setAlign: (alignment) => {
-      if (context.editable() && alignPicture(editor, alignment)) return;
+      if (context.editable() && alignSelectedPicture(editor, alignment)) return;
       chain().setTextAlign(alignment).run();
     },
     setFontFamily: (name) => void (name ? chain().setTextFont(name) : chain().unsetTextFont()).run(),
@@ -226,6 +222,13 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
       run.scrollIntoView().run();
     },
     flush: context.flush,
+    joinBrokenLines: () => joinBrokenLinesInEditor(editor),
+    insertImage: () => {
+      const insertion = pictureInsertionOf(editor);
+      if (!context.editable() || !insertion) return false;
+      insertion.insert();
+      return true;
+    },
   };
 }
 

@@ -1,5 +1,6 @@
 // The status bar: one message, the goals, the unsaved mark, the sync state
 // and the project file's path.
+import { PomodoroButton } from '../composition/PomodoroViews';
 import type { ProjectSummary, SyncStatus, WritingGoals } from '../api/types';
 import type { BinderRow } from '../binder/binderModel';
 import { formatNumber, translate } from '../i18n/i18n';
@@ -100,6 +101,7 @@ export function StatusBar({
           )}
         </button>
       )}
+      <PomodoroButton />
       {project?.dirty && <span className="status-dirty">{translate('Unsaved changes')}</span>}
       {openElsewhere !== null && !readOnly && (
         <span className="status-sync-warn" title={translate('Writing on both at once may mean choosing between versions later.')}>

@@ -1,9 +1,11 @@
 // The screen of an open project: menu bar, toolbar, sync banner, binder,
 // editor area and status bar, with the dialogs on top.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { spellingApi } from '../api/api';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
+import { CharacterProvider } from '../characters/CharacterProvider';
+import { CompositionMode } from '../composition/CompositionMode';
+import { PomodoroNotice } from '../composition/PomodoroViews';
 import { rowById } from '../binder/binderModel';
 import { LabelsStatusDialog } from '../binder/LabelsStatusDialog';
 import { OrganizationProvider } from '../binder/organization';
@@ -26,6 +28,7 @@ import { EditorRegistry } from './editorRegistry';
 import { useGoals } from './goals';
 import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
+import { useWritingAids } from './writingAids';
 import { BackupsDialog } from './saving/BackupsDialog';
 import { ConflictPending } from './saving/ConflictPending';
 import { useSaveController } from './saving/saveController';
@@ -40,9 +43,11 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const { goals, setGoals, refreshGoals, scheduleGoals } = useGoals();
   const state = useProjectState(registry, scheduleGoals);
   const layout = usePanelLayout();
+  useWritingAids(state);
   const [backupsOpen, setBackupsOpen] = useState(false);
   const [labelsOpen, setLabelsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
+  const [composing, setComposing] = useState(false);
   const menuBar = useRef<MenuBarHandle>(null);
   const textReplaced = useCallback(() => {
     state.textReplaced();
@@ -63,8 +68,9 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     openBackups: () => setBackupsOpen(true),
     openLabels: () => setLabelsOpen(true),
     openDialog: setToolDialog,
+    composition: { open: composing, setOpen: setComposing, readOnly: sync.readOnly },
   });
-  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
+  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing });
 
   // Enter on a binder row: show it and go to its text.
   const openFromBinder = (id: string, kind: string) => {
@@ -80,7 +86,6 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   useEffect(() => {
     void state.refresh();
     refreshGoals();
-    spellingApi.getSpelling().catch(() => undefined);
     setCloseFlush(() => registry.flushAll());
     return () => {
       setCloseFlush(null);
@@ -126,6 +131,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   return (
     <OrganizationProvider onError={state.setError} onSaved={() => void state.refresh()}>
+      <CharacterProvider binder={state.binder} selectedId={state.selectedId} registry={registry} onRefresh={state.refresh} onError={state.setError}>
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
           <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />
@@ -168,6 +174,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               onSelect={state.selectDoc}
               reloadToken={state.reloadToken}
               readOnly={sync.readOnly}
+              suspended={composing && !!selectedRow}
               callbacks={callbacks}
               onAddComment={() => void dispatch('add-comment')}
               toolbarExtra={
@@ -208,12 +215,17 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
               }}
             />
           )}
+          {composing && selectedRow && (
+            <CompositionMode target={selectedRow} binder={state.binder} prefs={prefs} savePrefs={savePrefs} callbacks={callbacks} onExit={() => setComposing(false)} />
+          )}
+          <PomodoroNotice />
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
           <SceneBreakPopoverHost />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>
+      </CharacterProvider>
     </OrganizationProvider>
   );
 }

@@ -10,11 +10,14 @@ export interface DelayedSave<T> {
   /** Sends the held value now, if any. */
   flush(): Promise<unknown>;
   cancel(): void;
+  /** The refusal of the last send when it is still unsent, else null. */
+  refusal(): string | null;
 }
 
 export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promise<unknown>): DelayedSave<T> {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let held: { value: T } | null = null;
+  let refused: string | null = null;
   const stop = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
@@ -24,7 +27,17 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
     if (!held) return Promise.resolve();
     const { value } = held;
     held = null;
-    return send(value).catch(() => undefined);
+    // A refused value is held again (unless a newer one came meanwhile) and
+    // goes with the next flush; Save reports the refusal instead of success.
+    return send(value).then(
+      () => {
+        if (!held) refused = null;
+      },
+      (reason) => {
+        held ??= { value };
+        refused = String(reason);
+      },
+    );
   };
   return {
     schedule(value) {
@@ -36,7 +49,9 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
     cancel() {
       stop();
       held = null;
+      refused = null;
     },
+    refusal: () => refused,
   };
 }
 

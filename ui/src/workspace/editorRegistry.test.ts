@@ -121,3 +121,23 @@ describe('save', () => {
     expect([external, seen.error]).toEqual([1, null]);
   });
 });
+
+describe('held-back edits that the core refuses', () => {
+  it('stay held, go again with the next flush, and are reported until sent', async () => {
+    const registry = new EditorRegistry();
+    let refuse = true;
+    const sent: string[] = [];
+    const save = createDelayedSave<string>(500, async (value) => {
+      sent.push(value);
+      if (refuse) throw 'the project is open read-only';
+    });
+    registry.registerSender(save);
+    save.schedule('sheet v1');
+    await registry.flushAll();
+    expect(registry.senderRefusals()).toEqual(['the project is open read-only']);
+    refuse = false;
+    await registry.flushAll();
+    expect(sent).toEqual(['sheet v1', 'sheet v1']);
+    expect(registry.senderRefusals()).toEqual([]);
+  });
+});

@@ -7,6 +7,8 @@ import type { EditorApi } from '../editor/editorApi';
 export interface DelayedSender {
   /** Sends what is held back now; resolves when that has settled. */
   flush(): Promise<unknown> | void;
+  /** The refusal of what it still holds unsent, if any. */
+  refusal?(): string | null;
 }
 
 export class EditorRegistry {
@@ -153,6 +155,11 @@ export class EditorRegistry {
   async settled(documentId?: string): Promise<void> {
     const saves = [...this.pending].filter(([, id]) => documentId === undefined || id === documentId).map(([p]) => p);
     await Promise.allSettled(saves);
+  }
+
+  /** The refusals of held-back edits that are still unsent. */
+  senderRefusals(): string[] {
+    return [...this.senders].map((s) => s.refusal?.() ?? null).filter((r): r is string => r !== null);
   }
 
   get savesInFlight(): number {

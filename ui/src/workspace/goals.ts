@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { goalsApi } from '../api/api';
 import type { WritingGoals } from '../api/types';
+import { pomodoro } from '../composition/pomodoro';
 
 export const GOALS_DELAY_MS = 1500;
 
@@ -15,7 +16,9 @@ export function useGoals() {
   const refreshGoals = useCallback(() => {
     goalsApi.getWritingGoals().then(
       (reply) => {
-        if (live.current && reply && typeof reply === 'object') setGoals(reply);
+        if (!reply || typeof reply !== 'object') return;
+        pomodoro().setSessionWords(reply.session_added);
+        if (live.current) setGoals(reply);
       },
       () => undefined,
     );

@@ -14,6 +14,7 @@ import { ProgressBar } from '../../ui/ProgressBar';
 import { UiIcon } from '../../ui/UiIcon';
 import { useDismiss } from '../../ui/useDismiss';
 import type { EditorRegistry } from '../../workspace/editorRegistry';
+import { SheetHost } from '../../sheets/SheetHost';
 import { useDelayedSave } from '../../workspace/delayedSave';
 import type { UnsentText } from '../../workspace/projectState';
 import type { Comment } from '../comments/comment';
@@ -374,6 +375,17 @@ export function EditorPane({
           </div>
         ) : view === 'text' ? (
           <div className="pane-scroll">
+            <SheetHost
+              documentId={current.id}
+              loadKey={`${current.id}:${current.count}`}
+              stored={current.doc.sheet}
+              binder={binder}
+              editable={editable && !lockedHere}
+              registry={registry}
+              onError={onError}
+              onRefresh={() => void latest.current.onRefresh()}
+              onOpenDocument={(id) => onOpenDocument(paneKey, id, rowById(binder, id)?.kind ?? 'research')}
+            />
             <RichTextEditor
               key={`${current.id}:${current.count}`}
               initialContent={current.doc.content}

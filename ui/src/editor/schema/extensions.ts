@@ -2,6 +2,8 @@
 // does not bring itself, so every node and mark is registered once and no
 // block is added behind the writer's back.
 import type { AnyExtension } from '@tiptap/core';
+import { MARKING_AIDS, TYPING_AIDS } from '../aids';
+import { WmPictureEditing } from '../pictures/pictureEditing';
 import StarterKit from '@tiptap/starter-kit';
 import TextAlign from '@tiptap/extension-text-align';
 import Underline from '@tiptap/extension-underline';
@@ -42,6 +44,7 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     WmHeading,
     TextImageNode,
     InlineImageNode,
+    WmPictureEditing,
     PreservedBlock,
     WmBlockquote,
     SceneBreak,
@@ -52,8 +55,10 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     WmTextStyleAttrs,
     WmHighlight,
     WmParagraphAttrs,
+    ...TYPING_AIDS,
     Comment,
     PreservedMark,
+    ...MARKING_AIDS,
     WmLink,
     TypedText,
     ...extra,

@@ -10,6 +10,8 @@ import Paragraph from '@tiptap/extension-paragraph';
 import { translate } from '../../i18n/i18n';
 import { drawDesign, drawingToSvg, quoteMarkOf, quoteStyleOf as quoteStyle } from '../../ornaments/catalogue';
 import { reportSceneBreakClick } from '../../ornaments/sceneBreakClicks';
+import { loadedPicture } from '../pictures/pictureCache';
+import { checkPictureRecord } from '../pictures/pictureRecord';
 import { pictureNodeView } from '../pictures/pictureView';
 import { elementWith, textBlockView } from './styledViews';
 
@@ -136,8 +138,24 @@ function pictureNode(name: string, inline: boolean, dataAttribute: string) {
       return { image: { default: null, rendered: false } };
     },
 
+    // A copied picture comes back only when its record reads as the core
+    // reads it and its data is already here; other img elements are not taken.
     parseHTML() {
-      return [];
+      return [
+        {
+          tag: `img[${dataAttribute}]`,
+          getAttrs: (element) => {
+            let raw: unknown;
+            try {
+              raw = JSON.parse((element as HTMLElement).getAttribute(dataAttribute) ?? '');
+            } catch {
+              return false;
+            }
+            const image = checkPictureRecord(raw, inline);
+            return image && loadedPicture(image.id) ? { image } : false;
+          },
+        },
+      ];
     },
 
     renderHTML({ node }) {
@@ -149,7 +167,7 @@ function pictureNode(name: string, inline: boolean, dataAttribute: string) {
     },
 
     addNodeView() {
-      return ({ node }) => pictureNodeView(node.attrs.image, inline);
+      return (props) => pictureNodeView(props, inline);
     },
   });
 }

@@ -5,7 +5,8 @@ import { appApi, documentApi, projectApi, snapshotApi, startApi } from '../../ap
 import type { PreferencesDto } from '../../api/types';
 import { isRootKind, parentForNew, rowById, subtreeIds } from '../../binder/binderModel';
 import type { EditorApi } from '../../editor/editorApi';
-import { formatNumber, translate } from '../../i18n/i18n';
+import { createSheetDocument, type SheetKind } from '../../sheets/sheets';
+import { formatNumber, translate, translatePlural } from '../../i18n/i18n';
 import type { EditorRegistry } from '../editorRegistry';
 import type { PanelLayout } from '../panelLayout';
 import type { ProjectState } from '../projectState';
@@ -23,6 +24,8 @@ export interface ActionContext {
   openBackups: () => void;
   openLabels: () => void;
   openDialog: (dialog: ToolDialog) => void;
+
+  composition?: { open: boolean; setOpen: (open: boolean) => void; readOnly: boolean };
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -74,6 +77,17 @@ const afterFlush =
     await registry.flushAll();
     openDialog(dialog);
   };
+
+function newSheet(kind: SheetKind): Action {
+  return async ({ state }) => {
+    const research = state.binder.find((row) => row.kind === 'research_root');
+    if (!research) return;
+    const id = await createSheetDocument(state.binder, research.id, kind);
+    state.expand(research.id);
+    await state.refresh();
+    state.selectDoc(id, 'research');
+  };
+}
 
 const zoomBy =
   (step: number): Action =>
@@ -159,6 +173,31 @@ export const ACTIONS: Record<string, Action> = {
   },
   'scene-break': ({ registry, state }) => {
     if (!registry.focusedEditor()?.insertSceneBreak(state.project?.scene_break ?? '')) state.setStatus(translate('Open a document in the Text view first.'));
+  },
+  'join-lines': ({ registry, state }) => {
+    const api = registry.focusedEditor();
+    if (!api?.joinBrokenLines) return;
+    const joins = api.joinBrokenLines();
+    state.setStatus(
+      joins === 0
+        ? translate('No lines cut at a fixed width were found.')
+        : translatePlural(joins, 'Joined {n} broken line into paragraphs.', 'Joined {n} broken lines into paragraphs.'),
+    );
+  },
+  'insert-image': ({ registry, state }) => {
+    if (!registry.focusedEditor()?.insertImage?.()) state.setStatus(translate('Open a document in the Text view first.'));
+  },
+  'new-character-sheet': newSheet('character'),
+  'new-place-sheet': newSheet('place'),
+  'composition-mode': ({ composition, state }) => {
+    if (!composition) return;
+    if (composition.readOnly) {
+      state.setStatus(translate('The project is open read-only.'));
+      return;
+    }
+    if (composition.open) composition.setOpen(false);
+    else if (state.selectedId) composition.setOpen(true);
+    else state.setStatus(translate('Select a document (or folder) to write in composition mode.'));
   },
   'labels-status': ({ openLabels }) => openLabels(),
   'project-targets': afterFlush('targets'),

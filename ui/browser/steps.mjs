@@ -1,0 +1,46 @@
+// Steps the workspace tests share: making a Blank project, a new document
+// with the cursor in its text, closing the project, and waiting for a
+// condition (never a fixed time).
+import assert from 'node:assert/strict';
+import { callCore, ok } from './harness.mjs';
+
+export async function createProject(page, name) {
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill(name);
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+}
+
+/** Ctrl+N, then a click in the new text; resolves with the document's id. */
+export async function newDocument(page, server) {
+  const before = new Set(ok(await callCore(server, 'get_current_project')).binder.map((r) => r.id));
+  await page.keyboard.press('Control+n');
+  await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+  const rows = ok(await callCore(server, 'get_current_project')).binder;
+  await page.locator('.ProseMirror').click();
+  return rows.find((r) => !before.has(r.id)).id;
+}
+
+export async function closeProject(page) {
+  await page.locator('.menubar-button', { hasText: 'File' }).click();
+  await page.getByRole('menuitem', { name: 'Close Project' }).click();
+  await page.locator('.templates-root').waitFor();
+}
+
+/** Polls check until it gives a truthy value, which it resolves with. */
+export async function until(check, what) {
+  for (let i = 0; i < 200; i++) {
+    const value = await check();
+    if (value) return value;
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  assert.fail(`${what} never happened`);
+}
+
+/** The document's text, its blocks joined by line breaks. */
+export async function storedText(server, id) {
+  const { content } = ok(await callCore(server, 'get_document', { id }));
+  return content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join('')).join('\n');
+}
