@@ -30,6 +30,7 @@ const REREAD_MS = 300;
 
 export function CharacterProvider({
   binder,
+  pushedToken = 0,
   selectedId,
   registry,
   onRefresh,
@@ -37,6 +38,8 @@ export function CharacterProvider({
   children,
 }: {
   binder: DocumentSummary[];
+  /** Moves when a text push is answered: the counts are read again. */
+  pushedToken?: number;
   selectedId: string | null;
   registry: EditorRegistry;
   onRefresh: () => Promise<void> | void;
@@ -69,7 +72,7 @@ export function CharacterProvider({
     if (timer.current !== null) clearTimeout(timer.current);
     if (readings.current === 0) void read();
     else timer.current = setTimeout(() => void read(), REREAD_MS);
-  }, [binder, registry]);
+  }, [binder, registry, pushedToken]);
 
   useEffect(
     () => () => {

@@ -131,7 +131,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   return (
     <OrganizationProvider onError={state.setError} onSaved={() => void state.refresh()}>
-      <CharacterProvider binder={state.binder} selectedId={state.selectedId} registry={registry} onRefresh={state.refresh} onError={state.setError}>
+      <CharacterProvider binder={state.binder} pushedToken={state.pushedToken} selectedId={state.selectedId} registry={registry} onRefresh={state.refresh} onError={state.setError}>
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
           <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />

@@ -26,6 +26,8 @@ export interface ProjectState {
   reloadToken: number;
   /** A counter for the views that list snapshots: a new snapshot reloads only them. */
   snapshotToken: number;
+  /** Counts the text pushes the core has answered; what counts the texts reads again when it moves. */
+  pushedToken: number;
   /** The first read failed: the workspace shows only this text. */
   loadError: string | null;
   refresh(): Promise<void>;
@@ -56,6 +58,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
   const [status, setStatus] = useState('');
   const [reloadToken, setReloadToken] = useState(0);
   const [snapshotToken, setSnapshotToken] = useState(0);
+  const [pushedToken, setPushedToken] = useState(0);
   const [loadError, setLoadError] = useState<string | null>(null);
   const unsent = useRef(new Map<string, UnsentText>());
   // The page's own counts of texts typed and not yet answered: the core's
@@ -107,6 +110,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
         () => {
           if (ownCounts.current.get(id) === words) ownCounts.current.delete(id);
           unsent.current.delete(id);
+          setPushedToken((n) => n + 1);
           pushedRef.current();
         },
         (reason) => {
@@ -149,6 +153,7 @@ export function useProjectState(registry: EditorRegistry, onTextPushed: () => vo
     status,
     reloadToken,
     snapshotToken,
+    pushedToken,
     loadError,
     refresh,
     selectDoc: useCallback((id, kind) => setSelection({ id, kind }), []),

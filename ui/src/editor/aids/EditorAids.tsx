@@ -124,6 +124,8 @@ export function EditorAids({ editor, onError }: { editor: Editor; onError?: (tex
       setTick((n) => n + 1);
     };
     const focusChanged = () => setFocused(editor.isFocused || !!document.activeElement?.closest('.picture-panel'));
+    // The editor may hold the focus already (a new document takes the caret as it is made).
+    focusChanged();
     editor.on('focus', focusChanged);
     editor.on('blur', focusChanged);
     document.addEventListener('focusin', focusChanged);
