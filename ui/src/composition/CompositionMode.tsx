@@ -7,7 +7,7 @@ import { documentApi } from '../api/api';
 import type { CompositionSettings, DocumentRecord, PreferencesDto } from '../api/types';
 import { isContainerKind, isRootKind, type BinderRow } from '../binder/binderModel';
 import type { EditorApi } from '../editor/editorApi';
-import type { PaneCallbacks } from '../editor/panes/EditorPane';
+import type { PaneCallbacks } from '../editor/panes/paneCallbacks';
 import { ScriveningsView } from '../editor/panes/ScriveningsView';
 import { RichTextEditor } from '../editor/RichTextEditor';
 import { translate, translatePlural } from '../i18n/i18n';

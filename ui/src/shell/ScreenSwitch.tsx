@@ -3,9 +3,9 @@ import type { OpenedProject } from '../api/types';
 import { LanguageContext } from '../i18n/i18n';
 import { TemplatesScreen } from '../start/TemplatesScreen';
 import { Workspace } from '../workspace/Workspace';
+import type { Screen } from './screens';
 import { WelcomeScreen } from './WelcomeScreen';
 
-export type Screen = 'templates' | 'workspace' | 'welcome';
 
 export function ScreenSwitch() {
   useContext(LanguageContext);

@@ -1,7 +1,7 @@
 import { appApi } from '../api/api';
 import { translate } from '../i18n/i18n';
 import { UiIcon } from '../ui/UiIcon';
-import type { Screen } from './ScreenSwitch';
+import type { Screen } from './screens';
 
 export function WelcomeScreen({ setScreen }: { setScreen: (screen: Screen) => void }) {
   return (

@@ -11,7 +11,7 @@ import { LabelsStatusDialog } from '../binder/LabelsStatusDialog';
 import { OrganizationProvider } from '../binder/organization';
 import { clearPictureCache } from '../editor/pictures/pictureCache';
 import { EditorArea } from '../editor/panes/EditorArea';
-import type { PaneCallbacks } from '../editor/panes/EditorPane';
+import type { PaneCallbacks } from '../editor/panes/paneCallbacks';
 import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
 import { withOrnamentMenus } from '../ornaments/ornamentMenus';

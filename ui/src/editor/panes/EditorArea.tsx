@@ -10,7 +10,8 @@ import type { EditorApi } from '../editorApi';
 import { FormatBar } from '../format/FormatBar';
 import { ParagraphFormatDialog } from '../format/ParagraphFormatDialog';
 import { EMPTY_FORMAT_STATE, type FormatState } from '../formatState';
-import { EditorPane, type PaneCallbacks } from './EditorPane';
+import { EditorPane } from './EditorPane';
+import type { PaneCallbacks } from './paneCallbacks';
 import { ratioAt, secondaryCandidate, storedSplit, storeSplit, type SplitMode } from './splitState';
 
 type PaneKey = 'primary' | 'secondary';

@@ -8,7 +8,8 @@ import type { BinderRow } from '../../binder/binderModel';
 import { EditorRegistry } from '../../workspace/editorRegistry';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
-import { EditorPane, type PaneCallbacks } from './EditorPane';
+import { EditorPane } from './EditorPane';
+import type { PaneCallbacks } from './paneCallbacks';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 

@@ -13,33 +13,17 @@ import { Spinner } from '../../ui/Dialog';
 import { ProgressBar } from '../../ui/ProgressBar';
 import { UiIcon } from '../../ui/UiIcon';
 import { useDismiss } from '../../ui/useDismiss';
-import type { EditorRegistry } from '../../workspace/editorRegistry';
 import { SheetHost } from '../../sheets/SheetHost';
 import { useDelayedSave } from '../../workspace/delayedSave';
-import type { UnsentText } from '../../workspace/projectState';
 import type { Comment } from '../comments/comment';
 import type { EditorApi } from '../editorApi';
-import type { FormatState } from '../formatState';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
+import type { PaneCallbacks } from './paneCallbacks';
 import { ScriveningsView } from './ScriveningsView';
 import { rememberViewMode, viewLabel, viewModeOf, viewModesFor, type ViewMode } from './viewModes';
 
 export const COMMENT_SAVE_MS = 500;
-
-export interface PaneCallbacks {
-  registry: EditorRegistry;
-  onContentChanged: (id: string, content: RichDoc, words: number) => Promise<void>;
-  /** The page's own count of a text being typed, before its push. */
-  onWordsCounted: (id: string, words: number) => void;
-  onTitleChanged: (id: string, title: string) => void;
-  onRefresh: () => Promise<void>;
-  onError: (text: string) => void;
-  registerEditorApi: (paneKey: string, api: EditorApi | null) => void;
-  onPaneFocused: (paneKey: string) => void;
-  onFormatChange?: (paneKey: string, state: FormatState) => void;
-  unsentText: (id: string) => UnsentText | undefined;
-}
 
 interface Loaded {
   id: string;

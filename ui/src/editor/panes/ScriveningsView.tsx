@@ -9,7 +9,7 @@ import { translate } from '../../i18n/i18n';
 import type { EditorApi } from '../editorApi';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
-import type { PaneCallbacks } from './EditorPane';
+import type { PaneCallbacks } from './paneCallbacks';
 
 interface Entry {
   row: BinderRow;
