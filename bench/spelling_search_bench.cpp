@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 #include "platform/dialogs.h"
 #include "settings/settings.h"
