@@ -1,5 +1,6 @@
 #include "writing/spelling/judged_words.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace wrenmoor {
@@ -22,16 +23,22 @@ void JudgedWords::read(LanguageSet set, const std::function<void(const Lookup&)>
   });
 }
 
-void JudgedWords::record(LanguageSet set, std::vector<Verdict> verdicts) {
+void JudgedWords::record(LanguageSet set, std::span<const Verdict> verdicts) {
   if (verdicts.empty()) return;
   std::unique_lock lock(mutex_);
   Halves& halves = sets_[set % kSets];
-  for (Verdict& verdict : verdicts) {
+  halves.newer.reserve(std::min(per_half_, halves.newer.size() + verdicts.size()));
+  for (const Verdict& verdict : verdicts) {
     if (halves.newer.size() >= per_half_) {
       halves.older = std::move(halves.newer);
       halves.newer = Map();
+      halves.newer.reserve(std::min(per_half_, verdicts.size()));
     }
-    halves.newer.insert_or_assign(std::move(verdict.word), verdict.reported);
+    if (auto it = halves.newer.find(verdict.word); it != halves.newer.end()) {
+      it->second = verdict.reported;
+    } else {
+      halves.newer.emplace(std::string(verdict.word), verdict.reported);
+    }
   }
 }
 

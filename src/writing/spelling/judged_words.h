@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,15 +30,15 @@ class JudgedWords {
   explicit JudgedWords(std::size_t per_half = 1u << 15);
 
   struct Verdict {
-    std::string word;  // normalised
-    bool reported;     // a checker was asked and none accepted it
+    std::string_view word;  // normalised
+    bool reported;          // a checker was asked and none accepted it
   };
 
   // Many lookups under one shared lock; `look` is called with a function
   // answering a word's verdict (reported or not), or nullopt when unknown.
   using Lookup = std::function<std::optional<bool>(std::string_view)>;
   void read(LanguageSet set, const std::function<void(const Lookup&)>& look) const;
-  void record(LanguageSet set, std::vector<Verdict> verdicts);
+  void record(LanguageSet set, std::span<const Verdict> verdicts);
   void clear();
 
  private:

@@ -1,6 +1,7 @@
 #include "writing/spelling/spell_check.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <memory_resource>
 #include <optional>
@@ -112,9 +113,10 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
     std::vector<std::size_t> reported;
     struct Unjudged {
       std::size_t at;
-      std::string word;
+      std::string_view word;  // into the passed word, or into `changed`
     };
     std::vector<Unjudged> unjudged;
+    std::deque<std::string> changed;  // normalised forms unlike the word; stable
     std::string buffer;
     // A verdict already known only needs the personal dictionary when it
     // reports the word: either way the answer is the same as asking anew.
@@ -125,7 +127,9 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
         if (cheap_skip(normalized)) continue;
         const std::optional<bool> known = verdict(normalized);
         if (!known) {
-          unjudged.push_back({i, std::string(normalized)});
+          const bool inside = normalized.data() >= words[i].data() &&
+                              normalized.data() + normalized.size() <= words[i].data() + words[i].size();
+          unjudged.push_back({i, inside ? normalized : std::string_view(changed.emplace_back(normalized))});
         } else if (*known && !personal_words.hold(normalized)) {
           reported.push_back(i);
         }
@@ -133,7 +137,7 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
     });
     std::vector<JudgedWords::Verdict> verdicts;
     verdicts.reserve(unjudged.size());
-    for (Unjudged& word : unjudged) {
+    for (const Unjudged& word : unjudged) {
       if (personal_words.hold(word.word)) continue;
       bool consulted = false, accepted = false;
       for (std::size_t i = 0; i < checkers.size() && !accepted; ++i) {
@@ -144,9 +148,9 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
       }
       const bool reports = consulted && !accepted;
       if (reports) reported.push_back(word.at);
-      verdicts.push_back({std::move(word.word), reports});
+      verdicts.push_back({word.word, reports});
     }
-    dictionaries.judged().record(set, std::move(verdicts));
+    dictionaries.judged().record(set, verdicts);
     std::sort(reported.begin(), reported.end());
     misspelled.reserve(reported.size());
     for (std::size_t at : reported) misspelled.push_back(words[at]);

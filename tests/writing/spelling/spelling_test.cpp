@@ -210,7 +210,10 @@ TEST(JudgedWords, TheWordsNotAskedForLongestAreForgotten) {
     judged.read(1, [&](const JudgedWords::Lookup& look) { verdict = look(word); });
     return verdict;
   };
-  for (const char* word : {"a", "b", "c", "d", "e"}) judged.record(1, {{word, word[0] == 'c'}});
+  for (const char* word : {"a", "b", "c", "d", "e"}) {
+    const JudgedWords::Verdict verdict{word, word[0] == 'c'};
+    judged.record(1, std::span(&verdict, 1));
+  }
   EXPECT_EQ(known("a"), std::nullopt);
   EXPECT_EQ(known("c"), true);
   EXPECT_EQ(known("e"), false);
