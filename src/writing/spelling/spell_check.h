@@ -18,9 +18,10 @@ namespace wrenmoor {
 // checker's work grows steeply with the length (seconds for a few hundred
 // bytes), and no word of either dictionary comes near it.
 inline constexpr std::size_t kMaxSuggestWordBytes = 64;
-// How long a suggestion call waits for the checkers; what comes later is
-// kept for the next call about the same word.
-inline constexpr std::chrono::milliseconds kSuggestBudget{80};
+// How long a suggestion call waits for the checkers (the answer stays under
+// 100 ms also on a loaded machine); what comes later is kept for the next
+// call about the same word.
+inline constexpr std::chrono::milliseconds kSuggestBudget{60};
 
 // The misspelled words as passed, once each, in the order of first
 // occurrence. Empty, one-character and digit-bearing words, and words of
