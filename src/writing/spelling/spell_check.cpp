@@ -7,6 +7,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/lower_case.h"
 #include "writing/spelling/spell_word.h"
 #include "writing/text/chars.h"
@@ -29,6 +30,10 @@ bool may_lower(std::string_view word) {
   return std::any_of(word.begin(), word.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c & 0x80) != 0; });
 }
 
+bool is_ascii(std::string_view word) {
+  return std::none_of(word.begin(), word.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
 // The personal dictionary as a hashed set of views, built once per batch.
 class PersonalWords {
  public:
@@ -41,12 +46,19 @@ class PersonalWords {
     if (words_.empty()) return false;
     if (words_.contains(word)) return true;
     if (!may_lower(word)) return false;
+    if (is_ascii(word)) {
+      // Full lower-casing gives the same as ASCII's for ASCII text.
+      lowered_.assign(word);
+      ascii_lower_in_place(lowered_);
+      return words_.contains(lowered_);
+    }
     const std::string lowered = lower_case(word);
     return lowered != word && words_.contains(lowered);
   }
 
  private:
   std::pmr::unordered_set<std::string_view> words_;
+  mutable std::string lowered_;
 };
 
 // Words that are correct without asking anyone.
@@ -120,12 +132,15 @@ AppResult<std::vector<std::string>> check_words(std::span<const std::string> wor
     std::string buffer;
     // A verdict already known only needs the personal dictionary when it
     // reports the word: either way the answer is the same as asking anew.
+    // A word known to be correct is passed over however often it comes, so
+    // only the others need the check for repeats.
     dictionaries.judged().read(set, [&](const JudgedWords::Lookup& verdict) {
       for (std::size_t i = 0; i < words.size(); ++i) {
-        if (!seen.insert(words[i]).second) continue;
         const std::string_view normalized = normalize_spell_word(words[i], buffer);
         if (cheap_skip(normalized)) continue;
         const std::optional<bool> known = verdict(normalized);
+        if (known == false) continue;
+        if (!seen.insert(words[i]).second) continue;
         if (!known) {
           const bool inside = normalized.data() >= words[i].data() &&
                               normalized.data() + normalized.size() <= words[i].data() + words[i].size();
