@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/worker_pool.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 #include "json/write.h"
 #include "platform/dialogs.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
+#include "base/worker_pool.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 #include "organization/timeline.h"
 #include "platform/dialogs.h"

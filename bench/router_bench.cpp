@@ -3,10 +3,10 @@
 // name that is not a command.
 #include <benchmark/benchmark.h>
 
+#include "base/worker_pool.h"
 #include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "platform/dialogs.h"
 #include "settings/settings.h"
 #include "state/app_state.h"

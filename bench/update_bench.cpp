@@ -8,11 +8,11 @@
 #include <array>
 #include <string>
 
+#include "base/worker_pool.h"
 #include "bench_app.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 #include "json/write.h"
 #include "platform/dialogs.h"

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "bench_app.h"
-#include "heap_count.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
+#include "heap_count.h"
 #include "json/value.h"
 #include "platform/dialogs.h"
 #include "project/model/binder.h"

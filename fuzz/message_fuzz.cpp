@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/worker_pool.h"
 #include "commands/message.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/read.h"
 #include "json/value.h"
 

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "commands/worker_pool.h"
 #include "base/log.h"
+#include "base/worker_pool.h"
 #include "json/utf8.h"
 
 namespace wrenmoor {
@@ -52,8 +52,8 @@ ArgResult<AppState*> CommandContext::state() const {
   return state_;
 }
 
-CommandRouter::CommandRouter(AppState* state, AppHandle& app, WorkerPool& pool)
-    : state_(state), app_(app), pool_(pool) {}
+CommandRouter::CommandRouter(AppState* state, AppHandle& app, WorkerPool& pool, WorkerPool* slow_pool)
+    : state_(state), app_(app), pool_(pool), slow_pool_(slow_pool ? *slow_pool : pool) {}
 
 void CommandRouter::add(std::string name, CommandFn fn) {
   if (!commands_.emplace(std::move(name), Entry{std::move(fn), false}).second) {
@@ -61,8 +61,8 @@ void CommandRouter::add(std::string name, CommandFn fn) {
   }
 }
 
-void CommandRouter::add_on_pool(std::string name, CommandFn fn) {
-  if (!commands_.emplace(std::move(name), Entry{std::move(fn), true}).second) {
+void CommandRouter::add_on_pool(std::string name, CommandFn fn, PoolLane lane) {
+  if (!commands_.emplace(std::move(name), Entry{std::move(fn), true, lane}).second) {
     log::fatal("a command name was registered twice");
   }
 }
@@ -85,7 +85,8 @@ bool CommandRouter::route(CommandCall call) {
     call.answer(run_guarded(entry.fn, ctx));
     return true;
   }
-  pool_.submit([fn = entry.fn, call = std::move(call), state = state_, app = &app_]() mutable {
+  WorkerPool& pool = entry.lane == PoolLane::Slow ? slow_pool_ : pool_;
+  pool.submit([fn = entry.fn, call = std::move(call), state = state_, app = &app_]() mutable {
     // A job that ends abnormally still answers its call, with its failure.
     CommandContext ctx(call, state, *app);
     call.answer(run_guarded(fn, ctx));

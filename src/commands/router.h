@@ -46,17 +46,23 @@ class CommandContext {
 
 using CommandFn = std::function<Answer(CommandContext&)>;
 
+// The worker pools a job may run on. Jobs of the slow lane (work that may
+// run long whatever the caller does) have threads of their own, so they
+// never hold up the jobs of the main lane.
+enum class PoolLane { Main, Slow };
+
 class CommandRouter {
  public:
   // `state` may be null (then the commands that need it refuse);
-  // `pool` serves the commands added with add_on_pool.
-  CommandRouter(AppState* state, AppHandle& app, WorkerPool& pool);
+  // `pool` serves the commands added with add_on_pool, `slow_pool` those of
+  // the slow lane (null: `pool` serves both).
+  CommandRouter(AppState* state, AppHandle& app, WorkerPool& pool, WorkerPool* slow_pool = nullptr);
 
   // A command answered on the calling (window) thread.
   void add(std::string name, CommandFn fn);
   // A command whose body runs as a job on the worker pool and answers when
   // done; later calls may be answered before it.
-  void add_on_pool(std::string name, CommandFn fn);
+  void add_on_pool(std::string name, CommandFn fn, PoolLane lane = PoolLane::Main);
 
   // Runs the named command. False: no command has this name; the call was
   // released without an answer.
@@ -73,6 +79,7 @@ class CommandRouter {
   struct Entry {
     CommandFn fn;
     bool on_pool = false;
+    PoolLane lane = PoolLane::Main;
   };
   struct NameHash {
     using is_transparent = void;
@@ -83,6 +90,7 @@ class CommandRouter {
   AppState* state_;
   AppHandle& app_;
   WorkerPool& pool_;
+  WorkerPool& slow_pool_;
 };
 
 // "Command {} not found"

@@ -19,7 +19,7 @@ static std::unique_ptr<AppState> start_state() {
 Core::Core(AppHandle& app) : Core(app, start_state()) {}
 
 Core::Core(AppHandle& app, std::unique_ptr<AppState> state)
-    : state_(std::move(state)), router_(state_.get(), app, pool_), queue_(router_) {
+    : state_(std::move(state)), router_(state_.get(), app, pool_, &slow_pool_), queue_(router_) {
   register_all_commands(router_);
 }
 

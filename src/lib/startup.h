@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/worker_pool.h"
 #include "commands/queue.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "state/app_state.h"
 #include "state/exit_save.h"
 
@@ -36,7 +36,10 @@ class Core {
 
  private:
   std::unique_ptr<AppState> state_;
-  WorkerPool pool_;  // after the state: its jobs read it until joined
+  // After the state: their jobs read it until joined. Suggestions (the slow
+  // lane) get two threads of their own, so a check never waits behind them.
+  WorkerPool pool_;
+  WorkerPool slow_pool_{2};
   CommandRouter router_;
   CommandQueue queue_;
 };

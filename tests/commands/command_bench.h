@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/worker_pool.h"
 #include "command_harness.h"
 #include "commands/all_commands.h"
 #include "commands/call.h"
 #include "commands/message.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 
 namespace wrenmoor::testing {

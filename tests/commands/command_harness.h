@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/worker_pool.h"
 #include "commands/call.h"
 #include "commands/message.h"
 #include "commands/router.h"
-#include "commands/worker_pool.h"
 #include "json/value.h"
 #include "platform/dialogs.h"
 #include "settings/settings.h"

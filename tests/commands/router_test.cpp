@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/worker_pool.h"
 #include "command_harness.h"
 #include "commands/message.h"
 #include "commands/queue.h"
-#include "commands/worker_pool.h"
 #include "json/read.h"
 
 namespace wrenmoor {
@@ -225,6 +225,33 @@ TEST_F(RouterTest, PoolCommandsAnswerTheirOwnCallsLate) {
   EXPECT_EQ(slow_answer.get_future().get(), R"({"ok":"late"})");
   EXPECT_EQ(quick, R"({"ok":null})");
   EXPECT_EQ(order, (std::vector<std::string>{"quick", "slow"}));
+}
+
+// Jobs of the slow lane holding every thread of theirs leave the main
+// lane's jobs free to run.
+TEST(RouterLanes, MainLaneJobsNeverWaitBehindTheSlowLane) {
+  test_support::TestApp app;
+  WorkerPool pool{1}, slow_pool{1};
+  CommandRouter router(nullptr, app, pool, &slow_pool);
+  std::latch release(1);
+  router.add_on_pool("probe_slow", [&release](CommandContext&) -> Answer {
+    release.wait();
+    return std::string("null");
+  }, PoolLane::Slow);
+  router.add_on_pool("probe_check", [](CommandContext&) -> Answer { return std::string("true"); });
+  std::vector<std::future<std::string>> slow;
+  std::vector<std::promise<std::string>> slow_answers(3);
+  for (auto& answer : slow_answers) {
+    slow.push_back(answer.get_future());
+    router.dispatch(CommandCall("probe_slow", json::Value::object(),
+                                [&answer](Answer a) { answer.set_value(answer_envelope(a)); }));
+  }
+  std::promise<std::string> checked;
+  router.dispatch(CommandCall("probe_check", json::Value::object(),
+                              [&](Answer a) { checked.set_value(answer_envelope(a)); }));
+  EXPECT_EQ(checked.get_future().get(), R"({"ok":true})");  // while the slow lane still waits
+  release.count_down();
+  for (auto& answer : slow) EXPECT_EQ(answer.get(), R"({"ok":null})");
 }
 
 TEST_F(RouterTest, APoolJobThatFailsAnswersWithItsFailure) {

@@ -207,7 +207,7 @@ TEST(CompilePresets, JsonForm) {
   for (const auto& preset : presets) {
     auto back = read_compile_settings(preset["settings"]);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->preset, preset["id"]);
+    EXPECT_EQ(back->preset, preset["id"].get<std::string>());
   }
 }
 

@@ -131,7 +131,7 @@ TEST(SceneBreakDesigns, CatalogueHasEveryIdNameAndGroupInPickerOrder) {
   // The core reads the same list, in the same order.
   const auto designs = load_scene_break_designs();
   ASSERT_EQ(designs.size(), rows.size());
-  for (std::size_t i = 0; i < designs.size(); ++i) EXPECT_EQ(designs[i].id, rows[i]["id"]);
+  for (std::size_t i = 0; i < designs.size(); ++i) EXPECT_EQ(designs[i].id, rows[i]["id"].get<std::string>());
 }
 
 // Boxes, part counts, fills and strokes within the catalogue's rules, and

@@ -119,7 +119,9 @@ void register_spelling_commands(CommandRouter& router) {
   router.add("add_to_dictionary", add_to_dictionary);
   router.add("remove_from_dictionary", remove_from_dictionary);
   router.add_on_pool("spell_check", spell_check_task);
-  router.add_on_pool("spell_suggest", spell_suggest_task);
+  // A suggestion may keep its thread long after its answer (the checker
+  // cannot be stopped): never on the threads the checks use.
+  router.add_on_pool("spell_suggest", spell_suggest_task, PoolLane::Slow);
 }
 
 }  // namespace wrenmoor

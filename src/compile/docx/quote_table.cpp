@@ -24,7 +24,7 @@ std::string side(std::string_view name, const Border& b) {
 }
 
 std::string text_alignment(const BlockQuote& quote) {
-  const std::string_view align = quote.attrs.align.value_or("");
+  const std::string_view align = view_or_empty(quote.attrs.align);
   if (align == "justify") return "both";
   if (align == "right" || align == "left") return std::string(align);
   return "center";

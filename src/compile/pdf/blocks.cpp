@@ -21,7 +21,7 @@ std::vector<PdfRun> printable(std::vector<PdfRun> runs) {
 }
 
 Align paragraph_align(const Paragraph& p, const CompileSettings& s) {
-  const std::string_view align = p.attrs.align.value_or("");
+  const std::string_view align = view_or_empty(p.attrs.align);
   if (align == "right") return Align::Right;
   if (align == "justify") return Align::Justify;
   if (align == "center" || is_centring_style(p.attrs)) return Align::Center;
@@ -29,7 +29,7 @@ Align paragraph_align(const Paragraph& p, const CompileSettings& s) {
 }
 
 Align quote_align(const BlockQuote& q) {
-  const std::string_view align = q.attrs.align.value_or("");
+  const std::string_view align = view_or_empty(q.attrs.align);
   if (align == "justify") return Align::Justify;
   if (align == "right") return Align::Right;
   if (align == "left") return Align::Left;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -68,6 +69,12 @@ struct ParaAttrs {
   std::optional<float> indent_first;
   bool operator==(const ParaAttrs&) const = default;
 };
+
+// An optional attribute's text, or an empty text, as a view of the stored
+// text itself (a view of value_or("") would outlive the copy it returns).
+inline std::string_view view_or_empty(const std::optional<std::string>& text) {
+  return text ? std::string_view(*text) : std::string_view();
+}
 
 struct ListItem {
   std::vector<Span> spans;

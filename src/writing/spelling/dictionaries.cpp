@@ -64,6 +64,11 @@ const SpellChecker* DictionarySlots::load_dictionary(SpellLanguage language) {
   return slot.checker.get();
 }
 
+SuggestionService& DictionarySlots::suggestions() {
+  std::call_once(suggestions_once_, [this] { suggestions_ = std::make_unique<SuggestionService>(); });
+  return *suggestions_;
+}
+
 DictionarySlots& builtin_dictionaries() {
   static DictionarySlots slots([](SpellLanguage language) {
     const DictionaryTexts texts = builtin_dictionary_texts(language);

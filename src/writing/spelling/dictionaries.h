@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "writing/spelling/judged_words.h"
 #include "writing/spelling/spell_languages.h"
+#include "writing/spelling/suggestions.h"
 
 namespace wrenmoor {
 
@@ -41,6 +43,12 @@ class DictionarySlots {
   // which is logged once.
   const SpellChecker* load_dictionary(SpellLanguage language);
 
+  // What these checkers said of words already checked (the checkers never
+  // change, so neither do their verdicts).
+  JudgedWords& judged() { return judged_; }
+  // The threads that ask these checkers for suggestions, started on first use.
+  SuggestionService& suggestions();
+
  private:
   struct Slot {
     std::once_flag once;
@@ -48,6 +56,10 @@ class DictionarySlots {
   };
   Loader loader_;
   std::array<Slot, kSpellLanguageCount> slots_;
+  JudgedWords judged_;
+  // Last: its threads are joined before the checkers they ask go.
+  std::once_flag suggestions_once_;
+  std::unique_ptr<SuggestionService> suggestions_;
 };
 
 // The process-wide slots over the dictionaries compiled into the program.

@@ -1,5 +1,6 @@
 #include "compile/docx/writer.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -278,6 +279,21 @@ TEST(Docx, StyledQuoteTables) {
   EXPECT_TRUE(has(plain, "<w:left w:val=\"single\" w:sz=\"29\" w:space=\"0\" w:color=\"000000\"/>"));
   EXPECT_TRUE(has(plain, "w:fill=\"F0F0F0\""));
   EXPECT_TRUE(has(plain, "<w:pBdr><w:bottom w:val=\"single\""));
+}
+
+// A styled quote's text keeps its own alignment ("justify" is Word's "both").
+TEST(Docx, StyledQuoteAlignment) {
+  CompileSettings s;
+  s.title_page = false;
+  s.quote_designs = true;
+  for (const auto& [align, jc] : {std::pair{"right", "right"}, {"justify", "both"}, {"left", "left"}}) {
+    const CompileJob job = job_of({entry("One", {quote({text("Aligned")}, "classic", attrs(std::nullopt, align))})}, s);
+    const std::string document = package_of(job)["word/document.xml"];
+    const std::size_t text = document.find("Aligned");
+    ASSERT_NE(text, std::string::npos);
+    const std::size_t paragraph = document.rfind("<w:p>", text);
+    EXPECT_TRUE(has(document.substr(paragraph, text - paragraph), fmt::format("<w:jc w:val=\"{}\"/>", jc))) << align;
+  }
 }
 
 TEST(Docx, RasterisedDrawings) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "writing/spelling/builtin_dictionaries.h"
 #include "writing/spelling/dictionaries.h"
+#include "writing/spelling/judged_words.h"
 #include "writing/spelling/personal_dictionary.h"
 #include "writing/spelling/spell_check.h"
 #include "writing/spelling/spell_languages.h"
@@ -18,6 +23,9 @@ namespace wrenmoor {
 namespace {
 
 using Words = std::vector<std::string>;
+
+// A budget no fake checker comes near, also on a loaded machine.
+constexpr auto kPatient = std::chrono::minutes(5);
 
 // A checker that accepts a fixed list, suggests a fixed list and records
 // every word it was asked about.
@@ -132,7 +140,7 @@ TEST(SpellCheck, OffOrUnknownSettingsCheckNothingAndLoadNothing) {
   FakeDictionaries d(FakeLanguage{});
   for (const char* setting : {"off", "", "fr", "en_US"}) {
     EXPECT_EQ(check(d, {"zzyzx"}, setting), Words{}) << setting;
-    auto suggested = suggest_words("zzyzx", setting, d.slots);
+    auto suggested = suggest_words("zzyzx", setting, d.slots, kPatient);
     ASSERT_TRUE(suggested);
     EXPECT_EQ(*suggested, Words{}) << setting;
   }
@@ -143,7 +151,7 @@ TEST(SpellCheck, AnUnavailableDictionaryIsLoadedOnceAndSkipped) {
   FakeDictionaries d(FakeLanguage{.known = {}, .suggestions = {}, .fails = true}, FakeLanguage{{"casa"}, {"cosa"}});
   EXPECT_EQ(check(d, {"zzyzx", "casa"}, "en,es"), Words{"zzyzx"});
   EXPECT_EQ(check(d, {"zzyzx"}, "en"), Words{});  // nothing consulted: nothing reported
-  auto suggested = suggest_words("cas", "en,es", d.slots);
+  auto suggested = suggest_words("cas", "en,es", d.slots, kPatient);
   ASSERT_TRUE(suggested);
   EXPECT_EQ(*suggested, Words{"cosa"});
   EXPECT_EQ(d.loads[SpellLanguage::En], 1);
@@ -152,27 +160,108 @@ TEST(SpellCheck, AnUnavailableDictionaryIsLoadedOnceAndSkipped) {
 
 TEST(SpellSuggest, TypographicApostrophesComeBackAndRepeatsAreDropped) {
   FakeDictionaries d(FakeLanguage{{}, {"don't", "done", "don't"}}, FakeLanguage{{}, {"done", "dona"}});
-  auto typed_curly = suggest_words("dont\xE2\x80\x99", "en,es", d.slots);
+  auto typed_curly = suggest_words("dont\xE2\x80\x99", "en,es", d.slots, kPatient);
   ASSERT_TRUE(typed_curly);
   EXPECT_EQ(*typed_curly, (Words{"don\xE2\x80\x99t", "done", "dona"}));
   EXPECT_EQ(d.asked[SpellLanguage::En], Words{"dont'"});
-  auto typed_ascii = suggest_words("dont'", "en", d.slots);
+  auto typed_ascii = suggest_words("dont'", "en", d.slots, kPatient);
   ASSERT_TRUE(typed_ascii);
   EXPECT_EQ(*typed_ascii, (Words{"don't", "done"}));
 }
 
-TEST(SpellSuggest, WordsBeyond360BytesAskNoChecker) {
+TEST(SpellSuggest, WordsBeyondTheLimitAskNoChecker) {
   FakeDictionaries d(FakeLanguage{{}, {"x"}});
   const std::string at_limit(kMaxSuggestWordBytes, 'a');
-  auto over = suggest_words("\xC2\xAB" + at_limit + "b\xC2\xBB", "en", d.slots);  // 361 bytes once normalised
+  auto over = suggest_words("\xC2\xAB" + at_limit + "b\xC2\xBB", "en", d.slots, kPatient);  // one byte over once normalised
   ASSERT_TRUE(over);
   EXPECT_EQ(*over, Words{});
   EXPECT_TRUE(d.asked[SpellLanguage::En].empty());
   // Unlike a check, a suggestion is asked for one-character words too.
-  auto single = suggest_words("q", "en", d.slots);
-  auto limit = suggest_words(at_limit, "en", d.slots);
+  auto single = suggest_words("q", "en", d.slots, kPatient);
+  auto limit = suggest_words(at_limit, "en", d.slots, kPatient);
   ASSERT_TRUE(single && limit);
   EXPECT_EQ(d.asked[SpellLanguage::En], (Words{"q", at_limit}));
+}
+
+// The checkers' verdicts are kept per set of languages; the personal
+// dictionary is applied on every call, so changing it takes effect at once.
+TEST(SpellCheck, ARecheckAsksNoCheckerAndThePersonalDictionaryStillCounts) {
+  FakeDictionaries d(FakeLanguage{{"house"}, {}}, FakeLanguage{{"casa"}, {}});
+  const Words words = {"house", "zorb", "Zorb"};
+  EXPECT_EQ(check(d, words, "en"), (Words{"zorb", "Zorb"}));
+  const Words asked = d.asked[SpellLanguage::En];
+  EXPECT_EQ(check(d, words, "en"), (Words{"zorb", "Zorb"}));
+  EXPECT_EQ(check(d, words, "en", {"zorb"}), Words{});  // the lower-case retry too
+  EXPECT_EQ(check(d, words, "en", {"Zorb"}), Words{"zorb"});
+  EXPECT_EQ(check(d, words, "en"), (Words{"zorb", "Zorb"}));  // removed again
+  EXPECT_EQ(d.asked[SpellLanguage::En], asked);
+  // Another set of languages is judged anew; the order within a set is not.
+  EXPECT_EQ(check(d, {"casa", "house"}, "en,es"), Words{});
+  const Words asked_es = d.asked[SpellLanguage::Es];
+  EXPECT_EQ(check(d, {"casa", "house"}, "es,en"), Words{});
+  EXPECT_EQ(d.asked[SpellLanguage::Es], asked_es);
+  EXPECT_EQ(check(d, {"house"}, "es"), Words{"house"});
+}
+
+TEST(JudgedWords, TheWordsNotAskedForLongestAreForgotten) {
+  JudgedWords judged(2);
+  const auto known = [&](std::string_view word) {
+    std::optional<bool> verdict;
+    judged.read(1, [&](const JudgedWords::Lookup& look) { verdict = look(word); });
+    return verdict;
+  };
+  for (const char* word : {"a", "b", "c", "d", "e"}) {
+    const JudgedWords::Verdict verdict{word, word[0] == 'c'};
+    judged.record(1, std::span(&verdict, 1));
+  }
+  EXPECT_EQ(known("a"), std::nullopt);
+  EXPECT_EQ(known("c"), true);
+  EXPECT_EQ(known("e"), false);
+  EXPECT_EQ(known("e"), false);
+  judged.read(2, [&](const JudgedWords::Lookup& look) { EXPECT_EQ(look("e"), std::nullopt); });
+}
+
+// A checker that takes its time: its suggestion waits until released.
+class SlowChecker : public SpellChecker {
+ public:
+  bool accepts(std::string_view) const override { return true; }
+  void suggest(std::string_view word, std::vector<std::string>& out) const override {
+    std::unique_lock lock(mutex_);
+    ++asked_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+    out.push_back(std::string(word) + "s");
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  int asked() const {
+    std::lock_guard lock(mutex_);
+    return asked_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable int asked_ = 0;
+  bool released_ = false;
+};
+
+TEST(SpellSuggest, ASlowCheckerIsLeftAtTheDeadlineAndItsAnswerKeptForTheNextCall) {
+  auto owned = std::make_unique<SlowChecker>();
+  SlowChecker& slow = *owned;
+  DictionarySlots slots([&](SpellLanguage) -> CheckerResult { return std::move(owned); });
+  auto late = suggest_words("wurd", "en", slots, std::chrono::milliseconds(0));
+  ASSERT_TRUE(late);
+  EXPECT_EQ(*late, Words{});
+  slow.release();
+  // Asked again: the same work is waited for, not started twice.
+  auto kept = suggest_words("wurd", "en", slots, kPatient);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, Words{"wurds"});
+  EXPECT_EQ(slow.asked(), 1);
 }
 
 TEST(SpellCheck, FailingCheckerEndsTheJobWithItsText) {
@@ -184,7 +273,7 @@ TEST(SpellCheck, FailingCheckerEndsTheJobWithItsText) {
   auto checked = check_words(Words{"word"}, "en", {}, slots);
   ASSERT_FALSE(checked);
   EXPECT_EQ(checked.error().text(), "checker broke");
-  EXPECT_FALSE(suggest_words("word", "en", slots));
+  EXPECT_FALSE(suggest_words("word", "en", slots, kPatient));
 }
 
 TEST(BuiltinDictionaries, BothLoadFromTheProgramAndFlagMisspellings) {
@@ -200,7 +289,7 @@ TEST(BuiltinDictionaries, BothLoadFromTheProgramAndFlagMisspellings) {
   auto both = check_words(Words{"window", "corazón", "mañana", "ventanna"}, "es,en", {}, builtin);
   ASSERT_TRUE(both);
   EXPECT_EQ(*both, Words{"ventanna"});
-  auto suggested = suggest_words("wrold", "en", builtin);
+  auto suggested = suggest_words("wrold", "en", builtin, kPatient);
   ASSERT_TRUE(suggested);
   EXPECT_NE(std::find(suggested->begin(), suggested->end(), "world"), suggested->end());
 }
