@@ -39,6 +39,9 @@ export async function saveProject(
     return false;
   }
   state.setDirty(false);
+  // Every held-back edit got through: an error shown from an earlier refusal
+  // (one answered after this save began, say) no longer holds.
+  state.setError(null);
   state.setStatus(translate('Project saved'));
   return true;
 }
