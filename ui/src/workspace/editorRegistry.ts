@@ -7,6 +7,8 @@ import type { EditorApi } from '../editor/editorApi';
 export interface DelayedSender {
   /** Sends what is held back now; resolves when that has settled. */
   flush(): Promise<unknown> | void;
+  /** The refusal of an edit still held after its send failed, if any. */
+  refusal?(): string | null;
 }
 
 export class EditorRegistry {
@@ -97,6 +99,11 @@ export class EditorRegistry {
   async settled(documentId?: string): Promise<void> {
     const saves = [...this.pending].filter(([, id]) => documentId === undefined || id === documentId).map(([p]) => p);
     await Promise.allSettled(saves);
+  }
+
+  /** The refusals of held-back edits still unsent. */
+  unsentErrors(): string[] {
+    return [...this.senders].map((sender) => sender.refusal?.() ?? null).filter((text): text is string => !!text);
   }
 
   get savesInFlight(): number {

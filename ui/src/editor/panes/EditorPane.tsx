@@ -228,7 +228,9 @@ export function EditorPane({
       registry.isGone(id)
         ? Promise.resolve()
         : registry.track(id, documentApi.updateDocument({ id, comments: list })).catch((reason) => {
-            if (!registry.isGone(id)) latest.current.onError(String(reason));
+            if (registry.isGone(id)) return;
+            latest.current.onError(String(reason));
+            throw reason;
           }),
     `${documentId}:${loadKey}`,
   );

@@ -33,7 +33,7 @@ export async function saveProject(
     else state.setError(String(reason));
     return false;
   }
-  const unsent = state.unsentErrors();
+  const unsent = [...state.unsentErrors(), ...registry.unsentErrors()];
   if (unsent.length) {
     state.setError(unsent[0]);
     return false;
