@@ -2,6 +2,7 @@
 import { SPANISH_CATALOG } from './esCatalog';
 import { SPANISH_DIALOGS } from './esDialogs';
 import { SPANISH_ORNAMENTS } from './esOrnaments';
+import { SPANISH_VIEWS } from './esViews';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -526,4 +527,4 @@ export const SPANISH_PAGE: Readonly<Record<string, string>> = {
     'Un documento mostrado aquí también está abierto en el panel principal. Es de solo lectura en el segundo panel para evitar sobrescrituras.',
 };
 
-export const SPANISH_TABLE: Readonly<Record<string, string>> = { ...SPANISH_CATALOG, ...SPANISH_DIALOGS, ...SPANISH_ORNAMENTS, ...SPANISH_PAGE };
+export const SPANISH_TABLE: Readonly<Record<string, string>> = { ...SPANISH_CATALOG, ...SPANISH_DIALOGS, ...SPANISH_ORNAMENTS, ...SPANISH_VIEWS, ...SPANISH_PAGE };

@@ -12,6 +12,7 @@ import { EditorArea } from '../editor/panes/EditorArea';
 import type { PaneCallbacks } from '../editor/panes/EditorPane';
 import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
+import { InspectorPanel } from '../inspector/InspectorPanel';
 import { withOrnamentMenus } from '../ornaments/ornamentMenus';
 import { SceneBreakPopoverHost } from '../ornaments/SceneBreakPopover';
 import { setCloseFlush } from '../shell/closeFlush';
@@ -24,7 +25,7 @@ import { buildMenuTree } from './actions/menuTree';
 import { Toolbar } from './actions/Toolbar';
 import { EditorRegistry } from './editorRegistry';
 import { useGoals } from './goals';
-import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
+import { BINDER_DEFAULT, INSPECTOR_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
 import { BackupsDialog } from './saving/BackupsDialog';
 import { ConflictPending } from './saving/ConflictPending';
@@ -98,8 +99,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   }, [state.selectedId, selectedRow, hasEditor, sync.readOnly]);
   const typewriter = !!prefs?.editor?.typewriter_mode;
   const menus = useMemo(
-    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
-    [layout.binderOpen, typewriter, disabled, dispatch, state],
+    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, inspectorShown: layout.inspectorOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
+    [layout.binderOpen, layout.inspectorOpen, typewriter, disabled, dispatch, state],
   );
 
   const callbacks: PaneCallbacks = {
@@ -128,7 +129,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
           <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />
-          <Toolbar dispatch={dispatch} disabled={disabled} />
+          <Toolbar dispatch={dispatch} disabled={disabled} inspectorShown={layout.inspectorOpen} />
           <SyncBanner
             readOnly={sync.readOnly}
             openElsewhere={sync.openElsewhere}
@@ -182,6 +183,34 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                 </button>
               }
             />
+            {layout.inspectorOpen && (
+              <div
+                className="inspector-resizer"
+                title={translate('Drag to resize · double-click to restore')}
+                onMouseDown={(event) => layout.startResize('inspector', event)}
+                onDoubleClick={() => layout.setWidth('inspector', INSPECTOR_DEFAULT)}
+              />
+            )}
+            {/* Stays mounted while hidden, so a half-typed note survives. */}
+            <div id="inspector-panel" className="inspector-column" style={{ width: layout.inspectorWidth }} hidden={!layout.inspectorOpen}>
+              <InspectorPanel
+                documentId={state.selectedId}
+                meta={selectedRow ?? null}
+                binder={state.binder}
+                registry={registry}
+                reloadToken={state.reloadToken}
+                snapshotToken={state.snapshotToken}
+                onError={state.setError}
+                onMetaChanged={() => void state.refresh()}
+                flushEditors={() => registry.flushAll()}
+                onDocumentRestored={() => {
+                  void state.refresh();
+                  textReplaced();
+                  state.setStatus(translate('Snapshot restored. The previous text was kept as a snapshot.'));
+                }}
+                onOpenDocument={(id) => state.selectDoc(id, rowById(state.binder, id)?.kind ?? 'document')}
+              />
+            </div>
           </div>
           <StatusBar
             project={state.project}

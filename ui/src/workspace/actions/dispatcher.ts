@@ -107,6 +107,7 @@ export const ACTIONS: Record<string, Action> = {
     openBackups();
   },
   'toggle-binder': ({ layout }) => layout.toggle('binder'),
+  'toggle-inspector': ({ layout }) => layout.toggle('inspector'),
   'toggle-typewriter': async ({ prefs, savePrefs, state }) => {
     if (!prefs) return;
     const on = !prefs.editor.typewriter_mode;
