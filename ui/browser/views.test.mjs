@@ -90,3 +90,114 @@ test('two quick edits of different fields and documents all reach the core, and 
     assert.equal(await inspector(page).getByRole('textbox', { name: 'Synopsis' }).inputValue(), 'first synopsis');
   });
 });
+
+const card = (page, title) => page.locator('.cork-card').filter({ has: page.locator(`.cork-card-title[value="${title}"]`) });
+
+/** Shows the Manuscript as a corkboard in the pane. */
+async function showCorkboard(page) {
+  await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+  await page.locator('.view-switch-btn', { hasText: 'Corkboard' }).click();
+  await page.locator('.corkboard').waitFor();
+}
+
+test('a card synopsis typed just before Close Project shows on the card and in the inspector after reopening', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Cards');
+    const { ids } = await addDocuments(page, server, ['Harbour', 'Lighthouse']);
+    await showCorkboard(page);
+    await card(page, 'Harbour').locator('textarea').fill('Boats come in at dawn.');
+    await closeProject(page);
+    await openRecent(page, 'Cards');
+    await showCorkboard(page);
+    assert.equal(await card(page, 'Harbour').locator('textarea').inputValue(), 'Boats come in at dawn.');
+    await card(page, 'Harbour').locator('.cork-card-open').click({ force: true });
+    await inspector(page).locator('.inspector-title', { hasText: 'Harbour' }).waitFor();
+    await page.waitForFunction(() => document.querySelector('#inspector-panel textarea')?.value === 'Boats come in at dawn.');
+    assert.equal(ok(await callCore(server, 'get_document', { id: ids[0] })).synopsis, 'Boats come in at dawn.');
+  });
+});
+
+test('a synopsis typed on a card in the other pane shows in the inspector once its document is active again', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Stale');
+    await addDocuments(page, server, ['Harbour']);
+    await page.locator('.binder-row', { hasText: 'Harbour' }).click();
+    await inspector(page).getByRole('textbox', { name: 'Synopsis' }).waitFor();
+    // The other pane shows the folder as cards; the inspector keeps showing Harbour.
+    await page.getByRole('button', { name: 'Vertical' }).click();
+    const second = page.locator('.editor-pane').nth(1);
+    await second.click({ position: { x: 40, y: 10 } });
+    await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+    await second.locator('.view-switch-btn', { hasText: 'Corkboard' }).click();
+    await card(page, 'Harbour').locator('textarea').fill('Written on the card.');
+    await page.locator('.primary-pane, .editor-pane').first().locator('.pane-title').click();
+    await page.waitForFunction(() => document.querySelector('#inspector-panel textarea')?.value === 'Written on the card.');
+  });
+});
+
+test('free card positions survive a reopen, and Tidy Up puts the cards back on the grid', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Free');
+    const { ids } = await addDocuments(page, server, ['North', 'South']);
+    await showCorkboard(page);
+    await page.getByRole('tab', { name: 'Freeform' }).click();
+    const head = card(page, 'North').locator('.cork-card-head');
+    const box = await head.boundingBox();
+    await page.mouse.move(box.x + 5, box.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 105, box.y + 65, { steps: 5 });
+    await page.mouse.up();
+    let stored;
+    for (let i = 0; i < 100 && !stored?.card_pos; i++) {
+      stored = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.id === ids[0]);
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.ok(stored.card_pos, 'the card position reached the core');
+    await closeProject(page);
+    await openRecent(page, 'Free');
+    await showCorkboard(page);
+    const style = await card(page, 'North').evaluate((el) => [el.style.left, el.style.top]);
+    assert.deepEqual(style, [`${stored.card_pos.x}px`, `${stored.card_pos.y}px`]);
+    assert.ok(stored.card_pos.x > 16);
+    await screenshot(page, 'corkboard-free');
+    await page.getByRole('button', { name: 'Tidy Up' }).click();
+    await page.waitForFunction(() => document.querySelector('.cork-card')?.style.left === '16px');
+  });
+});
+
+test('a card dropped on the other pane\'s text types nothing, and a grid drag reorders the folder', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Drops');
+    const { draft, ids } = await addDocuments(page, server, ['Alpha', 'Beta']);
+    await page.locator('.binder-row', { hasText: 'Alpha' }).click();
+    await page.locator('.ProseMirror[contenteditable="true"]').click();
+    await page.keyboard.type('Text of alpha.');
+    await page.getByRole('button', { name: 'Vertical' }).click();
+    const second = page.locator('.editor-pane').nth(1);
+    await second.click({ position: { x: 40, y: 10 } });
+    await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+    await second.locator('.view-switch-btn', { hasText: 'Corkboard' }).click();
+    await page.locator('.corkboard').waitFor();
+    await page.dragAndDrop('.cork-card:has(.cork-card-title[value="Beta"]) .cork-card-icon', '.editor-pane >> nth=0 >> .ProseMirror');
+    await page.waitForTimeout(1000); // let a wrongly typed id reach the push
+    assert.equal(await page.locator('.editor-pane').first().locator('.ProseMirror').innerText(), 'Text of alpha.');
+    // Beta onto the left half of Alpha: the first place in the folder.
+    const alpha = await card(page, 'Alpha').boundingBox();
+    await page.dragAndDrop('.cork-card:has(.cork-card-title[value="Beta"]) .cork-card-icon', '.cork-card:has(.cork-card-title[value="Alpha"])', {
+      targetPosition: { x: 10, y: alpha.height / 2 },
+    });
+    for (let i = 0; i < 100; i++) {
+      const order = ok(await callCore(server, 'get_current_project'))
+        .binder.filter((r) => r.parent === draft)
+        .sort((a, b) => a.order - b.order)
+        .map((r) => r.id);
+      if (order[0] === ids[1]) return;
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.fail('the card never moved');
+  });
+});

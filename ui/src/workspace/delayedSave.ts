@@ -87,6 +87,14 @@ export class KeyedDelayedSave<T> {
     return this.saves.get(key)?.pending() ?? false;
   }
 
+  /** Sends the held value of one key now; resolves with whether one was held. */
+  async flushKey(key: string): Promise<boolean> {
+    const save = this.saves.get(key);
+    if (!save?.pending()) return false;
+    await save.flush();
+    return true;
+  }
+
   async flush(): Promise<void> {
     await Promise.allSettled([...this.saves.values()].map((save) => save.flush()));
     for (const [key, save] of this.saves) if (!save.pending()) this.saves.delete(key);

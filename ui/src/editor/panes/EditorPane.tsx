@@ -21,10 +21,13 @@ import type { EditorApi } from '../editorApi';
 import type { FormatState } from '../formatState';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
+import { CorkboardView } from '../../views/CorkboardView';
 import { ScriveningsView } from './ScriveningsView';
 import { rememberViewMode, viewLabel, viewModeOf, viewModesFor, type ViewMode } from './viewModes';
 
 export const COMMENT_SAVE_MS = 500;
+
+const VIEW_ICONS = { text: 'document', scrivenings: 'list', corkboard: 'cards', outliner: 'checklist' } as const;
 
 export interface PaneCallbacks {
   registry: EditorRegistry;
@@ -347,7 +350,7 @@ export function EditorPane({
                   setMode(m);
                 }}
               >
-                <UiIcon name={m === 'text' ? 'document' : 'list'} size={14} />
+                <UiIcon name={VIEW_ICONS[m]} size={14} />
                 <span className="view-switch-label">{viewLabel(m)}</span>
               </button>
             ))}
@@ -381,6 +384,15 @@ export function EditorPane({
               onError={onError}
             />
           </div>
+        ) : view === 'corkboard' ? (
+          <CorkboardView
+            folderId={current.id}
+            binder={binder}
+            registry={registry}
+            onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
+            onRefresh={callbacks.onRefresh}
+            onError={onError}
+          />
         ) : (
           <ScriveningsView
             key={`${current.id}:${current.count}`}
