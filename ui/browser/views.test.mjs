@@ -201,3 +201,35 @@ test('a card dropped on the other pane\'s text types nothing, and a grid drag re
     assert.fail('the card never moved');
   });
 });
+
+test('an outliner drag reorders the binder, and is off while the table is sorted', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Outline');
+    const { draft, ids } = await addDocuments(page, server, ['Opening', 'Middle', 'Ending']);
+    await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+    await page.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+    const row = (id) => page.locator(`.outliner-row[data-row-id="${id}"]`);
+    await row(ids[2]).waitFor();
+    await page.locator('.outliner-head button', { hasText: 'Title' }).click();
+    assert.equal(await row(ids[2]).getAttribute('draggable'), 'false');
+    await page.getByRole('button', { name: 'Back to binder order' }).click();
+    // Ending onto the top quarter of Opening: first in the Manuscript.
+    const box = await row(ids[0]).boundingBox();
+    await page.dragAndDrop(`.outliner-row[data-row-id="${ids[2]}"]`, `.outliner-row[data-row-id="${ids[0]}"]`, { targetPosition: { x: 40, y: 2 } });
+    for (let i = 0; i < 100; i++) {
+      const order = ok(await callCore(server, 'get_current_project'))
+        .binder.filter((r) => r.parent === draft)
+        .sort((a, b) => a.order - b.order)
+        .map((r) => r.id);
+      if (order[0] === ids[2]) {
+        await page.locator('.binder-row').nth(1).filter({ hasText: 'Ending' }).waitFor();
+        await screenshot(page, 'outliner');
+        assert.ok(box.height > 0);
+        return;
+      }
+      await new Promise((done) => setTimeout(done, 50));
+    }
+    assert.fail('the row never moved');
+  });
+});

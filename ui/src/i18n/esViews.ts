@@ -72,4 +72,20 @@ export const SPANISH_VIEWS: Readonly<Record<string, string>> = {
   'Open folder': 'Abrir carpeta',
   'Put every card back on the grid': 'Devuelve todas las tarjetas a la cuadrícula',
   'Tidy Up': 'Ordenar',
+
+  // Outliner
+  'Back to binder order': 'Volver al orden de la carpeta',
+  'Click to sort': 'Haz clic para ordenar',
+  Collapse: 'Contraer',
+  Expand: 'Expandir',
+  Columns: 'Columnas',
+  'Double-click to add a synopsis': 'Doble clic para añadir una sinopsis',
+  'New document here': 'Documento nuevo aquí',
+  New: 'Nuevo',
+  'Nothing here yet.': 'Aquí no hay nada todavía.',
+  'Reset columns': 'Restablecer columnas',
+  'Sorted by {column} (display only; drag is off).': 'Ordenado por {column} (solo para ver; arrastrar está desactivado).',
+  '{n} in this item': '{n} en este elemento',
+  '{n} item': '{n} elemento',
+  '{n} items': '{n} elementos',
 };

@@ -22,6 +22,7 @@ import type { FormatState } from '../formatState';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
 import { CorkboardView } from '../../views/CorkboardView';
+import { OutlinerView } from '../../views/OutlinerView';
 import { ScriveningsView } from './ScriveningsView';
 import { rememberViewMode, viewLabel, viewModeOf, viewModesFor, type ViewMode } from './viewModes';
 
@@ -389,6 +390,14 @@ export function EditorPane({
             folderId={current.id}
             binder={binder}
             registry={registry}
+            onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
+            onRefresh={callbacks.onRefresh}
+            onError={onError}
+          />
+        ) : view === 'outliner' ? (
+          <OutlinerView
+            folderId={current.id}
+            binder={binder}
             onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
             onRefresh={callbacks.onRefresh}
             onError={onError}

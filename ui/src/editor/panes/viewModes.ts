@@ -4,7 +4,7 @@ import { translate } from '../../i18n/i18n';
 
 export type ViewMode = 'text' | 'scrivenings' | 'corkboard' | 'outliner';
 
-export const AVAILABLE_VIEWS: ViewMode[] = ['text', 'scrivenings', 'corkboard'];
+export const AVAILABLE_VIEWS: ViewMode[] = ['text', 'scrivenings', 'corkboard', 'outliner'];
 
 export function viewLabel(mode: ViewMode): string {
   switch (mode) {
