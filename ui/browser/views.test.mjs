@@ -233,3 +233,27 @@ test('an outliner drag reorders the binder, and is off while the table is sorted
     assert.fail('the row never moved');
   });
 });
+
+test('a collection made from the binder menu holds its document and is there again after reopening', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Gathered');
+    await addDocuments(page, server, ['Clue']);
+    await page.locator('.binder-row', { hasText: 'Clue' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Add to Collection' }).hover();
+    await page.getByRole('menuitem', { name: 'New Collection…' }).click();
+    const dialog = page.locator('.collection-dialog');
+    await dialog.getByText('It holds 1 document.', { exact: false }).waitFor();
+    await dialog.getByRole('textbox').first().fill('Evidence');
+    await dialog.getByRole('button', { name: 'Create' }).click();
+    await page.locator('.collection-tab.active', { hasText: 'Evidence' }).waitFor();
+    await page.locator('.collection-row', { hasText: 'Clue' }).waitFor();
+    await closeProject(page);
+    await openRecent(page, 'Gathered');
+    await page.locator('.collection-tab', { hasText: 'Evidence' }).click();
+    await page.locator('.collection-row', { hasText: 'Clue' }).waitFor();
+    await screenshot(page, 'collection');
+    await page.locator('.collection-tab', { hasText: 'Binder' }).click();
+    await page.locator('.binder-tree').waitFor();
+  });
+});

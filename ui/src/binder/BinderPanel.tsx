@@ -10,6 +10,8 @@ import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
 import { formatNumber, translate } from '../i18n/i18n';
 import { UiIcon, type IconName } from '../ui/UiIcon';
 import type { EditorRegistry } from '../workspace/editorRegistry';
+import { AddToCollectionMenu, CollectionDialogHost, CollectionList, CollectionTabs, type DialogRequest } from '../collections/CollectionTabs';
+import { useCollections } from '../collections/useCollections';
 import { BinderContextMenu, type RowMenuActions } from './BinderContextMenu';
 import {
   buildBinderTree,
@@ -106,6 +108,8 @@ const MOVE_KEYS: Record<string, KeyboardMove> = { ArrowUp: 'up', ArrowDown: 'dow
 
 export function BinderPanel(props: BinderPanelProps) {
   const { binder, selectedId, expanded, registry, onSelect, onToggle, onExpand, onOpen, onRefresh, onError } = props;
+  const collections = useCollections(binder, onError);
+  const [collectionDialog, setCollectionDialog] = useState<DialogRequest>(null);
   const tree = useMemo(() => buildBinderTree(binder), [binder]);
   const [renaming, setRenaming] = useState<string | null>(null);
   const [menu, setMenu] = useState<{ x: number; y: number; row: BinderRow } | null>(null);
@@ -356,6 +360,7 @@ export function BinderPanel(props: BinderPanelProps) {
 
   return (
     <div className="binder-root">
+      <CollectionTabs state={collections} onDialog={setCollectionDialog} />
       <div className="binder-header">
         <span className="binder-header-title">{translate('Binder')}</span>
         <button type="button" className="binder-header-btn" title={translate('New Document')} aria-label={translate('New Document')} onClick={() => void create('document')}>
@@ -368,6 +373,9 @@ export function BinderPanel(props: BinderPanelProps) {
           <UiIcon name="refresh" size={14} />
         </button>
       </div>
+      {collections.active ? (
+        <CollectionList state={collections} selectedId={selectedId} onSelect={onSelect} />
+      ) : (
       <div
         className="binder-tree"
         role="tree"
@@ -379,7 +387,18 @@ export function BinderPanel(props: BinderPanelProps) {
       >
         {tree.map((node) => renderNode(node, 0))}
       </div>
-      {menu && <BinderContextMenu x={menu.x} y={menu.y} row={menu.row} actions={menuActions} onClose={() => setMenu(null)} />}
+      )}
+      {menu && (
+        <BinderContextMenu
+          x={menu.x}
+          y={menu.y}
+          row={menu.row}
+          actions={menuActions}
+          onClose={() => setMenu(null)}
+          extra={<AddToCollectionMenu row={menu.row} state={collections} onDialog={setCollectionDialog} />}
+        />
+      )}
+      <CollectionDialogHost request={collectionDialog} state={collections} onClose={() => setCollectionDialog(null)} />
     </div>
   );
 }
