@@ -257,3 +257,23 @@ test('a collection made from the binder menu holds its document and is there aga
     await page.locator('.binder-tree').waitFor();
   });
 });
+
+test('Search Project finds a synopsis and a click on the hit opens its document', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Searching');
+    const { ids } = await addDocuments(page, server, ['Lantern', 'Other']);
+    ok(await callCore(server, 'update_document', { args: { id: ids[0], synopsis: 'A lighthouse keeper waits.' } }));
+    await page.keyboard.press('Control+Shift+f');
+    const popup = page.locator('.search-dialog');
+    await popup.getByPlaceholder('Search titles, content, synopsis, notes…').fill('lighthouse');
+    await popup.locator('.search-result', { hasText: 'Lantern' }).click();
+    await popup.waitFor({ state: 'detached' });
+    await page.locator('.pane-title', { hasText: 'Lantern' }).waitFor();
+    await page.keyboard.press('Control+f');
+    // The query and its hits outlive closing the popup.
+    assert.equal(await popup.getByRole('textbox').inputValue(), 'lighthouse');
+    await popup.getByRole('textbox').fill('nothing like this');
+    await popup.getByText('No results.').waitFor();
+  });
+});

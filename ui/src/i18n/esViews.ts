@@ -132,4 +132,9 @@ export const SPANISH_VIEWS: Readonly<Record<string, string>> = {
   'The manuscript': 'El manuscrito',
   'The whole project': 'Todo el proyecto',
   '{name} (saved search)': '{name} (búsqueda guardada)',
+
+  // Search Project
+  'Search Project': 'Buscar en el proyecto',
+  'Search titles, content, synopsis, notes…': 'Busca en títulos, contenido, sinopsis, notas…',
+  'No results.': 'Sin resultados.',
 };

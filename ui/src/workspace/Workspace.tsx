@@ -33,6 +33,7 @@ import { useSaveController } from './saving/saveController';
 import { SyncBanner } from './saving/SyncBanner';
 import { useSyncController } from './saving/syncController';
 import { StatusBar } from './StatusBar';
+import { ProjectSearchPopup, useProjectSearch } from './ProjectSearch';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
@@ -45,6 +46,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const [labelsOpen, setLabelsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
   const menuBar = useRef<MenuBarHandle>(null);
+  const search = useProjectSearch(state.setError);
   const textReplaced = useCallback(() => {
     state.textReplaced();
     refreshGoals();
@@ -64,6 +66,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     openBackups: () => setBackupsOpen(true),
     openLabels: () => setLabelsOpen(true),
     openDialog: setToolDialog,
+    openSearch: () => search.setOpen(true),
   });
   useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus() });
 
@@ -239,6 +242,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
           <SceneBreakPopoverHost />
+          <ProjectSearchPopup search={search} onOpen={(id) => state.selectDoc(id, 'document')} />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>

@@ -23,6 +23,7 @@ export interface ActionContext {
   openBackups: () => void;
   openLabels: () => void;
   openDialog: (dialog: ToolDialog) => void;
+  openSearch?: () => void;
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -156,6 +157,9 @@ export const ACTIONS: Record<string, Action> = {
   'labels-status': ({ openLabels }) => openLabels(),
   'project-targets': afterFlush('targets'),
   'writing-stats': afterFlush('stats'),
+  find: ({ openSearch }) => openSearch?.(),
+  'search-project': ({ openSearch }) => openSearch?.(),
+  'project-search': ({ openSearch }) => openSearch?.(),
   'find-replace': ({ openDialog }) => openDialog('find'),
   replace: ({ openDialog }) => openDialog('find'),
   spelling: ({ openDialog }) => openDialog('spelling'),
