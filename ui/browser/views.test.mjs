@@ -277,3 +277,50 @@ test('Search Project finds a synopsis and a click on the hit opens its document'
     await popup.getByText('No results.').waitFor();
   });
 });
+
+test('an attachment resized by its grip is sent once and keeps its size after reopening, and a JPEG copies', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+    await page.goto(server.url);
+    await createProject(page, 'Pictures');
+    const { ids } = await addDocuments(page, server, ['Map']);
+    const jpeg = await page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 200;
+      canvas.height = 100;
+      const g = canvas.getContext('2d');
+      g.fillStyle = '#c33';
+      g.fillRect(0, 0, 200, 100);
+      return canvas.toDataURL('image/jpeg');
+    });
+    const added = ok(await callCore(server, 'add_image_attachment', { documentId: ids[0], dataUrl: jpeg, filename: 'map.jpg' }));
+    await page.locator('.binder-row', { hasText: 'Map' }).click();
+    await tab(page, 'Notes').click();
+    await page.locator('.img-att-fit').click();
+    const picture = page.locator('.img-att-picture');
+    await picture.locator('img').waitFor();
+    await page.waitForFunction(() => document.querySelector('.img-att-size .muted'));
+    let resizes = 0;
+    page.on('request', (request) => {
+      if (request.method() === 'POST' && (request.postData() ?? '').includes('resize_image_attachment')) resizes += 1;
+    });
+    const box = await picture.boundingBox();
+    await picture.hover();
+    await page.mouse.move(box.x + box.width - 3, box.y + box.height - 3);
+    await page.mouse.down();
+    for (let step = 1; step <= 8; step++) await page.mouse.move(box.x + box.width - 3 - step * 5, box.y + box.height - 3);
+    await page.mouse.up();
+    const width = Math.round(box.width) - 40;
+    await page.locator('.img-att-size', { hasText: `${width}×${width / 2}` }).waitFor();
+    await closeProject(page);
+    await openRecent(page, 'Pictures');
+    const stored = ok(await callCore(server, 'list_image_attachments', { documentId: ids[0] })).find((a) => a.id === added.id);
+    assert.deepEqual([stored.display_width, stored.display_height], [width, width / 2]);
+    assert.equal(resizes, 1, "one resize, sent on release");
+    await page.locator('.binder-row', { hasText: 'Map' }).click();
+    await tab(page, 'Notes').click();
+    await page.locator('.img-att-item').click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'Copy' }).click();
+    await page.locator('.status-error, .status-message', { hasText: 'Image copied to clipboard.' }).waitFor();
+  });
+});

@@ -14,6 +14,7 @@ import { UiIcon } from '../ui/UiIcon';
 import { KeyedDelayedSave } from '../workspace/delayedSave';
 import type { EditorRegistry } from '../workspace/editorRegistry';
 import { characterCount, labelsWithKeywords, parseWordTarget, splitLabels } from './inspectorModel';
+import { ImagesTab } from './ImagesTab';
 import { LinksTab } from './LinksTab';
 import { SnapshotsTab } from './SnapshotsTab';
 
@@ -217,6 +218,7 @@ export function InspectorPanel(props: InspectorProps) {
                 onChange={(event) => edit('notes', event.target.value)}
               />
             )}
+            <ImagesTab documentId={doc.id} onError={props.onError} expanded={collapsed} />
           </div>
         )}
         {shownTab === 'snapshots' && (
