@@ -4,17 +4,10 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { organizationApi } from '../api/api';
 import type { DocumentSummary } from '../api/types';
 import type { BinderRow } from '../binder/binderModel';
+import { readText, removeKey, writeText } from '../shell/localState';
 import type { Collection } from './collectionModel';
 
 const TAB_KEY = 'wm.binder.collection';
-
-function storedTab(): string | null {
-  try {
-    return localStorage.getItem(TAB_KEY);
-  } catch {
-    return null;
-  }
-}
 
 export interface CollectionsState {
   collections: Collection[];
@@ -28,7 +21,7 @@ export interface CollectionsState {
 
 export function useCollections(binder: BinderRow[], onError: (text: string) => void): CollectionsState {
   const [collections, setCollections] = useState<Collection[]>([]);
-  const [activeTab, setActiveTab] = useState<string | null>(storedTab);
+  const [activeTab, setActiveTab] = useState<string | null>(() => readText(TAB_KEY));
   const [items, setItems] = useState<DocumentSummary[]>([]);
   const report = useRef(onError);
   report.current = onError;
@@ -42,12 +35,8 @@ export function useCollections(binder: BinderRow[], onError: (text: string) => v
 
   const chooseTab = useCallback((tab: string | null) => {
     setActiveTab(tab);
-    try {
-      if (tab) localStorage.setItem(TAB_KEY, tab);
-      else localStorage.removeItem(TAB_KEY);
-    } catch {
-      // Forgetting view state is harmless.
-    }
+    if (tab) writeText(TAB_KEY, tab);
+    else removeKey(TAB_KEY);
   }, []);
 
   const active = collections.find((c) => c.id === activeTab) ?? null;

@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { imageAttachmentApi } from '../api/api';
 import { translate } from '../i18n/i18n';
+import { readText, writeFlag } from '../shell/localState';
 import { ContextMenu, ContextMenuItem, ContextMenuSeparator } from '../ui/ContextMenu';
 import { closeOnEscape } from '../ui/Dialog';
 import { UiIcon } from '../ui/UiIcon';
@@ -20,14 +21,6 @@ interface ImageAttachment {
 
 const FIT_KEY = 'wm.images.fit';
 const ACCEPT = 'image/png,image/jpeg,image/gif,image/webp,image/bmp,image/svg+xml';
-
-function readFit(): boolean {
-  try {
-    return localStorage.getItem(FIT_KEY) !== '0';
-  } catch {
-    return true;
-  }
-}
 
 function readAsDataUrl(file: File, type: string): Promise<string> {
   const blob = file.type === type ? file : new Blob([file], { type });
@@ -54,7 +47,7 @@ async function pngBlob(dataUrl: string): Promise<Blob> {
 export function ImagesTab({ documentId, onError, expanded }: { documentId: string; onError(text: string): void; expanded: boolean }) {
   const [attachments, setAttachments] = useState<ImageAttachment[]>([]);
   const [busy, setBusy] = useState(false);
-  const [fit, setFit] = useState(readFit);
+  const [fit, setFit] = useState(() => readText(FIT_KEY) !== '0');
   const [naturals, setNaturals] = useState<Record<string, Size>>({});
   const [area, setArea] = useState<Size | null>(null);
   const [dragOver, setDragOver] = useState(false);
@@ -216,11 +209,7 @@ export function ImagesTab({ documentId, onError, expanded }: { documentId: strin
           className={'img-att-fit' + (fit ? ' active' : '')}
           title={fit ? translate('Images fit the panel. Click to give each image its own size.') : translate('Fit images to the panel')}
           onClick={() => {
-            try {
-              localStorage.setItem(FIT_KEY, fit ? '0' : '1');
-            } catch {
-              // Forgetting view state is harmless.
-            }
+            writeFlag(FIT_KEY, !fit);
             setFit(!fit);
           }}
         >

@@ -8,6 +8,7 @@ import type { DocumentRecord, DocumentSummary } from '../api/types';
 import { displayTitle, isContainerKind, type BinderRow } from '../binder/binderModel';
 import { LabelSelect, StatusSelect } from '../binder/organization';
 import { formatNumber, translate } from '../i18n/i18n';
+import { readText, writeFlag } from '../shell/localState';
 import { formatDateTime } from '../start/timeFormat';
 import { ProgressBar } from '../ui/ProgressBar';
 import { UiIcon } from '../ui/UiIcon';
@@ -40,14 +41,6 @@ function valuesOf(doc: DocumentRecord): Values {
   };
 }
 
-function readCollapsed(): boolean {
-  try {
-    return localStorage.getItem(NOTES_COLLAPSED_KEY) === '1';
-  } catch {
-    return false;
-  }
-}
-
 export interface InspectorProps {
   documentId: string | null;
   meta: DocumentSummary | null;
@@ -68,7 +61,7 @@ export function InspectorPanel(props: InspectorProps) {
   latest.current = props;
   const [tab, setTab] = useState<Tab>('synopsis');
   const [loaded, setLoaded] = useState<{ doc: DocumentRecord; values: Values } | null>(null);
-  const [collapsed, setCollapsed] = useState(readCollapsed);
+  const [collapsed, setCollapsed] = useState(() => readText(NOTES_COLLAPSED_KEY) === '1');
 
   // The latest edit of each document's field, with the moment it was made.
   const edits = useRef(new Map<string, { value: string; seq: number }>());
@@ -165,11 +158,7 @@ export function InspectorPanel(props: InspectorProps) {
   const toggleNotes = () => {
     const next = !collapsed;
     setCollapsed(next);
-    try {
-      localStorage.setItem(NOTES_COLLAPSED_KEY, next ? '1' : '0');
-    } catch {
-      // Forgetting view state is harmless.
-    }
+    writeFlag(NOTES_COLLAPSED_KEY, next);
   };
   const notesPreview = values.notes.trim().split('\n')[0];
 

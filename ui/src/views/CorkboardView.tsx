@@ -8,6 +8,7 @@ import { BinderIcon, isKnownIcon } from '../binder/icons';
 import { StatusBadge, useOrganization } from '../binder/organization';
 import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
 import { translate, translatePlural } from '../i18n/i18n';
+import { readText, writeFlag, writeText } from '../shell/localState';
 import { UiIcon } from '../ui/UiIcon';
 import { KeyedDelayedSave } from '../workspace/delayedSave';
 import type { EditorRegistry } from '../workspace/editorRegistry';
@@ -17,22 +18,6 @@ export const SYNOPSIS_SAVE_MS = 600;
 const DRAG_THRESHOLD = 3;
 const modeKey = (folder: string) => `wm.cork.mode.${folder}`;
 const TINT_KEY = 'wm.cork.tint';
-
-function readStored(key: string): string | null {
-  try {
-    return localStorage.getItem(key);
-  } catch {
-    return null;
-  }
-}
-
-function store(key: string, value: string): void {
-  try {
-    localStorage.setItem(key, value);
-  } catch {
-    // Forgetting view state is harmless.
-  }
-}
 
 export interface FolderViewProps {
   folderId: string;
@@ -70,9 +55,9 @@ export function useSynopsisSaves(registry: EditorRegistry, onError: (text: strin
 
 export function CorkboardView({ folderId, binder, registry, onOpenDocument, onRefresh, onError }: FolderViewProps) {
   const cards = useMemo(() => binder.filter((row) => row.parent === folderId).sort((a, b) => a.order - b.order), [binder, folderId]);
-  const [free, setFree] = useState(() => readStored(modeKey(folderId)) === 'free');
-  useEffect(() => setFree(readStored(modeKey(folderId)) === 'free'), [folderId]);
-  const [tint, setTint] = useState(() => readStored(TINT_KEY) !== '0');
+  const [free, setFree] = useState(() => readText(modeKey(folderId)) === 'free');
+  useEffect(() => setFree(readText(modeKey(folderId)) === 'free'), [folderId]);
+  const [tint, setTint] = useState(() => readText(TINT_KEY) !== '0');
   const [selected, setSelected] = useState<string | null>(null);
   const saves = useSynopsisSaves(registry, onError, () => void onRefresh());
   const fail = (reason: unknown) => onError(String(reason));
@@ -198,7 +183,7 @@ export function CorkboardView({ folderId, binder, registry, onOpenDocument, onRe
               className={'cork-mode' + (free === isFree ? ' active' : '')}
               title={isFree ? translate('Place cards anywhere; the binder order does not change') : translate("Cards in binder order; drag a card's icon to reorder")}
               onClick={() => {
-                store(modeKey(folderId), isFree ? 'free' : 'grid');
+                writeText(modeKey(folderId), isFree ? 'free' : 'grid');
                 setFree(isFree);
               }}
             >
@@ -211,7 +196,7 @@ export function CorkboardView({ folderId, binder, registry, onOpenDocument, onRe
             type="checkbox"
             checked={tint}
             onChange={(event) => {
-              store(TINT_KEY, event.target.checked ? '1' : '0');
+              writeFlag(TINT_KEY, event.target.checked);
               setTint(event.target.checked);
             }}
           />

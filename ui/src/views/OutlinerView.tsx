@@ -7,6 +7,7 @@ import { BinderIcon, isKnownIcon } from '../binder/icons';
 import { LabelChip, LabelSelect, StatusBadge, StatusSelect, useOrganization } from '../binder/organization';
 import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
 import { currentLanguage, formatNumber, translate, translatePlural } from '../i18n/i18n';
+import { readText, writeRecord } from '../shell/localState';
 import { UiIcon } from '../ui/UiIcon';
 import type { FolderViewProps } from './CorkboardView';
 import { isContainer } from './corkModel';
@@ -23,14 +24,6 @@ import {
   type Sort,
 } from './outlinerModel';
 
-function storedColumns(): ColumnId[] {
-  try {
-    return readColumns(localStorage.getItem(COLUMNS_KEY));
-  } catch {
-    return DEFAULT_COLUMNS;
-  }
-}
-
 function dateOnly(time: string): string {
   const date = new Date(time);
   return Number.isNaN(date.getTime()) ? '' : new Intl.DateTimeFormat(currentLanguage(), { dateStyle: 'medium' }).format(date);
@@ -40,7 +33,7 @@ type Editing = { id: string; column: ColumnId } | null;
 
 export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onError }: Omit<FolderViewProps, 'registry'>) {
   const { statuses } = useOrganization();
-  const [columns, setColumnsState] = useState(storedColumns);
+  const [columns, setColumnsState] = useState(() => readColumns(readText(COLUMNS_KEY)));
   const [sort, setSort] = useState<Sort | null>(null);
   const [collapsed, setCollapsed] = useState<Set<string>>(new Set());
   const [editing, setEditing] = useState<Editing>(null);
@@ -58,11 +51,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   const setColumns = (next: ColumnId[]) => {
     const list = readColumns(JSON.stringify(next));
     setColumnsState(list);
-    try {
-      localStorage.setItem(COLUMNS_KEY, JSON.stringify(list));
-    } catch {
-      // Forgetting view state is harmless.
-    }
+    writeRecord(COLUMNS_KEY, list);
   };
 
   const save = async (id: string, change: Record<string, unknown>) => {
