@@ -18,7 +18,8 @@ async function openRecent(page, name) {
   await page.getByRole('button', { name: 'Open Recent' }).click();
   await page.locator('.recent-item').filter({ hasText: name }).click();
   await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
-  await page.locator('.binder-row.root').first().waitFor();
+  // The binder, or the collection whose tab was open when the project closed.
+  await page.locator('.collection-tabs').waitFor();
 }
 
 async function closeProject(page) {
