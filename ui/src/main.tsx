@@ -9,6 +9,7 @@ import './styles/dialogs.css';
 import './styles/ornaments.css';
 import './styles/editor.css';
 import './styles/aids.css';
+import './styles/views.css';
 import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';

@@ -156,11 +156,26 @@ function IconChoices({ row, actions }: { row: BinderRow; actions: RowMenuActions
   );
 }
 
-export function BinderContextMenu({ x, y, row, actions, onClose }: { x: number; y: number; row: BinderRow; actions: RowMenuActions; onClose: () => void }) {
+export function BinderContextMenu({
+  x,
+  y,
+  row,
+  actions,
+  onClose,
+  extra,
+}: {
+  x: number;
+  y: number;
+  row: BinderRow;
+  actions: RowMenuActions;
+  onClose: () => void;
+  /** Entries other parts add at the end (the collections' submenu). */
+  extra?: ReactNode;
+}) {
   const entries = rowMenuEntries(row, actions);
   if (!entries.length) return null;
   return (
-    <ContextMenu x={x} y={y} rows={entries.length} onClose={onClose} label={translate('Binder')}>
+    <ContextMenu x={x} y={y} rows={entries.length + (extra ? 2 : 0)} onClose={onClose} label={translate('Binder')}>
       {entries.map((entry, i) =>
         entry === '-' ? (
           <ContextMenuSeparator key={`sep-${i}`} />
@@ -180,6 +195,12 @@ export function BinderContextMenu({ x, y, row, actions, onClose }: { x: number; 
             }}
           />
         ),
+      )}
+      {extra && (
+        <>
+          <ContextMenuSeparator />
+          {extra}
+        </>
       )}
     </ContextMenu>
   );

@@ -11,6 +11,8 @@ import { formatNumber, translate } from '../i18n/i18n';
 import { UiIcon, type IconName } from '../ui/UiIcon';
 import type { EditorRegistry } from '../workspace/editorRegistry';
 import { CharactersPanel } from '../characters/CharactersPanel';
+import { AddToCollectionMenu, CollectionDialogHost, CollectionList, CollectionTabs, type DialogRequest } from '../collections/CollectionTabs';
+import { useCollections } from '../collections/useCollections';
 import { BinderContextMenu, type RowMenuActions } from './BinderContextMenu';
 import {
   buildBinderTree,
@@ -107,6 +109,8 @@ const MOVE_KEYS: Record<string, KeyboardMove> = { ArrowUp: 'up', ArrowDown: 'dow
 
 export function BinderPanel(props: BinderPanelProps) {
   const { binder, selectedId, expanded, registry, onSelect, onToggle, onExpand, onOpen, onRefresh, onError } = props;
+  const collections = useCollections(binder, onError);
+  const [collectionDialog, setCollectionDialog] = useState<DialogRequest>(null);
   const tree = useMemo(() => buildBinderTree(binder), [binder]);
   const [renaming, setRenaming] = useState<string | null>(null);
   const [menu, setMenu] = useState<{ x: number; y: number; row: BinderRow } | null>(null);
@@ -261,7 +265,6 @@ export function BinderPanel(props: BinderPanelProps) {
     if (plan) void carryOut(id, plan, isRootKind(row.kind) ? 'into' : zone);
   };
 
-  const [tab, setTab] = useState<'binder' | 'characters'>('binder');
   const menuActions: RowMenuActions = {
     registry,
     binder,
@@ -359,6 +362,7 @@ export function BinderPanel(props: BinderPanelProps) {
 
   return (
     <div className="binder-root">
+      <CollectionTabs state={collections} onDialog={setCollectionDialog} />
       <div className="binder-header">
         <span className="binder-header-title">{translate('Binder')}</span>
         <button type="button" className="binder-header-btn" title={translate('New Document')} aria-label={translate('New Document')} onClick={() => void create('document')}>
@@ -371,16 +375,10 @@ export function BinderPanel(props: BinderPanelProps) {
           <UiIcon name="refresh" size={14} />
         </button>
       </div>
-      <div className="binder-tabs" role="tablist">
-        <button type="button" role="tab" aria-selected={tab === 'binder'} className={tab === 'binder' ? 'active' : ''} onClick={() => setTab('binder')}>
-          {translate('Binder')}
-        </button>
-        <button type="button" role="tab" aria-selected={tab === 'characters'} className={tab === 'characters' ? 'active' : ''} onClick={() => setTab('characters')}>
-          {translate('Characters')}
-        </button>
-      </div>
-      {tab === 'characters' ? (
+      {collections.activeTab === 'characters' ? (
         <CharactersPanel binder={binder} onOpenDocument={(id, kind) => onSelect(id, kind)} onRefresh={onRefresh} onError={onError} />
+      ) : collections.active ? (
+        <CollectionList state={collections} selectedId={selectedId} onSelect={onSelect} />
       ) : (
       <div
         className="binder-tree"
@@ -394,7 +392,17 @@ export function BinderPanel(props: BinderPanelProps) {
         {tree.map((node) => renderNode(node, 0))}
       </div>
       )}
-      {menu && <BinderContextMenu x={menu.x} y={menu.y} row={menu.row} actions={menuActions} onClose={() => setMenu(null)} />}
+      {menu && (
+        <BinderContextMenu
+          x={menu.x}
+          y={menu.y}
+          row={menu.row}
+          actions={menuActions}
+          onClose={() => setMenu(null)}
+          extra={<AddToCollectionMenu row={menu.row} state={collections} onDialog={setCollectionDialog} />}
+        />
+      )}
+      <CollectionDialogHost request={collectionDialog} state={collections} onClose={() => setCollectionDialog(null)} />
     </div>
   );
 }

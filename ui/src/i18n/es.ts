@@ -3,6 +3,7 @@ import { SPANISH_CATALOG } from './esCatalog';
 import { SPANISH_DIALOGS } from './esDialogs';
 import { SPANISH_ORNAMENTS } from './esOrnaments';
 import { SPANISH_WRITING } from './esWriting';
+import { SPANISH_VIEWS } from './esViews';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -531,6 +532,7 @@ export const SPANISH_TABLE: Readonly<Record<string, string>> = {
   ...SPANISH_CATALOG,
   ...SPANISH_DIALOGS,
   ...SPANISH_ORNAMENTS,
+  ...SPANISH_VIEWS,
   ...SPANISH_PAGE,
   ...SPANISH_WRITING,
 };

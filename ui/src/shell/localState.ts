@@ -3,7 +3,7 @@
 // unreadable or out-of-range value gives the default, and a storage that
 // cannot be used is ignored.
 
-function read(key: string): string | null {
+export function readText(key: string): string | null {
   try {
     return localStorage.getItem(key);
   } catch {
@@ -11,7 +11,7 @@ function read(key: string): string | null {
   }
 }
 
-function write(key: string, value: string): void {
+export function writeText(key: string, value: string): void {
   try {
     localStorage.setItem(key, value);
   } catch {
@@ -20,27 +20,27 @@ function write(key: string, value: string): void {
 }
 
 export function readNumber(key: string, fallback: number, min = -Infinity, max = Infinity): number {
-  const text = read(key);
+  const text = readText(key);
   if (text === null || !/^-?\d+(\.\d+)?$/.test(text.trim())) return fallback;
   const value = Number(text);
   return Number.isFinite(value) && value >= min && value <= max ? value : fallback;
 }
 
 export function writeNumber(key: string, value: number): void {
-  write(key, String(value));
+  writeText(key, String(value));
 }
 
 export function readFlag(key: string, fallback: boolean): boolean {
-  const text = read(key);
+  const text = readText(key);
   return text === '1' ? true : text === '0' ? false : fallback;
 }
 
 export function writeFlag(key: string, value: boolean): void {
-  write(key, value ? '1' : '0');
+  writeText(key, value ? '1' : '0');
 }
 
 export function readRecord<T>(key: string, fallback: T, valid: (value: unknown) => value is T): T {
-  const text = read(key);
+  const text = readText(key);
   if (text === null) return fallback;
   try {
     const value: unknown = JSON.parse(text);
@@ -51,5 +51,13 @@ export function readRecord<T>(key: string, fallback: T, valid: (value: unknown) 
 }
 
 export function writeRecord(key: string, value: unknown): void {
-  write(key, JSON.stringify(value));
+  writeText(key, JSON.stringify(value));
+}
+
+export function removeKey(key: string): void {
+  try {
+    localStorage.removeItem(key);
+  } catch {
+    // Forgetting view state is harmless.
+  }
 }

@@ -14,6 +14,7 @@ import { EditorArea } from '../editor/panes/EditorArea';
 import type { PaneCallbacks } from '../editor/panes/paneCallbacks';
 import { SceneBreakDesignContext } from '../editor/sceneBreakDesign';
 import { translate } from '../i18n/i18n';
+import { InspectorPanel } from '../inspector/InspectorPanel';
 import { withOrnamentMenus } from '../ornaments/ornamentMenus';
 import { SceneBreakPopoverHost } from '../ornaments/SceneBreakPopover';
 import { setCloseFlush } from '../shell/closeFlush';
@@ -26,7 +27,7 @@ import { buildMenuTree } from './actions/menuTree';
 import { Toolbar } from './actions/Toolbar';
 import { EditorRegistry } from './editorRegistry';
 import { useGoals } from './goals';
-import { BINDER_DEFAULT, usePanelLayout } from './panelLayout';
+import { BINDER_DEFAULT, INSPECTOR_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
 import { useWritingAids } from './writingAids';
 import { BackupsDialog } from './saving/BackupsDialog';
@@ -35,6 +36,7 @@ import { useSaveController } from './saving/saveController';
 import { SyncBanner } from './saving/SyncBanner';
 import { useSyncController } from './saving/syncController';
 import { StatusBar } from './StatusBar';
+import { ProjectSearchPopup, useProjectSearch } from './ProjectSearch';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
@@ -49,6 +51,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
   const [composing, setComposing] = useState(false);
   const menuBar = useRef<MenuBarHandle>(null);
+  const search = useProjectSearch(state.setError);
   const textReplaced = useCallback(() => {
     state.textReplaced();
     refreshGoals();
@@ -69,6 +72,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     openLabels: () => setLabelsOpen(true),
     openDialog: setToolDialog,
     composition: { open: composing, setOpen: setComposing, readOnly: sync.readOnly },
+    openSearch: () => search.setOpen(true),
   });
   useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing });
 
@@ -103,8 +107,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   }, [state.selectedId, selectedRow, hasEditor, sync.readOnly]);
   const typewriter = !!prefs?.editor?.typewriter_mode;
   const menus = useMemo(
-    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
-    [layout.binderOpen, typewriter, disabled, dispatch, state],
+    () => withOrnamentMenus(buildMenuTree({ binderShown: layout.binderOpen, inspectorShown: layout.inspectorOpen, typewriter, disabled, handles: dispatch.handles }), registry, state),
+    [layout.binderOpen, layout.inspectorOpen, typewriter, disabled, dispatch, state],
   );
 
   const callbacks: PaneCallbacks = {
@@ -135,7 +139,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
       <SceneBreakDesignContext.Provider value={state.project.scene_break ?? ''}>
         <div className="ws-root">
           <MenuBar ref={menuBar} menus={menus} onAction={(action) => void dispatch(action)} />
-          <Toolbar dispatch={dispatch} disabled={disabled} />
+          <Toolbar dispatch={dispatch} disabled={disabled} inspectorShown={layout.inspectorOpen} />
           <SyncBanner
             readOnly={sync.readOnly}
             openElsewhere={sync.openElsewhere}
@@ -190,6 +194,34 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                 </button>
               }
             />
+            {layout.inspectorOpen && (
+              <div
+                className="inspector-resizer"
+                title={translate('Drag to resize · double-click to restore')}
+                onMouseDown={(event) => layout.startResize('inspector', event)}
+                onDoubleClick={() => layout.setWidth('inspector', INSPECTOR_DEFAULT)}
+              />
+            )}
+            {/* Stays mounted while hidden, so a half-typed note survives. */}
+            <div id="inspector-panel" className="inspector-column" style={{ width: layout.inspectorWidth }} hidden={!layout.inspectorOpen}>
+              <InspectorPanel
+                documentId={state.selectedId}
+                meta={selectedRow ?? null}
+                binder={state.binder}
+                registry={registry}
+                reloadToken={state.reloadToken}
+                snapshotToken={state.snapshotToken}
+                onError={state.setError}
+                onMetaChanged={() => void state.refresh()}
+                flushEditors={() => registry.flushAll()}
+                onDocumentRestored={() => {
+                  void state.refresh();
+                  textReplaced();
+                  state.setStatus(translate('Snapshot restored. The previous text was kept as a snapshot.'));
+                }}
+                onOpenDocument={(id) => state.selectDoc(id, rowById(state.binder, id)?.kind ?? 'document')}
+              />
+            </div>
           </div>
           <StatusBar
             project={state.project}
@@ -222,6 +254,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           {labelsOpen && <LabelsStatusDialog onClose={() => setLabelsOpen(false)} />}
           <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
           <SceneBreakPopoverHost />
+          <ProjectSearchPopup search={search} onOpen={(id) => state.selectDoc(id, 'document')} />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
         </div>
       </SceneBreakDesignContext.Provider>

@@ -10,10 +10,16 @@ export interface DelayedSave<T> {
   /** Sends the held value now, if any. */
   flush(): Promise<unknown>;
   cancel(): void;
-  /** The refusal of the last send when it is still unsent, else null. */
+  /** Whether a value waits to be sent (or was refused and waits for the next flush). */
+  pending(): boolean;
+  /** The core's refusal of the value still held, if its last send failed. */
   refusal(): string | null;
 }
 
+/**
+ * A send that fails keeps its value held for the next flush and remembers the
+ * refusal, so Save reports it instead of claiming the project was saved.
+ */
 export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promise<unknown>): DelayedSave<T> {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let held: { value: T } | null = null;
@@ -22,22 +28,21 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
     if (timer !== null) clearTimeout(timer);
     timer = null;
   };
-  const flush = () => {
+  const flush = async () => {
     stop();
-    if (!held) return Promise.resolve();
-    const { value } = held;
+    if (!held) return;
+    const sending = held;
     held = null;
-    // A refused value is held again (unless a newer one came meanwhile) and
-    // goes with the next flush; Save reports the refusal instead of success.
-    return send(value).then(
-      () => {
-        if (!held) refused = null;
-      },
-      (reason) => {
-        held ??= { value };
+    try {
+      await send(sending.value);
+      if (!held) refused = null;
+    } catch (reason) {
+      // A newer edit made meanwhile supersedes the refused one.
+      if (!held) {
+        held = sending;
         refused = String(reason);
-      },
-    );
+      }
+    }
   };
   return {
     schedule(value) {
@@ -51,8 +56,57 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
       held = null;
       refused = null;
     },
-    refusal: () => refused,
+    pending: () => held !== null,
+    refusal: () => (held ? refused : null),
   };
+}
+
+/**
+ * Delayed saves by key (a document and a member): an edit waits only for a
+ * later edit of the same key, so two quick edits of different members or
+ * documents both reach the core.
+ */
+export class KeyedDelayedSave<T> {
+  private readonly saves = new Map<string, DelayedSave<T>>();
+
+  constructor(
+    private readonly delayMs: number,
+    private readonly send: (key: string, value: T) => Promise<unknown>,
+  ) {}
+
+  schedule(key: string, value: T): void {
+    let save = this.saves.get(key);
+    if (!save) {
+      save = createDelayedSave<T>(this.delayMs, (v) => this.send(key, v));
+      this.saves.set(key, save);
+    }
+    save.schedule(value);
+  }
+
+  pending(key: string): boolean {
+    return this.saves.get(key)?.pending() ?? false;
+  }
+
+  /** Sends the held value of one key now; resolves with whether one was held. */
+  async flushKey(key: string): Promise<boolean> {
+    const save = this.saves.get(key);
+    if (!save?.pending()) return false;
+    await save.flush();
+    return true;
+  }
+
+  async flush(): Promise<void> {
+    await Promise.allSettled([...this.saves.values()].map((save) => save.flush()));
+    for (const [key, save] of this.saves) if (!save.pending()) this.saves.delete(key);
+  }
+
+  refusal(): string | null {
+    for (const save of this.saves.values()) {
+      const text = save.refusal();
+      if (text) return text;
+    }
+    return null;
+  }
 }
 
 /** A delayed save for the life of a view, flushed when the view goes or its key changes. */

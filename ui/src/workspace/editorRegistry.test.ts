@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setTransport } from '../api/invoke';
 import type { EditorApi } from '../editor/editorApi';
-import { createDelayedSave } from './delayedSave';
+import { createDelayedSave, KeyedDelayedSave } from './delayedSave';
 import { EditorRegistry } from './editorRegistry';
 import { saveProject } from './saving/saveController';
 
@@ -76,6 +76,26 @@ describe('the one flush', () => {
   });
 });
 
+describe('delayed saves by document and member', () => {
+  it('sends both of two quick edits of different members or documents, only the last of one', async () => {
+    vi.useFakeTimers();
+    const sent: string[] = [];
+    const saves = new KeyedDelayedSave<string>(600, async (key, value) => void sent.push(`${key}=${value}`));
+    saves.schedule('a:synopsis', 'one');
+    vi.advanceTimersByTime(300);
+    saves.schedule('a:status', 'Done');
+    saves.schedule('b:synopsis', 'two');
+    saves.schedule('b:synopsis', 'three');
+    expect(saves.pending('a:synopsis')).toBe(true);
+    vi.advanceTimersByTime(300);
+    expect(sent).toEqual(['a:synopsis=one']);
+    await saves.flush();
+    expect(sent).toEqual(['a:synopsis=one', 'a:status=Done', 'b:synopsis=three']);
+    expect(saves.pending('b:synopsis')).toBe(false);
+    vi.useRealTimers();
+  });
+});
+
 describe('save', () => {
   afterEach(() => setTransport(null));
 
@@ -111,6 +131,25 @@ describe('save', () => {
     const { seen, state } = stateSpy(['document not found: 1234']);
     expect(await saveProject(new EditorRegistry(), state, async () => undefined)).toBe(false);
     expect(seen).toEqual({ error: 'document not found: 1234', status: '', dirty: true });
+  });
+
+  it('keeps a refused delayed edit, reports it instead of "Project saved", and sends it again', async () => {
+    setTransport(async () => JSON.stringify({ ok: null }));
+    const registry = new EditorRegistry();
+    const sent: string[] = [];
+    let refuse = true;
+    const notes = createDelayedSave<string>(600, async (value) => {
+      sent.push(value);
+      if (refuse) throw 'document not found: 42';
+    });
+    registry.registerSender(notes);
+    notes.schedule('last words');
+    const { seen, state } = stateSpy();
+    expect(await saveProject(registry, state, async () => undefined)).toBe(false);
+    expect(seen).toEqual({ error: 'document not found: 42', status: '', dirty: true });
+    refuse = false;
+    expect(await saveProject(registry, state, async () => undefined)).toBe(true);
+    expect(sent).toEqual(['last words', 'last words']);
   });
 
   it('hands a change made on another computer to its flow instead of showing it', async () => {

@@ -49,8 +49,6 @@ export interface PanelLayout {
   startResize(column: Column, event: ReactMouseEvent<HTMLElement>): void;
 }
 
-/** The inspector column joins with its part; until then it takes no room. */
-const INSPECTOR_COLUMN_SHOWN = false;
 
 export function usePanelLayout(): PanelLayout {
   const [binderOpen, setBinderOpen] = useState(() => readFlag(KEYS.binder.open, true));
@@ -101,7 +99,7 @@ export function usePanelLayout(): PanelLayout {
       const startX = event.clientX;
       const startWidth = column === 'binder' ? w.binderWidth : w.inspectorWidth;
       const other =
-        column === 'binder' ? (w.inspectorOpen && INSPECTOR_COLUMN_SHOWN ? w.inspectorWidth : 0) : w.binderOpen ? w.binderWidth : 0;
+        column === 'binder' ? (w.inspectorOpen ? w.inspectorWidth : 0) : w.binderOpen ? w.binderWidth : 0;
       const upper = maxColumnWidth(window.innerWidth, other);
       handle.classList.add('active');
       document.body.classList.add('col-resizing');

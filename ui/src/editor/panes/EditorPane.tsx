@@ -20,10 +20,14 @@ import type { EditorApi } from '../editorApi';
 import type { RichDoc } from '../richDoc';
 import { RichTextEditor } from '../RichTextEditor';
 import type { PaneCallbacks } from './paneCallbacks';
+import { CorkboardView } from '../../views/CorkboardView';
+import { OutlinerView } from '../../views/OutlinerView';
 import { ScriveningsView } from './ScriveningsView';
 import { rememberViewMode, viewLabel, viewModeOf, viewModesFor, type ViewMode } from './viewModes';
 
 export const COMMENT_SAVE_MS = 500;
+
+const VIEW_ICONS = { text: 'document', scrivenings: 'list', corkboard: 'cards', outliner: 'checklist' } as const;
 
 interface Loaded {
   id: string;
@@ -215,7 +219,9 @@ export function EditorPane({
       registry.isGone(id)
         ? Promise.resolve()
         : registry.track(id, documentApi.updateDocument({ id, comments: list })).catch((reason) => {
-            if (!registry.isGone(id)) latest.current.onError(String(reason));
+            if (registry.isGone(id)) return;
+            latest.current.onError(String(reason));
+            throw reason;
           }),
     `${documentId}:${loadKey}`,
   );
@@ -343,7 +349,7 @@ export function EditorPane({
                   setMode(m);
                 }}
               >
-                <UiIcon name={m === 'text' ? 'document' : 'list'} size={14} />
+                <UiIcon name={VIEW_ICONS[m]} size={14} />
                 <span className="view-switch-label">{viewLabel(m)}</span>
               </button>
             ))}
@@ -389,6 +395,23 @@ export function EditorPane({
               onError={onError}
             />
           </div>
+        ) : view === 'corkboard' ? (
+          <CorkboardView
+            folderId={current.id}
+            binder={binder}
+            registry={registry}
+            onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
+            onRefresh={callbacks.onRefresh}
+            onError={onError}
+          />
+        ) : view === 'outliner' ? (
+          <OutlinerView
+            folderId={current.id}
+            binder={binder}
+            onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
+            onRefresh={callbacks.onRefresh}
+            onError={onError}
+          />
         ) : (
           <ScriveningsView
             key={`${current.id}:${current.count}`}

@@ -4,8 +4,7 @@ import { translate } from '../../i18n/i18n';
 
 export type ViewMode = 'text' | 'scrivenings' | 'corkboard' | 'outliner';
 
-/** The views built so far; the corkboard and outliner join with their parts. */
-export const AVAILABLE_VIEWS: ViewMode[] = ['text', 'scrivenings'];
+export const AVAILABLE_VIEWS: ViewMode[] = ['text', 'scrivenings', 'corkboard', 'outliner'];
 
 export function viewLabel(mode: ViewMode): string {
   switch (mode) {

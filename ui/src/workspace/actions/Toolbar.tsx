@@ -33,7 +33,7 @@ function groups(): Button[][] {
   ];
 }
 
-export function Toolbar({ dispatch, disabled }: { dispatch: Dispatch; disabled: Set<string> }) {
+export function Toolbar({ dispatch, disabled, inspectorShown = false }: { dispatch: Dispatch; disabled: Set<string>; inspectorShown?: boolean }) {
   const shown = groups()
     .map((group) => group.filter(([action]) => dispatch.handles(action)))
     .filter((group) => group.length);
@@ -59,6 +59,20 @@ export function Toolbar({ dispatch, disabled }: { dispatch: Dispatch; disabled: 
           ))}
         </div>
       ))}
+      {dispatch.handles('toggle-inspector') && (
+        <button
+          type="button"
+          className={'toolbar-btn toolbar-inspector' + (inspectorShown ? ' open' : '')}
+          title={inspectorShown ? translate('Hide Inspector (Ctrl+Shift+I)') : translate('Show Inspector (Ctrl+Shift+I)')}
+          aria-label={translate('Inspector')}
+          aria-expanded={inspectorShown}
+          aria-controls="inspector-panel"
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => void dispatch('toggle-inspector')}
+        >
+          <UiIcon name="inspector" size={20} />
+        </button>
+      )}
     </div>
   );
 }

@@ -26,6 +26,7 @@ export interface ActionContext {
   openDialog: (dialog: ToolDialog) => void;
 
   composition?: { open: boolean; setOpen: (open: boolean) => void; readOnly: boolean };
+  openSearch?: () => void;
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -129,6 +130,7 @@ export const ACTIONS: Record<string, Action> = {
     openBackups();
   },
   'toggle-binder': ({ layout }) => layout.toggle('binder'),
+  'toggle-inspector': ({ layout }) => layout.toggle('inspector'),
   'toggle-typewriter': async ({ prefs, savePrefs, state }) => {
     if (!prefs) return;
     const on = !prefs.editor.typewriter_mode;
@@ -202,6 +204,9 @@ export const ACTIONS: Record<string, Action> = {
   'labels-status': ({ openLabels }) => openLabels(),
   'project-targets': afterFlush('targets'),
   'writing-stats': afterFlush('stats'),
+  find: ({ openSearch }) => openSearch?.(),
+  'search-project': ({ openSearch }) => openSearch?.(),
+  'project-search': ({ openSearch }) => openSearch?.(),
   'find-replace': ({ openDialog }) => openDialog('find'),
   replace: ({ openDialog }) => openDialog('find'),
   spelling: ({ openDialog }) => openDialog('spelling'),

@@ -30,6 +30,7 @@ export interface Menu {
 
 export interface MenuInputs {
   binderShown: boolean;
+  inspectorShown?: boolean;
   typewriter: boolean;
   disabled: Set<string>;
   handles: (action: string) => boolean;
@@ -93,6 +94,7 @@ export function buildMenuTree(inputs: MenuInputs): Menu[] {
     ], inputs),
     menu('View', [
       [inputs.binderShown ? 'Hide Binder' : 'Show Binder', 'toggle-binder', 'Ctrl+Shift+B'],
+      [inputs.inspectorShown ? 'Hide Inspector' : 'Show Inspector', 'toggle-inspector', 'Ctrl+Shift+I'],
       '-',
       ['Composition Mode', 'composition-mode', 'F11'],
       [inputs.typewriter ? '✓ Typewriter Mode' : 'Typewriter Mode', 'toggle-typewriter', 'Ctrl+Shift+T'],
