@@ -492,7 +492,7 @@ test('the workspace in light and dark, English and Spanish, at 1120×720 and 860
     }
     // A row's menu and its icon flyout stay inside the small window too.
     await row(page, 'Loose Notes').click({ button: 'right' });
-    await page.locator('.ctx-submenu-entry').filter({ hasText: 'Change Icon' }).hover();
+    await page.locator('.ctx-submenu-entry').filter({ hasText: /Change Icon|Cambiar icono/ }).hover();
     await page.locator('.ctx-flyout').waitFor();
     const menus = await page.locator('.ctx-backdrop > div > .ctx-menu, .ctx-flyout').evaluateAll((list) => list.map((m) => m.getBoundingClientRect().toJSON()));
     for (const r of menus) assert.ok(r.left >= 0 && r.right <= 860 && r.top >= 0 && r.bottom <= 580, `a context menu at ${JSON.stringify(r)}`);

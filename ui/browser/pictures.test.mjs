@@ -69,7 +69,8 @@ test('a 6000×3000 JPEG dropped in is stored within the limits, and wrap and siz
     await slider.focus();
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('ArrowLeft');
-    await page.locator('.ProseMirror').click({ position: { x: 600, y: 5 } });
+    // Leaving the panel ends the change (a click beside it, clear of the panel however wide the editor is).
+    await page.locator('.binder-header-title').click();
     const wrapped = images(await stored(server, id, (c) => images(c)[0]?.width === 0.48, 'the new width'))[0];
     assert.equal(wrapped.align, 'left');
     await screenshot(page, 'picture-wrapped');
