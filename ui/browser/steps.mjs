@@ -2,16 +2,10 @@
 // with the cursor in its text, closing the project, and waiting for a
 // condition (never a fixed time).
 import assert from 'node:assert/strict';
-import { callCore, ok } from './harness.mjs';
+import { callCore, createBlankProject, ok } from './harness.mjs';
 
-export async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
+/** A Blank project of that name, made from the start screen. */
+export const createProject = createBlankProject;
 
 /** Ctrl+N, then a click in the new text; resolves with the document's id. */
 export async function newDocument(page, server) {

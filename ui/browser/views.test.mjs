@@ -4,15 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-
-async function createProject(page, name) {
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-}
+import { closeProject, createProject } from './steps.mjs';
 
 async function openRecent(page, name) {
   await page.getByRole('button', { name: 'Open Recent' }).click();
@@ -20,12 +12,6 @@ async function openRecent(page, name) {
   await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
   // The binder, or the collection whose tab was open when the project closed.
   await page.locator('.collection-tabs').waitFor();
-}
-
-async function closeProject(page) {
-  await page.locator('.menubar-button', { hasText: 'File' }).click();
-  await page.getByRole('menuitem', { name: 'Close Project' }).click();
-  await page.locator('.templates-root').waitFor();
 }
 
 /** Makes documents under the Manuscript through the core and shows them in the binder. */

@@ -1,13 +1,5 @@
 // Picture types of dropped or chosen files and the size an attachment is shown at.
-export const IMAGE_TYPES_BY_EXTENSION: Record<string, string> = {
-  png: 'image/png',
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  gif: 'image/gif',
-  webp: 'image/webp',
-  bmp: 'image/bmp',
-  svg: 'image/svg+xml',
-};
+import { IMAGE_TYPES_BY_EXTENSION } from '../editor/pictures/preparePicture';
 
 /** The file's picture type, or null when it is no picture. */
 export function pictureType(file: { name: string; type: string }): string | null {
