@@ -79,17 +79,19 @@ class MemberReader {
   // Non-finite: the target's value where the rules say so.
   MemberReader& f32(std::string_view field, float& target);
 
-  // Any member through a JSON reader, `read(value)`.
-  template <class T, class Read>
-  MemberReader& value(std::string_view field, T& target, Read&& read) {
+  // Any member through a JSON reader, `read(value)`. A described record
+  // (json/members.h) lists each member's writer beside its reader; reading
+  // ignores it, hence the unused tail on these four.
+  template <class T, class Read, class... Write>
+  MemberReader& value(std::string_view field, T& target, Read&& read, Write&&...) {
     if (refusal_) return *this;
     if (const auto found = record_.find(field)) take(field, target, read(*found));
     return *this;
   }
 
   // A member that must be there: an object names it missing, an array counts it.
-  template <class T, class Read>
-  MemberReader& required(std::string_view field, T& target, Read&& read) {
+  template <class T, class Read, class... Write>
+  MemberReader& required(std::string_view field, T& target, Read&& read, Write&&...) {
     if (refusal_) return *this;
     // A missing member stops the reading at the end of the record.
     if (!record_.find(field)) rules_.note_stop(rules_.path);
@@ -99,35 +101,17 @@ class MemberReader {
 
   // A nested record (or list or map), `read(value, rules)` with the rules of
   // its position.
-  template <class T, class Read>
-  MemberReader& record(std::string_view field, T& target, Read&& read) {
+  template <class T, class Read, class... Write>
+  MemberReader& record(std::string_view field, T& target, Read&& read, Write&&...) {
     const ReadRules inner = rules_for(field);
     return value(field, target, [&](const json::Value& x) { return read(x, inner); });
   }
-  template <class T, class Read>
-  MemberReader& required_record(std::string_view field, T& target, Read&& read) {
+  template <class T, class Read, class... Write>
+  MemberReader& required_record(std::string_view field, T& target, Read&& read, Write&&...) {
     const ReadRules inner = rules_for(field);
     return required(field, target, [&](const json::Value& x) { return read(x, inner); });
   }
 
-  // The same with the member's writer beside its reader, as a described
-  // record lists them (json/members.h); reading ignores the writer.
-  template <class T, class Read, class Write>
-  MemberReader& value(std::string_view field, T& target, Read&& read, Write&&) {
-    return value(field, target, read);
-  }
-  template <class T, class Read, class Write>
-  MemberReader& required(std::string_view field, T& target, Read&& read, Write&&) {
-    return required(field, target, read);
-  }
-  template <class T, class Read, class Write>
-  MemberReader& record(std::string_view field, T& target, Read&& read, Write&&) {
-    return record(field, target, read);
-  }
-  template <class T, class Read, class Write>
-  MemberReader& required_record(std::string_view field, T& target, Read&& read, Write&&) {
-    return required_record(field, target, read);
-  }
   // An object may leave it out; in positional form every element is needed.
   template <class T, class Read, class Write>
   MemberReader& omissible(std::string_view field, T& target, Read&& read, Write&&) {
