@@ -84,6 +84,16 @@ function dropPhoto(page, width, height, after = null) {
   );
 }
 
+/** A new project with one document holding the text and a picture dropped on it; resolves with the document's id and content. */
+async function documentWithPicture(page, server, name, text, [width, height], after = null) {
+  await page.goto(server.url);
+  await createProject(page, name);
+  const id = await newDocument(page, server);
+  if (text) await page.keyboard.type(text);
+  await dropPhoto(page, width, height, after);
+  return { id, content: await stored(server, id, (c) => images(c).length === 1, 'the picture') };
+}
+
 test('a 6000×3000 JPEG dropped in is stored within the limits, and wrap and size survive a reopen', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
@@ -127,11 +137,8 @@ test('a 6000×3000 JPEG dropped in is stored within the limits, and wrap and siz
 
 test('a pasted picture with an unknown layout is refused and later typing is stored', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Paste');
-    const id = await newDocument(page, server);
-    await dropPhoto(page, 300, 200);
-    const [picture] = images(await stored(server, id, (c) => images(c).length === 1, 'the picture'));
+    const { id, content: dropped } = await documentWithPicture(page, server, 'Paste', '', [300, 200]);
+    const [picture] = images(dropped);
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+End');
     const paste = (record) =>
@@ -174,12 +181,8 @@ test('Insert › Image… puts the chosen picture after the paragraph with the c
 
 test('dragging a corner of a centred picture widens it on both sides and snaps to a half; Escape during a drag changes nothing', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Resize');
-    const id = await newDocument(page, server);
-    await page.keyboard.type('Above.');
-    await dropPhoto(page, 400, 200);
-    const [first] = images(await stored(server, id, (c) => images(c).length === 1, 'the picture'));
+    const { id, content } = await documentWithPicture(page, server, 'Resize', 'Above.', [400, 200]);
+    const [first] = images(content);
     const textWidth = await page.locator('.ProseMirror').evaluate((e) => e.clientWidth);
     const corner = page.locator('.ProseMirror .text-image.selected .text-image-corner.se');
     const box = await corner.boundingBox();
@@ -210,13 +213,9 @@ test('dragging a corner of a centred picture widens it on both sides and snaps t
 
 test('pictures dragged in the text move once, to the gap or the words under the pointer, and stay there after a reopen', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Moves');
-    const id = await newDocument(page, server);
-    await page.keyboard.type('The first paragraph.\nThe second paragraph.\nThe third paragraph ends here.');
-    await dropPhoto(page, 300, 150, 'The first');
+    const paragraphs = 'The first paragraph.\nThe second paragraph.\nThe third paragraph ends here.';
+    const { id, content: first } = await documentWithPicture(page, server, 'Moves', paragraphs, [300, 150], 'The first');
     const texts = (c) => c.blocks.filter((b) => b.type === 'paragraph' && b.spans?.length).map((b) => b.spans.map((s) => s.text ?? '').join(''));
-    const first = await stored(server, id, (c) => images(c).length === 1, 'the picture');
     assert.equal(first.blocks[1].type, 'image');
     // An own-line picture dragged below the last paragraph, into the right third: right-aligned there.
     const text = await page.locator('.ProseMirror').boundingBox();
@@ -261,12 +260,8 @@ test('pictures dragged in the text move once, to the gap or the words under the 
 
 test('a picture in front of the text follows the pointer and keeps its place after a reopen; one behind lets presses on letters through', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Free');
-    const id = await newDocument(page, server);
-    for (let i = 1; i <= 8; i++) await page.keyboard.type(`Line ${i} of the text that the picture floats over.\n`);
-    await dropPhoto(page, 200, 100, 'Line 1 ');
-    await stored(server, id, (c) => images(c).length === 1, 'the picture');
+    const lines = Array.from({ length: 8 }, (_, i) => `Line ${i + 1} of the text that the picture floats over.\n`).join('');
+    const { id } = await documentWithPicture(page, server, 'Free', lines, [200, 100], 'Line 1 ');
     await page.locator('.picture-panel').getByRole('button', { name: 'In front of text' }).click();
     await stored(server, id, (c) => images(c)[0]?.layout === 'front', 'the layout');
     const frame = page.locator('.ProseMirror .text-image .text-image-frame');
@@ -326,31 +321,24 @@ test('a picture in front of the text follows the pointer and keeps its place aft
 
 test('arrow keys pass a floating picture: the caret goes from one paragraph into the next', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Arrows');
-    const id = await newDocument(page, server);
-    await page.keyboard.type('Alpha\nBeta');
-    await dropPhoto(page, 120, 120, 'Alpha');
-    await stored(server, id, (c) => images(c).length === 1, 'the picture');
+    const { id } = await documentWithPicture(page, server, 'Arrows', 'Alpha\nBeta', [120, 120], 'Alpha');
     await page.locator('.picture-panel').getByRole('button', { name: 'Wrap text' }).click();
     await stored(server, id, (c) => images(c)[0]?.layout === 'wrap', 'the wrap');
     // The wrapped picture floats beside the second paragraph: Alpha, picture, Beta.
     const order = (c) => c.blocks.map((b) => (b.type === 'image' ? 'picture' : (b.spans ?? []).map((s) => s.text).join('')));
     assert.deepEqual(order(ok(await callCore(server, 'get_document', { id })).content), ['Alpha', 'picture', 'Beta']);
     await page.locator('.ProseMirror p', { hasText: 'Alpha' }).click();
-    await page.keyboard.press('End');
-    await page.keyboard.press('ArrowRight');
-    await page.keyboard.type('1');
-    await page.keyboard.press('Home');
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.type('2');
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('End');
-    await page.keyboard.type('3');
-    await page.keyboard.press('Home');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Home');
-    await page.keyboard.type('4');
+    // Each arrow crosses the picture; the digit typed after it shows where the caret went.
+    const steps = [
+      [['End', 'ArrowRight'], '1'],
+      [['Home', 'ArrowLeft'], '2'],
+      [['ArrowDown', 'End'], '3'],
+      [['Home', 'ArrowUp', 'Home'], '4'],
+    ];
+    for (const [keys, digit] of steps) {
+      for (const key of keys) await page.keyboard.press(key);
+      await page.keyboard.type(digit);
+    }
     const content = await stored(server, id, (c) => order(c)[0].includes('4'), 'the typing');
     assert.deepEqual(order(content), ['4Alpha2', 'picture', '1Beta3']);
   });
