@@ -222,6 +222,14 @@ test('pictures dragged in the text move once, to the gap or the words under the 
     const frame = page.locator('.ProseMirror .text-image .text-image-frame');
     const last = await page.locator('.ProseMirror p', { hasText: 'third' }).boundingBox();
     const from = centreOf(await frame.boundingBox());
+    // Escape in the middle of a move leaves it where it was.
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 40, last.y + last.height + 4, { steps: 4 });
+    await page.locator('.text-image-marker:not([hidden])').waitFor();
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    assert.equal(await page.locator('.text-image-marker, .text-image-ghost').count(), 0);
     await drag(page, from, { x: text.x + text.width * 0.85, y: last.y + last.height + 4 });
     const moved = await stored(server, id, (c) => c.blocks.findIndex((b) => b.type === 'image') === 3, 'the move below the last paragraph');
     assert.deepEqual(allPictures(moved).map((p) => [p.block, p.align]), [[3, 'right']]);
