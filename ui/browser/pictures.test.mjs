@@ -324,6 +324,14 @@ test('a picture in front of the text follows the pointer and keeps its place aft
     await page.mouse.click(letter.x, letter.y);
     await page.keyboard.up('Alt');
     await page.locator('.ProseMirror .text-image.selected').waitFor({ state: 'attached' });
+    // Dragged (Alt held) far below the text: its top stops at the end of the text, and the text grows to hold it.
+    const lastLine = await page.locator('.ProseMirror p').last().boundingBox();
+    await drag(page, letter, { x: letter.x, y: letter.y + 2000 }, { alt: true });
+    await stored(server, id, (c) => images(c)[0]?.layout === 'behind' && c.blocks.findIndex((b) => b.type === 'image') > anchor, 'the move to the end');
+    const low = await frame.boundingBox();
+    assert.ok(Math.abs(low.y - (lastLine.y + lastLine.height)) < 3, `the top at ${low.y}, the text ends at ${lastLine.y + lastLine.height}`);
+    const grown = await page.locator('.ProseMirror').boundingBox();
+    assert.ok(grown.y + grown.height >= low.y + low.height - 1, 'the text reaches down to the picture');
   });
 });
 

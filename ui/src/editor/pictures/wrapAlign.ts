@@ -121,7 +121,8 @@ export function alignPictures(text: HTMLElement): void {
   for (const frame of text.querySelectorAll(':scope > .text-image[data-layout="behind"] > .text-image-frame, :scope > .text-image[data-layout="front"] > .text-image-frame')) {
     lowest = Math.max(lowest, frame.getBoundingClientRect().bottom - top);
   }
-  if (lowest > 0) text.style.minHeight = `${Math.ceil(lowest)}px`;
+  // The text area's own minimum stays when it is the taller.
+  if (lowest > 0) text.style.minHeight = `max(4em, ${Math.ceil(lowest)}px)`;
   else text.style.removeProperty('min-height');
 }
 
