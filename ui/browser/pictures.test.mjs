@@ -3,11 +3,11 @@
 // a pasted picture record the core could not read is refused and typing
 // afterwards is still stored; pictures dragged in the text and on the page
 // are moved once and stay where they were put; the caret passes floating
-// pictures.
+// pictures; a wrapped picture lines up with the text beside it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-import { createProject, newDocument } from './steps.mjs';
+import { createProject, newDocument, until } from './steps.mjs';
 
 async function stored(server, id, predicate, what) {
   for (let i = 0; i < 200; i++) {
@@ -357,5 +357,44 @@ test('arrow keys pass a floating picture: the caret goes from one paragraph into
     }
     const content = await stored(server, id, (c) => order(c)[0].includes('4'), 'the typing');
     assert.deepEqual(order(content), ['4Alpha2', 'picture', '1Beta3']);
+  });
+});
+
+test('a wrapped picture lines up with the capitals of the first line and sits on a baseline, its width changed by at most 12 %', async (t) => {
+  await withPage(t, async (page, server) => {
+    const sentence = 'Beside the picture runs a long paragraph that goes on line after line, so that its top and its bottom have text to meet. ';
+    const { id } = await documentWithPicture(page, server, 'Wrap', `Above.\n${sentence.repeat(4)}`, [300, 200], 'Above.');
+    await page.locator('.picture-panel').getByRole('button', { name: 'Wrap text' }).click();
+    await stored(server, id, (c) => images(c)[0]?.layout === 'wrap', 'the wrap');
+    const measure = () =>
+      page.evaluate(() => {
+        const picture = document.querySelector('.ProseMirror .text-image[data-layout="wrap"]');
+        const frame = picture.querySelector('.text-image-frame').getBoundingClientRect();
+        const paragraph = picture.nextElementSibling;
+        const style = getComputedStyle(paragraph);
+        const g = document.createElement('canvas').getContext('2d');
+        g.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const h = g.measureText('H');
+        // Each line's baseline: the bottom of its text less the font's descent.
+        const range = document.createRange();
+        range.selectNodeContents(paragraph);
+        const baselines = [...range.getClientRects()].map((r) => r.bottom - h.fontBoundingBoxDescent);
+        return {
+          top: frame.top,
+          capTop: Math.min(...baselines) - h.actualBoundingBoxAscent,
+          bottom: frame.bottom,
+          nearest: Math.min(...baselines.map((b) => Math.abs(b - frame.bottom))),
+          fit: Number(picture.style.getPropertyValue('--fit') || 1),
+          fontSize: style.fontSize,
+        };
+      });
+    const placed = await until(async () => {
+      const m = await measure();
+      return Math.abs(m.top - m.capTop) <= 1 ? m : null;
+    }, 'the picture level with the capitals');
+    assert.equal(placed.fontSize, '16px');
+    assert.ok(placed.nearest <= 1, `the bottom ${placed.bottom} is ${placed.nearest} px from a baseline`);
+    assert.ok(Math.abs(placed.fit - 1) <= 0.12, `the width changed by ${placed.fit}`);
+    await screenshot(page, 'picture-wrap-aligned');
   });
 });
