@@ -3,6 +3,7 @@
  *   window_poke close <title>        the close request (WM_DELETE_WINDOW)
  *   window_poke resize <title> W H   a new size
  *   window_poke focus <title>        the keyboard focus
+ *   window_poke exists <title>       nothing: whether such a window is shown
  *   window_poke click <title> X Y    a left click: shares of its size below 1,
  *                                    else pixels, negative from the far edge
  * and, through the XTest extension, to whatever has the keyboard focus:
@@ -104,6 +105,8 @@ static void act(Display* display, Window window, const struct Action* action) {
                          y + offset(action->fy, attributes.height), CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  } else if (strcmp(action->what, "exists") == 0) {
+    /* Nothing: only the count of windows found matters. */
   } else if (strcmp(action->what, "focus") == 0) {
     /* Away first, so that the window sees the focus arrive. */
     XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -137,11 +140,13 @@ static int act_all(Display* display, Window window, const char* title, const str
 int main(int argc, char** argv) {
   struct Action action = {argc > 1 ? argv[1] : "", 0, 0, 0, 0};
   int keys = argc == 3 && (strcmp(action.what, "key") == 0 || strcmp(action.what, "type") == 0);
-  int ok = keys || (argc == 3 && (strcmp(action.what, "close") == 0 || strcmp(action.what, "focus") == 0)) ||
+  int ok = keys ||
+           (argc == 3 && (strcmp(action.what, "close") == 0 || strcmp(action.what, "focus") == 0 ||
+                          strcmp(action.what, "exists") == 0)) ||
            (argc == 5 && (strcmp(action.what, "resize") == 0 || strcmp(action.what, "click") == 0));
   if (!ok) {
     fprintf(stderr,
-            "usage: window_poke close|focus <title> | resize <title> <width> <height> | click <title> <fx> <fy>"
+            "usage: window_poke close|focus|exists <title> | resize <title> <width> <height> | click <title> <fx> <fy>"
             " | key <combo> | type <text>\n");
     return 2;
   }

@@ -1,7 +1,7 @@
 // Editing around pictures: inserting, changing the layout, aligning and
-// deleting them, the keys, paste and drop, and one PictureInsertion per
-// editor that prepares and stores picture files. Every record that enters
-// the document passes checkPictureRecord first.
+// deleting them, the keys, paste and drop, the wrap alignment, and one
+// PictureInsertion per editor that prepares and stores picture files.
+// Every record that enters the document passes checkPictureRecord first.
 import { Extension, type Editor } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
 import { NodeSelection, Plugin, PluginKey, TextSelection, type EditorState, type Transaction } from '@tiptap/pm/state';
@@ -22,7 +22,9 @@ import {
   type PictureAlign,
   type PictureLayout,
 } from './pictureRecord';
+import { arrowAcrossFloating, pressBehind } from './floatingPictures';
 import { declaredType, PictureError, preparePicture } from './preparePicture';
+import { wrapAlignPlugin } from './wrapAlign';
 
 export interface SelectedPicture {
   pos: number;
@@ -278,12 +280,23 @@ export class PictureInsertion {
   }
 
   private choose(multiple: boolean): Promise<File[]> {
+    // The input stays in the page until the chooser answers: a web view may
+    // drop a detached one, and with it the files chosen.
+    document.querySelector('input.picture-chooser')?.remove();
     return new Promise((resolve) => {
       const input = document.createElement('input');
       input.type = 'file';
       input.accept = 'image/*';
       input.multiple = multiple;
-      input.onchange = () => resolve([...(input.files ?? [])]);
+      input.hidden = true;
+      input.className = 'picture-chooser';
+      const done = (files: File[]) => {
+        input.remove();
+        resolve(files);
+      };
+      input.onchange = () => done([...(input.files ?? [])]);
+      input.oncancel = () => done([]);
+      document.body.append(input);
       input.click();
     });
   }
@@ -346,6 +359,13 @@ export const WmPictureEditing = Extension.create<Record<string, never>, { insert
         props: {
           handleKeyDown(view, event) {
             if (!view.editable) return false;
+            if (event.key.startsWith('Arrow') && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey) {
+              const tr = arrowAcrossFloating(view, event.key);
+              if (tr) {
+                view.dispatch(tr);
+                return true;
+              }
+            }
             if ((event.key === 'Backspace' || event.key === 'Delete') && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey) {
               const tr = acrossFloating(view.state, event.key === 'Backspace');
               if (tr) {
@@ -401,6 +421,11 @@ export const WmPictureEditing = Extension.create<Record<string, never>, { insert
             return false;
           },
           handleDOMEvents: {
+            mousedown(view, event) {
+              if (!pressBehind(view, event)) return false;
+              event.preventDefault();
+              return true;
+            },
             drop(view, event) {
               const files = imageFiles(event.dataTransfer?.files);
               if (!files.length) return false;
@@ -415,6 +440,7 @@ export const WmPictureEditing = Extension.create<Record<string, never>, { insert
           },
         },
       }),
+      wrapAlignPlugin(),
     ];
   },
 });

@@ -1,7 +1,8 @@
 // How a picture in the text is drawn from its record: the element carries
 // its layout, alignment and fit as attributes and its sizes as CSS
 // variables (set on the style object: the page's policy refuses style
-// attributes). Corner handles resize it; a press selects it.
+// attributes). Corner handles resize it; a press selects it and drags it
+// (pictureDrag.ts).
 import type { Editor } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
 import { NodeSelection } from '@tiptap/pm/state';
@@ -10,11 +11,12 @@ import { finiteNumber } from '../safeValues';
 import type { TextImage } from '../richDoc';
 import { loadedPicture, pictureData } from './pictureCache';
 import { updatePicture } from './pictureEditing';
+import { freeMove, presses, scrollerOf, startDrag, textMove, type MoveContext } from './pictureDrag';
 import { clamp, layoutOf, maxWidth, PICTURE_MIN_WIDTH, round4 } from './pictureRecord';
+
 
 const ALIGNS = ['left', 'center', 'right'];
 const SNAPS = [1 / 4, 1 / 3, 1 / 2, 2 / 3, 3 / 4, 1];
-const DRAG_THRESHOLD = 4;
 const CORNERS = ['nw', 'ne', 'sw', 'se'] as const;
 
 /** The width after a corner drag of `delta` px (outward), snapped and kept in range. */
@@ -128,62 +130,58 @@ export function pictureNodeView(props: { node: PmNode; editor: Editor; getPos: (
         ? (image.x ?? 0) + image.width + (pageRoom.left - host.left) / textWidth
         : 1 + (host.right - pageRoom.right) / textWidth - (image.x ?? 0)
       : maxWidth(layout);
-    const startX = event.clientX;
-    const startY = event.clientY;
-    let moved = false;
     let next = image.width;
-    const onMove = (e: MouseEvent) => {
-      if (!(e.buttons & 1)) return onUp();
-      const dx = (e.clientX - startX) * (left ? -1 : 1);
-      const dy = (e.clientY - startY) * (up ? -1 : 1) * image.ratio;
-      if (!moved && Math.hypot(e.clientX - startX, e.clientY - startY) < DRAG_THRESHOLD) return;
-      moved = true;
-      document.body.classList.add('dragging-picture');
-      let delta = Math.abs(dx) > Math.abs(dy) ? dx : dy;
-      if (layout === 'line' && (image.align ?? 'center') === 'center') delta *= 2;
-      next = resizedWidth(image.width, delta, textWidth, max);
-      dom.classList.add('resizing');
-      badge.textContent = `${Math.round(next * 100)} %`;
-      show(image as unknown as Record<string, unknown>, next);
-    };
-    const stop = () => {
-      window.removeEventListener('mousemove', onMove, true);
-      window.removeEventListener('mouseup', onUp, true);
-      window.removeEventListener('keydown', onKey, true);
-      document.body.classList.remove('dragging-picture');
+    const end = () => {
       dom.classList.remove('resizing');
-    };
-    const onUp = () => {
-      stop();
-      if (!moved || next === image.width) return;
-      const change = next - image.width;
-      const record: TextImage = { ...image, width: next };
-      if (free && left) record.x = round4((image.x ?? 0) - change);
-      if (free && up) record.y = round4((image.y ?? 0) - change / image.ratio);
-      const tr = updatePicture(editor.state, pos, record);
-      if (tr) editor.view.dispatch(tr);
-    };
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape') return;
-      e.preventDefault();
-      e.stopPropagation();
-      moved = false;
-      stop();
       show(recordOf(node));
     };
-    window.addEventListener('mousemove', onMove, true);
-    window.addEventListener('mouseup', onUp, true);
-    window.addEventListener('keydown', onKey, true);
+    startDrag(event, scrollerOf(editor.view.dom), {
+      move(x, y) {
+        const dx = (x - event.clientX) * (left ? -1 : 1);
+        const dy = (y - event.clientY) * (up ? -1 : 1) * image.ratio;
+        let delta = Math.abs(dx) > Math.abs(dy) ? dx : dy;
+        if (layout === 'line' && (image.align ?? 'center') === 'center') delta *= 2;
+        next = resizedWidth(image.width, delta, textWidth, max);
+        dom.classList.add('resizing');
+        badge.textContent = `${Math.round(next * 100)} %`;
+        show(image as unknown as Record<string, unknown>, next);
+      },
+      cancel: end,
+      commit() {
+        end();
+        if (next === image.width) return;
+        const change = next - image.width;
+        const record: TextImage = { ...image, width: next };
+        if (free && left) record.x = round4((image.x ?? 0) - change);
+        if (free && up) record.y = round4((image.y ?? 0) - change / image.ratio);
+        const tr = updatePicture(editor.state, pos, record);
+        if (tr) editor.view.dispatch(tr);
+      },
+    });
   };
 
-  dom.addEventListener('mousedown', (event) => {
+  const moveContext: MoveContext = {
+    view: editor.view,
+    dom,
+    getPos: props.getPos,
+    inline,
+    image: () => recordOf(node) as unknown as TextImage,
+    preview: (image) => show((image ?? recordOf(node)) as unknown as Record<string, unknown>),
+  };
+
+  /** A press on the picture, a corner or the grip: select it, then a resize or a move. */
+  const press = (event: MouseEvent, corner?: string) => {
     if (!editor.isEditable || (event.button !== 0 && event.button !== 2)) return;
     event.preventDefault();
     event.stopPropagation();
-    const corner = (event.target as HTMLElement).dataset?.corner;
-    if (corner && event.button === 0) resize(event, corner);
-    else select();
-  });
+    if (corner && event.button === 0) return resize(event, corner);
+    if (select() === null || event.button !== 0) return;
+    const layout = layoutOf(recordOf(node) as unknown as TextImage, inline);
+    if (layout === 'behind' || layout === 'front') freeMove(event, moveContext);
+    else textMove(event, moveContext);
+  };
+  presses.set(dom, press);
+  dom.addEventListener('mousedown', (event) => press(event, (event.target as HTMLElement).dataset?.corner));
 
   return {
     dom,
@@ -201,5 +199,8 @@ export function pictureNodeView(props: { node: PmNode; editor: Editor; getPos: (
     },
     stopEvent: (event: Event) => event.type.startsWith('mouse') || event.type.startsWith('drag'),
     ignoreMutation: () => true,
+    destroy() {
+      presses.delete(dom);
+    },
   };
 }

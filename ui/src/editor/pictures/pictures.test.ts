@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
-import { Editor } from '@tiptap/core';
+import { Editor, type JSONContent } from '@tiptap/core';
+import { undo } from '@tiptap/pm/history';
 import { NodeSelection, TextSelection } from '@tiptap/pm/state';
 import { afterEach, describe, expect, it } from 'vitest';
 import { editorExtensions } from '../schema/extensions';
 import { acrossFloating, changePictureLayout, insertPicture, selectedPicture } from './pictureEditing';
 import { checkPictureRecord } from './pictureRecord';
 import { chooseEncoding, declaredType, sniffFormat } from './preparePicture';
+import { followAlign, movePicture } from './pictureDrag';
 import { resizedWidth } from './pictureView';
 
 const ID = '0b6f3c2e-1d4a-4e8b-9f2c-7a5d3e1b0c9f';
@@ -139,5 +141,54 @@ describe('Backspace and Delete beside floating pictures', () => {
     e.view.dispatch(e.state.tr.setSelection(TextSelection.create(e.state.doc, 2)));
     e.view.dispatch(acrossFloating(e.state, true)!);
     expect(selectedPicture(e.state)?.layout).toBe('wrap');
+  });
+});
+
+describe('moving a picture in the text', () => {
+  let editor: Editor | null = null;
+  afterEach(() => editor?.destroy());
+  const para = (text: string) => ({ type: 'paragraph', content: text ? [{ type: 'text', text }] : [] });
+  const block = (extra: Record<string, unknown> = {}) => ({ type: 'textImage', attrs: { image: pic(extra) } });
+  const shape = (e: Editor) => {
+    const out: string[] = [];
+    e.state.doc.descendants((n) => {
+      if (n.type.name === 'paragraph') out.push(`p:${n.textContent}`);
+      else if (n.type.name !== 'text') out.push(n.type.name);
+      return true;
+    });
+    return out;
+  };
+  const make = (content: JSONContent[]) => (editor = new Editor({ extensions: editorExtensions(), content: { type: 'doc', content } }));
+
+  it('takes the picture out of its place and puts it at the target as one undoable step, once', () => {
+    const e = make([para('One'), block(), para('Two')]);
+    // To the end of the text: an empty paragraph follows it.
+    e.view.dispatch(movePicture(e.state, 5, e.state.doc.content.size, pic({ align: 'right' }))!);
+    expect(shape(e)).toEqual(['p:One', 'p:Two', 'textImage', 'p:']);
+    expect(selectedPicture(e.state)?.image.align).toBe('right');
+    undo(e.state, e.view.dispatch);
+    expect(shape(e)).toEqual(['p:One', 'textImage', 'p:Two']);
+  });
+
+  it('moves a picture in the sentence into other words, and changes nothing at its own place', () => {
+    const e = make([{ type: 'paragraph', content: [{ type: 'text', text: 'ab' }, { type: 'inlineImage', attrs: { image: pic() } }] }, para('cd')]);
+    expect(movePicture(e.state, 3, 3, pic())).toBeNull();
+    expect(movePicture(e.state, 3, 4, pic())).toBeNull();
+    e.view.dispatch(movePicture(e.state, 3, 7, pic())!);
+    expect(shape(e)).toEqual(['p:ab', 'p:cd', 'inlineImage']);
+    expect(e.state.doc.child(1).child(1).type.name).toBe('inlineImage');
+    expect(selectedPicture(e.state)?.layout).toBe('inline');
+  });
+
+  it('refuses a record the core could not read', () => {
+    const e = make([para('One'), block(), para('Two')]);
+    expect(movePicture(e.state, 5, 0, pic({ align: 'middle' }))).toBeNull();
+  });
+
+  it('follows the pointer to another alignment only when clearly nearer', () => {
+    // Text 0..1000, picture 200 wide: centres at 100 (left), 500 (centre), 900 (right).
+    expect(followAlign('center', ['left', 'center', 'right'], 880, 200, 0, 1000)).toBe('right');
+    expect(followAlign('center', ['left', 'center', 'right'], 305, 200, 0, 1000)).toBe('center');
+    expect(followAlign('left', ['left', 'right'], 520, 200, 0, 1000)).toBe('right');
   });
 });
