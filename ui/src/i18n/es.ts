@@ -5,6 +5,7 @@ import { SPANISH_ORNAMENTS } from './esOrnaments';
 import { SPANISH_WRITING } from './esWriting';
 import { SPANISH_VIEWS } from './esViews';
 import { SPANISH_MAP_KINDS } from './esMapKinds';
+import { SPANISH_MAP_VIEW } from './esMapView';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -535,6 +536,7 @@ export const SPANISH_TABLE: Readonly<Record<string, string>> = {
   ...SPANISH_ORNAMENTS,
   ...SPANISH_VIEWS,
   ...SPANISH_MAP_KINDS,
+  ...SPANISH_MAP_VIEW,
   ...SPANISH_PAGE,
   ...SPANISH_WRITING,
 };
