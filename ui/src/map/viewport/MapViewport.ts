@@ -2,7 +2,7 @@
 // project, animated moves, the conversions between screen and board, and
 // zooming, fitting, going to and revealing things. A change of view only
 // tells its listeners (which move a transform); it never rebuilds a scene.
-import { useEffect, useState, useSyncExternalStore } from 'react';
+import { useEffect, useLayoutEffect, useState, useSyncExternalStore, type RefObject } from 'react';
 import { readText, writeText } from '../../shell/localState';
 import type { Box, Point } from '../geometry/box';
 
@@ -260,12 +260,23 @@ export class MapViewport {
 /** The CSS transform that shows board units through a view. */
 export const viewTransform = (v: View) => `translate(${v.x}px, ${v.y}px) scale(${v.zoom})`;
 
-/** One viewport per open map, remembering the view under the project's key. */
-export function useMapViewport(projectId: string): MapViewport {
-  const [viewport] = useState(() => new MapViewport(VIEW_STORAGE_PREFIX + projectId));
+/**
+ * The viewport of an open map over the board element, remembering the view
+ * under the storage key ("wm.map.view." and the project id). Its `view` is
+ * the current one; a component that shows it subscribes with `useView`,
+ * and the board's layers follow it with `useViewTransform`, so a pan or a
+ * zoom renders nothing else.
+ */
+export function useMapViewport(board: RefObject<BoardElement | null>, storageKey: string): MapViewport {
+  const [viewport] = useState(() => new MapViewport(storageKey));
+  useLayoutEffect(() => {
+    viewport.attach(board.current);
+  });
   useEffect(() => () => viewport.dispose(), [viewport]);
   return viewport;
 }
+
+export const viewStorageKey = (projectId: string) => VIEW_STORAGE_PREFIX + projectId;
 
 /** The view as React state, for the few controls that show it (zoom percent, minimap, grid). */
 export function useView(viewport: MapViewport): View {
