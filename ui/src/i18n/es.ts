@@ -6,6 +6,7 @@ import { SPANISH_WRITING } from './esWriting';
 import { SPANISH_VIEWS } from './esViews';
 import { SPANISH_MAP } from './esMap';
 import { SPANISH_MAP_KINDS } from './esMapKinds';
+import { SPANISH_MAP_VIEW } from './esMapView';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -537,6 +538,7 @@ export const SPANISH_TABLE: Readonly<Record<string, string>> = {
   ...SPANISH_VIEWS,
   ...SPANISH_MAP_KINDS,
   ...SPANISH_MAP,
+  ...SPANISH_MAP_VIEW,
   ...SPANISH_PAGE,
   ...SPANISH_WRITING,
 };

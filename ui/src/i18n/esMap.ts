@@ -1,7 +1,6 @@
 // Spanish texts of the relationship map's board, items and details, keyed by their exact English wording.
 export const SPANISH_MAP: Readonly<Record<string, string>> = {
   'See on the relationship map': 'Ver en el mapa de relaciones',
-  'Relationship map': 'Mapa de relaciones',
   'Close map': 'Cerrar el mapa',
   'Back to the text (Ctrl+Shift+G)': 'Volver al texto (Ctrl+Mayús+G)',
   '{n} character': '{n} personaje',
@@ -15,23 +14,10 @@ export const SPANISH_MAP: Readonly<Record<string, string>> = {
   'Names of the relationships': 'Nombres de las relaciones',
   'Characters without relationships': 'Personajes sin relaciones',
   'Notes, pictures and drawings': 'Notas, imágenes y dibujos',
-  'Kraft paper': 'Papel kraft',
-  'White paper': 'Papel blanco',
-  Dots: 'Puntos',
-  'Graph paper': 'Papel cuadriculado',
-  Cork: 'Corcho',
-  Night: 'Noche',
   'Who is in the story?': '¿Quién está en la historia?',
   'Add the characters, then drag a line from one card to another to say what is between them.':
     'Añade los personajes y arrastra una línea de una tarjeta a otra para decir qué hay entre ellos.',
   'Add the first character': 'Añadir el primer personaje',
-  'The map could not be drawn.': 'No se pudo dibujar el mapa.',
-  'Lock the map': 'Bloquear el mapa',
-  'Unlock the map': 'Desbloquear el mapa',
-  'Zoom in': 'Acercar',
-  'Zoom out': 'Alejar',
-  'Actual size': 'Tamaño real',
-  'See the whole map': 'Ver todo el mapa',
   'Drag to join it to another': 'Arrástralo para unirlo a otro',
 
   // Side panel
