@@ -8,7 +8,6 @@ import type { Box } from '../geometry/box';
 import type { SceneLink } from '../geometry/scene';
 import { dashOf, roleOf } from '../model/vocabulary';
 import { LABEL_HEIGHT } from '../geometry/labels';
-import { safeHex } from '../../editor/safeValues';
 
 export const boxStyle = (box: Box): CSSProperties => ({ left: box.x, top: box.y, width: box.w, height: box.h });
 
@@ -18,7 +17,7 @@ export function JoinDots({ id }: { id: string }) {
   return (
     <>
       {SIDES.map((side) => (
-        <span key={side} className={`rm-join rm-join-${side}`} data-join={id} title={translate('Drag to join it to another')} />
+        <span key={side} className={`rm-join rm-join-${side}`} data-export-skip="" data-join={id} title={translate('Drag to join it to another')} />
       ))}
     </>
   );
@@ -55,15 +54,9 @@ export function CharacterCard({ character, box, classes, joinable }: { character
   );
 }
 
-/** A line's colour mixed towards the board's ink by the background's purity. */
-export const lineColour = (colour: string) => {
-  const own = safeHex(colour);
-  return own ? `color-mix(in srgb, ${own} var(--rm-line-purity, 100%), var(--rm-ink))` : 'var(--rm-ink)';
-};
-
-export function LinePath({ link, classes }: { link: SceneLink; classes: string }) {
+/** A line with its heads, in its colour already mixed with the board's ink. */
+export function LinePath({ link, stroke, classes }: { link: SceneLink; stroke: string; classes: string }) {
   if (!link.curve) return null;
-  const stroke = lineColour(link.color);
   return (
     <g className={'rm-line ' + classes} data-line={link.id}>
       <path className="rm-line-band" d={link.curve.path} />
@@ -74,13 +67,13 @@ export function LinePath({ link, classes }: { link: SceneLink; classes: string }
   );
 }
 
-export function LineLabel({ link, classes }: { link: SceneLink; classes: string }) {
+export function LineLabel({ link, stroke, classes }: { link: SceneLink; stroke: string; classes: string }) {
   if (!link.label || !link.text) return null;
   return (
     <div
       className={'rm-label ' + classes}
       data-line={link.id}
-      style={{ left: link.label.x - link.labelWidth / 2, top: link.label.y - LABEL_HEIGHT / 2, width: link.labelWidth, height: LABEL_HEIGHT, borderColor: lineColour(link.color) }}
+      style={{ left: link.label.x - link.labelWidth / 2, top: link.label.y - LABEL_HEIGHT / 2, width: link.labelWidth, height: LABEL_HEIGHT, borderColor: stroke }}
       title={link.text}
     >
       {link.labelText}

@@ -9,7 +9,7 @@ import { paintItems, patchItem, reorderItems, type Edit } from '../model/edits';
 import type { MapItem } from '../model/types';
 import { INK_COLOURS, MAP_PALETTES, MAP_SHAPES, NOTE_COLOURS, PAINTED_KINDS, paletteName, PEN_SIZES, shapeOf, TEXT_SIZES } from '../model/vocabulary';
 import { ColourChoices } from './MapToolbar';
-import type { View } from './viewport';
+import type { View } from '../viewport/MapViewport';
 
 const WIDTH_GUESS = 320;
 

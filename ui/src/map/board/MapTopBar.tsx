@@ -6,7 +6,7 @@ import { kindIdOf, kindName, RELATIONSHIP_KINDS } from '../kinds';
 import type { MapFilters } from '../geometry/scene';
 import type { Relationship } from '../model/types';
 import { Popover } from './Popover';
-import { MAP_BACKGROUND_CHOICES } from './backgrounds';
+import { MAP_BACKGROUNDS } from '../viewport/backgrounds';
 
 export function MapViewOptions({
   filters,
@@ -58,9 +58,9 @@ export function MapViewOptions({
         <>
           <h3>{translate('Background')}</h3>
           <div className="rm-backgrounds" role="radiogroup" aria-label={translate('Background')}>
-            {MAP_BACKGROUND_CHOICES.map((b) => (
+            {MAP_BACKGROUNDS.map((b) => (
               <button key={b.id} type="button" role="radio" aria-checked={background === b.id} className={`rm-bg-choice rm-bg-${b.id}` + (background === b.id ? ' chosen' : '')} onClick={() => onBackground(b.id)}>
-                {b.name()}
+                {translate(b.name)}
               </button>
             ))}
           </div>

@@ -29,8 +29,13 @@ import { MapToolbar } from './MapToolbar';
 import { MapTopBar } from './MapTopBar';
 import { MAP_LOCK_DEFAULTS, MAP_PANEL_DEFAULTS, MAP_PEN_DEFAULTS, useStoredSetting } from './settings';
 import { beginPointer, type BoardGesture, type Tool } from './pointerInput';
-import { useBoardView, type Margins } from './viewport';
-import { ZoomControls } from './ZoomControls';
+import { saveMapPicture } from '../export/exportMapImage';
+import { MapGround } from '../viewport/MapGround';
+import { MapMinimap } from '../viewport/MapMinimap';
+import { useMapViewport, useView, useViewTransform, viewStorageKey, type CoveredMargins as Margins, type MapViewport } from '../viewport/MapViewport';
+import { MapZoomControls } from '../viewport/MapZoomControls';
+import { groundAndInk, isDarkTheme, lineColour } from '../viewport/backgrounds';
+import { applyFirstView, handleMapWheel } from '../viewport/gestures';
 
 export interface RelationshipMapViewProps {
   project: { project_id: string; name: string };
@@ -84,7 +89,10 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   const root = useRef<HTMLDivElement>(null);
   const side = useRef<SidePanelHandle>(null);
   const memory = useMemo(() => new SceneMemory(), []);
-  const { view, control } = useBoardView(board);
+  const layer = useRef<HTMLDivElement>(null);
+  const control = useMapViewport(board, viewStorageKey(pid));
+  useViewTransform(control, layer);
+  const dark = isDarkTheme();
 
   useEffect(() => {
     const el = board.current;
@@ -93,8 +101,18 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     observer.observe(el);
     setSize({ w: el.clientWidth, h: el.clientHeight });
     root.current?.focus();
-    return () => observer.disconnect();
-  }, []);
+    // Not through React: the page must not scroll, so the wheel's listener may not be passive.
+    const wheel = (event: WheelEvent) =>
+      handleMapWheel(event, control, () => {
+        const text = (event.target as Element).closest?.('.rm-item.selected .rm-item-text, .rm-item.writing textarea');
+        return !!text && text.scrollHeight > text.clientHeight;
+      });
+    el.addEventListener('wheel', wheel, { passive: false });
+    return () => {
+      observer.disconnect();
+      el.removeEventListener('wheel', wheel);
+    };
+  }, [control]);
 
   const scene = useMemo(() => (data ? buildScene(data, cast, filters, gesture ?? {}, memory) : null), [data, cast, filters, gesture, memory]);
   const existing = useMemo(() => {
@@ -170,8 +188,25 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       setSelection([focus]);
       return;
     }
-    control.fit(extentOf(scene.boxes.values()), marginsRef.current);
+    applyFirstView(control, [...scene.boxes.values()], marginsRef.current);
   }, [firstShown, data, characters, scene, size.w, focus, store, control, goToBox]);
+
+  // A character that becomes the one selection is scrolled into sight a moment later, unless a press comes first.
+  const single = selection.length === 1 && cast.some((c) => c.id === selection[0]) ? selection[0] : null;
+  useEffect(() => {
+    if (!single) return;
+    const timer = setTimeout(() => {
+      const box = latest.current.scene?.boxes.get(single);
+      const m = marginsRef.current;
+      if (box) control.reveal(box, { ...m, top: 60, left: m.left - 20 });
+    }, 320);
+    const cancel = () => clearTimeout(timer);
+    window.addEventListener('pointerdown', cancel, true);
+    return () => {
+      cancel();
+      window.removeEventListener('pointerdown', cancel, true);
+    };
+  }, [single, control]);
 
   // Closing: whatever is unsaved goes first; a refused save keeps the map open.
   const close = useCallback(
@@ -268,7 +303,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     beginPointer(event.nativeEvent, () => ({
       data: store.data ?? data,
       scene: latest.current.scene ?? scene,
-      view,
+      view: control.view,
       control,
       tool,
       spaceHeld,
@@ -278,7 +313,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       change,
       select,
       setGesture,
-      stopAnimation: () => undefined,
+      stopAnimation: () => control.stop(),
     }));
   };
 
@@ -329,9 +364,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   const onlyItems = data && selection.length > 0 && selection.every((id) => data.map.items.some((i) => i.id === id));
   const moving = !!gesture && !gesture.panning;
 
+  const background = data?.map.background || 'kraft';
   const boardClass = [
     'rm-board',
-    `rm-bg-${data?.map.background || 'kraft'}`,
     `rm-tool-${spaceHeld ? 'hand' : tool}`,
     gesture?.panning ? 'panning' : '',
     locked ? 'locked' : '',
@@ -372,6 +407,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         ref={board}
         className={boardClass}
         onPointerDown={onPointerDown}
+        style={{ ['--rm-ink' as string]: groundAndInk(background, dark).ink }}
         onPointerOver={onPointerOver}
         onPointerLeave={() => setHovered(null)}
         onDoubleClick={onDoubleClick}
@@ -379,15 +415,12 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           if ([...e.dataTransfer.types].includes('Files')) e.preventDefault();
         }}
         onDrop={onDrop}
-        onWheel={(e) => {
-          if (e.ctrlKey || !e.deltaX) control.zoomAt({ x: e.clientX - board.current!.getBoundingClientRect().left, y: e.clientY - board.current!.getBoundingClientRect().top }, Math.exp(-Math.max(-240, Math.min(240, e.deltaY * (e.deltaMode === 1 ? 16 : 1))) * (e.ctrlKey ? 0.008 : 0.0016)));
-          else control.set({ ...view, x: view.x - e.deltaX, y: view.y - e.deltaY });
-        }}
       >
-        <div className="rm-layer" style={{ transform: `translate(${view.x}px, ${view.y}px) scale(${view.zoom})` }}>
+        <MapGround viewport={control} background={background} dark={dark} />
+        <div className="rm-layer" ref={layer}>
           {lowItems.map(renderItem)}
           <svg className="rm-lines" width="1" height="1">
-            {scene?.links.map((l) => <LinePath key={l.id} link={l} classes={classesOf(l.id) + (hovered === l.id ? ' hovered' : '')} />)}
+            {scene?.links.map((l) => <LinePath key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id) + (hovered === l.id ? ' hovered' : '')} />)}
           </svg>
           {scene?.cast.map((c) => (
             <CharacterCard key={c.id} character={c} box={scene.boxes.get(c.id)!} classes={classesOf(c.id)} joinable={!locked} />
@@ -395,7 +428,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           {highItems.map(renderItem)}
           {scene?.links
             .filter((l) => filters.labels || selection.includes(l.id) || lit?.has(l.id))
-            .map((l) => <LineLabel key={l.id} link={l} classes={classesOf(l.id)} />)}
+            .map((l) => <LineLabel key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id)} />)}
           <svg className="rm-overlay" width="1" height="1">
             {joinLine && <path className="rm-join-preview" d={joinLine} />}
             {gesture?.stroke && gesture.stroke.length > 0 && (
@@ -431,7 +464,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         canExport={(scene?.boxes.size ?? 0) > 0}
         filters={filters}
         relationshipsList={data?.relationships ?? []}
-        background={data?.map.background || 'kraft'}
+        background={background}
         locked={locked}
         onClose={() => void close()}
         onFind={() => {
@@ -449,7 +482,20 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
             commit: (places) => change(arrangePlaces(places)),
           });
         }}
-        onExport={() => showNotice(translate('The map could not be drawn.'))}
+        onExport={() => {
+          if (!scene || !layer.current) return;
+          void saveMapPicture({
+            layer: layer.current,
+            background,
+            scene,
+            dark,
+            labels: filters.labels,
+            projectName: project.name,
+            notice: (text) => (text ? showNotice(text) : setNotice(null)),
+            error: onError,
+            documentTitle: (id) => binder.find((r) => r.id === id)?.title ?? '',
+          });
+        }}
         onFilters={setFilters}
         onBackground={(id) => change((d) => ({ ...d, map: { ...d.map, background: id } }), 'background')}
       />
@@ -505,10 +551,10 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       )}
 
       {!locked && !moving && onlyItems && data && scene && (
-        <ItemToolbar
+        <ItemToolbarAtView
+          viewport={control}
           items={data.map.items.filter((i) => selection.includes(i.id))}
           boxes={selection.map((id) => scene.boxes.get(id)).filter((b): b is Box => !!b)}
-          view={view}
           boardHeight={size.h}
           boardWidth={size.w}
           leftMargin={panel.open ? 276 : 12}
@@ -552,19 +598,20 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         />
       )}
 
-      <ZoomControls
-        zoom={view.zoom}
-        leftMargin={margins.left}
+      <MapZoomControls
+        viewport={control}
+        margins={margins}
+        extent={() => (latest.current.scene ? extentOf(latest.current.scene.boxes.values()) : null)}
         locked={lock.on}
         readOnly={readOnly}
-        onZoom={(f) => control.zoomAt(control.center(marginsRef.current), f)}
-        onActual={() => control.zoomAt(control.center(marginsRef.current), 1 / view.zoom)}
-        onFit={() => scene && control.fit(extentOf(scene.boxes.values()), marginsRef.current)}
-        onLock={() => {
+        onToggleLock={() => {
           setWriting(null);
           setLock({ on: !lock.on });
         }}
+        minimap={panel.minimap}
+        onToggleMinimap={() => setPanel({ minimap: !panel.minimap })}
       />
+      {panel.minimap && !target && scene && <MapMinimap viewport={control} scene={scene} />}
 
       {notice && (
         <div className="rm-notice" role="status" key={notice.n}>
@@ -594,4 +641,10 @@ function keepBoardFocus(event: React.MouseEvent, root: HTMLElement | null) {
     event.preventDefault();
     root?.focus();
   }
+}
+
+/** The item bar follows the view without the board drawing again. */
+function ItemToolbarAtView({ viewport, ...props }: Omit<Parameters<typeof ItemToolbar>[0], 'view'> & { viewport: MapViewport }) {
+  const view = useView(viewport);
+  return <ItemToolbar {...props} view={view} />;
 }

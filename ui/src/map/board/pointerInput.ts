@@ -11,7 +11,7 @@ import type { MapData } from '../model/types';
 import { MAP_ITEM_KINDS } from '../model/vocabulary';
 import { distanceToDrawing, drawingFromStroke } from '../geometry/drawing';
 import type { Handle } from './BoardNodes';
-import type { View, ViewControl } from './viewport';
+import type { MapViewport, View } from '../viewport/MapViewport';
 
 export type Tool = 'hand' | 'select' | 'draw' | 'erase';
 
@@ -28,7 +28,7 @@ export interface PointerContext {
   data: MapData;
   scene: Scene;
   view: View;
-  control: ViewControl;
+  control: Pick<MapViewport, 'set' | 'toMap'>;
   tool: Tool;
   spaceHeld: boolean;
   locked: boolean;
