@@ -56,6 +56,16 @@ test('cards are placed by themselves, and a relation drawn between two cards is 
     assert.equal(relationships[0].to, berto.id);
     const sheet = ok(await callCore(server, 'get_document', { id: ana.id })).sheet;
     assert.deepEqual(sheet.relations.map((r) => r.target), [berto.id]);
+
+    // Its name on the line, and a note beside the cards.
+    await page.getByRole('textbox', { name: 'What Ana is to Berto' }).fill('Sister');
+    await page.locator('.rm-label').filter({ hasText: 'Sister' }).waitFor();
+    await page.locator('.rm-board').click({ position: { x: 560, y: 560 } });
+    await page.keyboard.press('n');
+    await page.keyboard.type('They meet at the harbour.');
+    await page.keyboard.press('Escape');
+    await page.locator('.rm-item-note').filter({ hasText: 'harbour' }).waitFor();
+    await screenshot(page, 'map-board');
     await page.keyboard.press('Control+Shift+G');
     await page.locator('.rm-root').waitFor({ state: 'detached' });
     await until(async () => (await page.locator('.sheet-relation select').evaluateAll((s) => s.map((e) => e.value))).includes(berto.id), 'the relation shown on the open sheet');

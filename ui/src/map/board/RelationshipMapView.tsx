@@ -166,14 +166,20 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     (box: Box, least: number) => control.goTo({ x: box.x + box.w / 2, y: box.y + box.h / 2 }, marginsRef.current, least),
     [control],
   );
+  // A character's card is centred beside the details it opens; a hidden one is found by its place.
   const goTo = useCallback(
     (id: string) => {
-      const s = latest.current.scene;
-      const box = s?.boxes.get(id);
-      if (box) goToBox(box, cast.some((c) => c.id === id) ? 0.85 : 0.6);
+      const place = store.data?.map.characters[id];
+      if (place && cast.some((c) => c.id === id)) {
+        const box = { x: place.x, y: place.y, w: CHARACTER_CARD_SIZE.width, h: CHARACTER_CARD_SIZE.height };
+        control.goTo({ x: box.x + box.w / 2, y: box.y + box.h / 2 }, { ...marginsRef.current, right: 308 }, 0.85);
+      } else {
+        const box = latest.current.scene?.boxes.get(id);
+        if (box) goToBox(box, 0.6);
+      }
       setSelection([id]);
     },
-    [goToBox, cast],
+    [goToBox, cast, store, control],
   );
 
   // The first view, once everybody has a place: the focus character, else the whole map.
