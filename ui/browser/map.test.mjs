@@ -72,15 +72,18 @@ test('cards are placed by themselves, and a relation drawn between two cards is 
   });
 });
 
-test('delete hides a character and Ctrl+Z brings it back', async (t) => {
+test('the map opened on a character from the Characters panel; delete hides her and Ctrl+Z brings her back', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
     await createProject(page, 'Hide');
     await addCharacters(page, ['Ana', 'Berto']);
-    await openMap(page, 2);
+    // Opened from the Characters panel on Ana: she is selected, with her details.
+    await page.getByRole('tab', { name: 'Characters' }).click();
+    await page.locator('.character-row').filter({ hasText: 'Ana' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'See on the relationship map' }).click();
+    await page.locator('.rm-details').filter({ hasText: 'Part in the story' }).filter({ hasText: 'Ana' }).waitFor();
+    assert.equal(await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count(), 1);
     const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
-    await page.locator('.rm-card').filter({ hasText: 'Ana' }).click();
-    await page.locator('.rm-details').filter({ hasText: 'Part in the story' }).waitFor();
     await page.keyboard.press('Delete');
     await until(async () => (await page.locator('.rm-card').count()) === 1, 'the card hidden');
     await until(async () => (await storedMap(server)).map.characters[ana]?.hidden === true, 'the hidden card stored');

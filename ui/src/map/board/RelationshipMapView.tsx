@@ -553,6 +553,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           leftMargin={margins.left + 46}
           rightMargin={margins.right}
           width={size.w}
+          minimapShown={panel.minimap && !target}
         />
       )}
 

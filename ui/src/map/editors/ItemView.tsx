@@ -11,16 +11,12 @@ import { translate, translatePlural } from '../../i18n/i18n';
 import { Art } from '../../ornaments/Art';
 import { quoteMarkOf, quoteStyleOf } from '../../ornaments/catalogue';
 import { UiIcon } from '../../ui/UiIcon';
+import type { Box } from '../geometry/box';
 import type { MapItem, MapTask, PaletteItem, ShapeItem, TasksItem } from '../model/types';
 import { isLightColour, MAP_ITEM_KINDS, NOTE_DEFAULT_COLOUR, shapeOf } from '../model/vocabulary';
 import { drawingPath } from '../geometry/drawing';
 
-export interface ItemBox {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
+type ItemBox = Box;
 
 export interface ItemViewProps {
   item: MapItem;
