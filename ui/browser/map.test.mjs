@@ -208,3 +208,52 @@ test('a read-only project never changes the map', async (t) => {
     assert.deepEqual(map.characters, {});
   });
 });
+
+test('a card and a note move together; a short press only selects; Escape during a drag puts them back', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Moves');
+    await addCharacters(page, ['Ana']);
+    await openMap(page, 1);
+    const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
+    await page.keyboard.press('n');
+    await page.keyboard.type('note');
+    await page.keyboard.press('Escape');
+    const stored = () => until(async () => {
+      const { map } = await storedMap(server);
+      return map.items.length && map.characters[ana] ? { card: map.characters[ana], note: map.items[0] } : null;
+    }, 'the card and the note stored');
+    const before = await stored();
+    const card = page.locator('.rm-card');
+    const box = await card.boundingBox();
+    const at = { x: box.x + 54, y: box.y + 60 };
+    await page.locator('.rm-item-note').click();
+    // A press that moves 3 px is a click: with Shift it adds the card to the selection.
+    await page.keyboard.down('Shift');
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.move(at.x + 3, at.y);
+    await page.mouse.up();
+    await page.keyboard.up('Shift');
+    await until(async () => (await page.locator('.rm-node.selected').count()) === 2, 'the card and the note selected');
+    assert.deepEqual(await card.boundingBox(), box);
+    // Escape mid-drag: nothing moves.
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.move(at.x + 60, at.y + 20, { steps: 5 });
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    assert.deepEqual(await card.boundingBox(), box);
+    const zoom = await page.evaluate(() => new DOMMatrix(getComputedStyle(document.querySelector('.rm-layer')).transform).a);
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.move(at.x + 100 * zoom, at.y + 50 * zoom, { steps: 6 });
+    await page.mouse.up();
+    const after = await until(async () => {
+      const now = await stored();
+      return now.card.x !== before.card.x ? now : null;
+    }, 'the move stored');
+    assert.deepEqual([after.card.x - before.card.x, after.card.y - before.card.y], [100, 50]);
+    assert.deepEqual([after.note.x - before.note.x, after.note.y - before.note.y], [100, 50]);
+  });
+});

@@ -320,6 +320,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       select,
       setGesture,
       stopAnimation: () => control.stop(),
+      boardRect: () => board.current!.getBoundingClientRect(),
     }));
   };
 

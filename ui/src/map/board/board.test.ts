@@ -3,7 +3,7 @@ import type { MapItem, Relationship } from '../model/types';
 import { textSeenFrom } from '../editors/MapDetails';
 import { itemsText, pastePlan } from './mapClipboard';
 import { fold, noteText } from './MapSidePanel';
-import { resizedBox } from './pointerInput';
+import { edgeScroll, resizedBox } from './pointerInput';
 
 const ID = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
 
@@ -79,5 +79,11 @@ describe('texts of the side panel and details', () => {
       textSeenFrom(r({ kind: 'other' }), 'a'),
       textSeenFrom(r({}), 'a'),
     ]).toEqual(['Employee', 'Boss', 'Boss', 'Other', 'No name']);
+  });
+});
+
+describe('scrolling at the board edges', () => {
+  it('scrolls up to 12 px a frame, in proportion to how deep the pointer is in the 36 px band', () => {
+    expect([edgeScroll(500, 0, 1000), edgeScroll(36, 0, 1000), edgeScroll(18, 0, 1000), edgeScroll(0, 0, 1000), edgeScroll(-50, 0, 1000), edgeScroll(991, 0, 1000)]).toEqual([0, 0, 6, 12, 12, -9]);
   });
 });
