@@ -104,7 +104,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     // Not through React: the page must not scroll, so the wheel's listener may not be passive.
     const wheel = (event: WheelEvent) =>
       handleMapWheel(event, control, () => {
-        const text = (event.target as Element).closest?.('.rm-item.selected .rm-item-text, .rm-item.writing textarea');
+        const text = (event.target as Element).closest?.('.rm-item.selected .rm-item-body, .rm-item.writing textarea');
         return !!text && text.scrollHeight > text.clientHeight;
       });
     el.addEventListener('wheel', wheel, { passive: false });
