@@ -6,7 +6,11 @@
 //   the same run, with spelling, the marks of 150 characters, a comment and
 //   the pusher on), the underlines of 10,000 words < 500 ms after the check
 //   starts, and scrivenings of 100 documents of 1,000 words interactive
-//   < 3 s (in the real page against wrenmoor-headless).
+//   < 3 s (in the real page against wrenmoor-headless); on the relationship
+//   map of 500 characters with 2,000 relationships and of 500 items with
+//   2,000 lines, pan and zoom p95 < 8 ms of work per frame with nothing of
+//   the drawn scene changed during the gesture, and the automatic layout
+//   of the 500 characters < 2.5 s in slices with no task over 100 ms.
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -39,19 +43,41 @@ const ok = (answer) => {
   return answer.ok;
 };
 
-async function conversion(browser) {
-  await build({ configFile: join(here, 'vite.bench.config.ts') });
-  const page = await browser.newPage();
+/** A page of the benchmarks' own build, served from build/page-bench. */
+async function benchPage(browser, path, viewport) {
+  const page = await browser.newPage(viewport ? { viewport } : {});
   await page.route('http://bench.test/**', (route) => {
-    const path = new URL(route.request().url()).pathname;
-    const file = join(out, path === '/' ? 'index.html' : path);
+    const asked = new URL(route.request().url()).pathname;
+    const file = join(out, asked === '/' ? 'index.html' : asked);
     route.fulfill({ status: 200, contentType: MIME[extname(file)] ?? 'application/octet-stream', body: readFileSync(file) });
   });
-  await page.goto('http://bench.test/');
+  await page.goto(`http://bench.test${path}`);
+  return page;
+}
+
+async function conversion(browser) {
+  await build({ configFile: join(here, 'vite.bench.config.ts') });
+  const page = await benchPage(browser, '/');
   const figures = await page.waitForFunction(() => window.benchResults, null, { timeout: 120000 }).then((h) => h.jsonValue());
   report('stored to editor, 10,000 words', figures['stored to editor, 10,000 words'], 10);
   report('editor to stored, 10,000 words', figures['editor to stored, 10,000 words'], 10);
   report('one push of 50,000 words', figures['push of 50,000 words (convert and count)'], 40);
+  await page.close();
+}
+
+// The map's scene on a board of its own: pan and zoom through the viewport,
+// frame by frame, and the automatic layout in slices.
+async function mapBoard(browser) {
+  const page = await benchPage(browser, '/map.html', { width: 1120, height: 720 });
+  const figures = await page.waitForFunction(() => window.mapBenchResults, null, { timeout: 180000 }).then((h) => h.jsonValue());
+  if (figures.error) throw new Error(figures.error);
+  for (const [name, value] of Object.entries(figures)) {
+    if (name.endsWith('scene build') || name.includes('gap between frames') || name.includes('wheel handler')) results.push({ name, value: Math.round(value * 100) / 100, target: '—', unit: 'ms', ok: true });
+    else if (name.startsWith('layout of')) report(name, value, 2500);
+    else if (name.startsWith('layout: longest task')) report(name, value, 100);
+    else if (name.includes('changes to the drawn scene')) report(name, value, 1, '');
+    else report(name, value, 8);
+  }
   await page.close();
 }
 
@@ -211,8 +237,18 @@ if (reason) {
 const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
+// `npm run bench -- map` runs the map's benchmarks alone.
+const mapOnly = process.argv[2] === 'map';
 try {
   await conversion(browser);
+  await mapBoard(browser);
+  if (!mapOnly) await textBenchmarks(browser, server);
+} finally {
+  await browser.close();
+  await server.stop();
+}
+
+async function textBenchmarks(browser, server) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
@@ -220,9 +256,6 @@ try {
   await cast(server);
   await keyToPaint(browser, page, server, manuscript);
   await scrivenings(page, server, manuscript);
-} finally {
-  await browser.close();
-  await server.stop();
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
 for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);
