@@ -231,6 +231,7 @@ export function ItemView({ item, box, classes, writing, writable, document, onPa
       if (h > 0 && Math.abs(h - item.height) > 1) onHeight(item.id, h);
     };
     report();
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(report);
     observer.observe(el);
     return () => observer.disconnect();
