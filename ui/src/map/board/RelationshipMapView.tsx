@@ -304,7 +304,11 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   const onPointerDown = (event: React.PointerEvent) => {
     if (!data || !scene) return;
-    if (writing && !(event.target as Element).closest(`[data-node="${writing}"]`)) stopEditing();
+    const target = event.target as Element;
+    const inWriting = !!writing && !!target.closest(`[data-node="${writing}"]`);
+    if (writing && !inWriting) stopEditing();
+    // A press on the board gives the keys back to the board (a gesture's press keeps the focus where it was).
+    if (!inWriting && !target.closest('input, textarea, select, button')) root.current?.focus({ preventScroll: true });
     setHovered(null);
     beginPointer(event.nativeEvent, () => ({
       data: store.data ?? data,
