@@ -52,12 +52,14 @@ export interface RelationshipMapViewProps {
 }
 
 const NOTICE_MS = 3200;
+const NO_GESTURE: BoardGesture = {};
+const NO_CHARACTERS: CharacterRow[] = [];
 
 export function RelationshipMapView(props: RelationshipMapViewProps) {
   const { project, binder, focus, readOnly, reloadToken, registry, error, onChanged, onSave, onError, onClose } = props;
   const pid = project.project_id;
   const { characters, add, update } = useCharacters();
-  const cast: CharacterRow[] = characters ?? [];
+  const cast: CharacterRow[] = characters ?? NO_CHARACTERS;
   const [notice, setNotice] = useState<{ text: string; n: number } | null>(null);
   const showNotice = useCallback((text: string) => setNotice((n) => ({ text, n: (n?.n ?? 0) + 1 })), []);
   useEffect(() => {
@@ -114,7 +116,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     };
   }, [control]);
 
-  const scene = useMemo(() => (data ? buildScene(data, cast, filters, gesture ?? {}, memory) : null), [data, cast, filters, gesture, memory]);
+  // Only the gestures that move boxes or bend a line change the scene: a pan, a marquee or a join never rebuild it.
+  const sceneGesture = gesture && (gesture.moving || gesture.places || gesture.sizing || gesture.bending) ? gesture : NO_GESTURE;
+  const scene = useMemo(() => (data ? buildScene(data, cast, filters, sceneGesture, memory) : null), [data, cast, filters, sceneGesture, memory]);
   const existing = useMemo(() => {
     const ids = new Set<string>();
     if (!data || !scene) return ids;

@@ -197,7 +197,7 @@ export function beginPointer(event: PointerEvent, ctx: () => PointerContext): vo
     switch (kind) {
       case 'pan':
         c.control.set({ zoom: startView.zoom, x: startView.x + ev.clientX - start.x, y: startView.y + ev.clientY - start.y });
-        show({ panning: true });
+        if (!latest?.panning) show({ panning: true });
         break;
       case 'move':
         show({ moving: { ids: moving, dx: Math.round(dx), dy: Math.round(dy) } });
