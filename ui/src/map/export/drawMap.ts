@@ -1,7 +1,7 @@
 // The map drawn straight onto a canvas of our own, from the scene: the
 // picture export's way when the web view will not read back a canvas that
 // drew the board's own copy (a foreignObject taints it in some web views).
-import { parseHex, luminance } from '../../theme/color';
+import { hexToRgba, parseHex } from '../../theme/color';
 import { curveBetween } from '../geometry/curve';
 import { drawingPath } from '../geometry/drawing';
 import { LABEL_HEIGHT } from '../geometry/labels';
@@ -97,7 +97,7 @@ function drawPattern(ctx: Ctx, extent: Box, id: string, ink: string): void {
     let seed = 7;
     const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
     ctx.fillStyle = id === 'kraft' ? '#5a4020' : '#38210d';
-    ctx.globalAlpha = id === 'kraft' ? 0.08 : 0.18;
+    ctx.globalAlpha = id === 'kraft' ? 0.045 : 0.14;
     const count = Math.min(40_000, (extent.w * extent.h) / (id === 'kraft' ? 300 : 140));
     for (let i = 0; i < count; i++) {
       const x = extent.x + random() * extent.w;
@@ -249,17 +249,22 @@ function drawCard(ctx: Ctx, c: CastMember, b: Box, dark: boolean, o: DrawMapOpti
   const picture = o.pictureOf?.(c.id);
   if (picture) ctx.drawImage(picture, face.x, face.y, face.w, face.h);
   else {
-    ctx.fillStyle = colour;
+    // The character's colour, faint, fading into the paper, with its initial in it.
+    const fade = ctx.createLinearGradient(0, face.y, 0, face.y + face.h);
+    fade.addColorStop(0, hexToRgba(colour, 0.22));
+    fade.addColorStop(0.55, hexToRgba(colour, 0.22));
+    fade.addColorStop(1, hexToRgba(colour, 0));
+    ctx.fillStyle = fade;
     ctx.fillRect(face.x, face.y, face.w, face.h);
     const initial = /[\p{L}\p{Nd}]/u.exec(c.name ?? '')?.[0]?.toUpperCase() ?? '?';
-    ctx.font = `600 42px ${FONT}`;
-    ctx.fillStyle = luminance(parseHex(colour) ?? { r: 0, g: 0, b: 0 }) > 0.5 ? '#2b2925' : '#ffffff';
+    ctx.font = `600 44px ${FONT}`;
+    ctx.fillStyle = colour;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
     ctx.fillText(initial, face.x + face.w / 2, face.y + face.h / 2);
   }
   ctx.restore();
-  text(ctx, c.name ?? '', { x: b.x, y: b.y + b.h - 44, w: b.w, h: 44 }, 12, dark ? '#e6e0d4' : '#3b3833', { weight: 600, centre: true, pad: 6 });
+  text(ctx, c.name ?? '', { x: b.x, y: b.y + b.h - 44, w: b.w, h: 44 }, 12.5, dark ? '#e6e0d4' : '#3b3833', { weight: 600, centre: true, pad: 6, top: b.y + b.h - 40 });
 }
 
 /** Draws the whole scene, `extent` (board units) filling the context's canvas at `scale`. */
