@@ -257,3 +257,33 @@ test('a card and a note move together; a short press only selects; Escape during
     assert.deepEqual([after.note.x - before.note.x, after.note.y - before.note.y], [100, 50]);
   });
 });
+
+test('with the lock on, dragging a card pans the board and leaves the card, and a task can still be ticked', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Lock');
+    await addCharacters(page, ['Ana']);
+    await openMap(page, 1);
+    await page.getByRole('button', { name: 'To-do list', exact: true }).click();
+    await page.getByRole('textbox', { name: 'Task' }).fill('Find the letter');
+    await page.keyboard.press('Escape');
+    const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
+    const place = await until(async () => {
+      const { map } = await storedMap(server);
+      return map.items[0]?.tasks?.[0]?.text === 'Find the letter' ? map.characters[ana] : null;
+    }, 'the task stored');
+    await page.getByRole('button', { name: 'Lock the map' }).click();
+    await page.locator('.rm-toolbar').waitFor({ state: 'detached' });
+    const card = page.locator('.rm-card');
+    const before = await card.boundingBox();
+    await page.mouse.move(before.x + 50, before.y + 60);
+    await page.mouse.down();
+    await page.mouse.move(before.x + 150, before.y + 100, { steps: 6 });
+    await page.mouse.up();
+    const after = await card.boundingBox();
+    assert.deepEqual([Math.round(after.x - before.x), Math.round(after.y - before.y)], [100, 40]);
+    await page.getByRole('checkbox', { name: 'Find the letter' }).check();
+    await until(async () => (await storedMap(server)).map.items[0].tasks[0].done, 'the ticked task stored');
+    assert.deepEqual((await storedMap(server)).map.characters[ana], place);
+  });
+});
