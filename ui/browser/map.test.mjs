@@ -209,13 +209,18 @@ test('a read-only project never changes the map', async (t) => {
   });
 });
 
-test('a card and a note move together; a short press only selects; Escape during a drag puts them back', async (t) => {
+test('an empty text goes when its writing ends; a card and a note move together; a short press only selects; Escape during a drag puts them back', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
     await createProject(page, 'Moves');
     await addCharacters(page, ['Ana']);
     await openMap(page, 1);
     const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
+    // A text whose writing ends empty goes; a note stays.
+    await page.keyboard.press('t');
+    await page.locator('.rm-item-text.writing').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('.rm-item-text').waitFor({ state: 'detached' });
     await page.keyboard.press('n');
     await page.keyboard.type('note');
     await page.keyboard.press('Escape');
