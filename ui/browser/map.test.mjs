@@ -8,6 +8,14 @@ import { addCharacters, closeProject, createProject, openMap, storedMap, until }
 
 const cardBox = async (page, name) => page.locator('.rm-card').filter({ hasText: name }).boundingBox();
 
+/** Presses at a screen point, moves by (dx, dy) in steps and lets go. */
+async function dragBy(page, at, dx, dy) {
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.mouse.move(at.x + dx, at.y + dy, { steps: 6 });
+  await page.mouse.up();
+}
+
 /** Drags the right join dot of one card onto another card. */
 async function joinCards(page, from, to) {
   const card = page.locator('.rm-card').filter({ hasText: from });
@@ -190,10 +198,7 @@ test('a read-only project never changes the map', async (t) => {
     await openMap(page, 2);
     const ana = page.locator('.rm-card').filter({ hasText: 'Ana' });
     const before = await ana.boundingBox();
-    await page.mouse.move(before.x + 50, before.y + 60);
-    await page.mouse.down();
-    await page.mouse.move(before.x + 150, before.y + 100, { steps: 6 });
-    await page.mouse.up();
+    await dragBy(page, { x: before.x + 50, y: before.y + 60 }, 100, 40);
     await ana.click();
     await page.keyboard.press('Delete');
     await page.keyboard.press('n');
@@ -235,10 +240,7 @@ test('an empty text goes when its writing ends; a card and a note move together;
     await page.locator('.rm-item-note').click();
     // A press that moves 3 px is a click: with Shift it adds the card to the selection.
     await page.keyboard.down('Shift');
-    await page.mouse.move(at.x, at.y);
-    await page.mouse.down();
-    await page.mouse.move(at.x + 3, at.y);
-    await page.mouse.up();
+    await dragBy(page, at, 3, 0);
     await page.keyboard.up('Shift');
     await until(async () => (await page.locator('.rm-node.selected').count()) === 2, 'the card and the note selected');
     assert.deepEqual(await card.boundingBox(), box);
@@ -250,10 +252,7 @@ test('an empty text goes when its writing ends; a card and a note move together;
     await page.mouse.up();
     assert.deepEqual(await card.boundingBox(), box);
     const zoom = await page.evaluate(() => new DOMMatrix(getComputedStyle(document.querySelector('.rm-layer')).transform).a);
-    await page.mouse.move(at.x, at.y);
-    await page.mouse.down();
-    await page.mouse.move(at.x + 100 * zoom, at.y + 50 * zoom, { steps: 6 });
-    await page.mouse.up();
+    await dragBy(page, at, 100 * zoom, 50 * zoom);
     const after = await until(async () => {
       const now = await stored();
       return now.card.x !== before.card.x ? now : null;
@@ -281,10 +280,7 @@ test('with the lock on, dragging a card pans the board and leaves the card, and 
     await page.locator('.rm-toolbar').waitFor({ state: 'detached' });
     const card = page.locator('.rm-card');
     const before = await card.boundingBox();
-    await page.mouse.move(before.x + 50, before.y + 60);
-    await page.mouse.down();
-    await page.mouse.move(before.x + 150, before.y + 100, { steps: 6 });
-    await page.mouse.up();
+    await dragBy(page, { x: before.x + 50, y: before.y + 60 }, 100, 40);
     const after = await card.boundingBox();
     assert.deepEqual([Math.round(after.x - before.x), Math.round(after.y - before.y)], [100, 40]);
     await page.getByRole('checkbox', { name: 'Find the letter' }).check();
