@@ -15,7 +15,7 @@ import { arrangeCharacters, useMapAutoPlacement } from '../geometry/placement';
 import { buildScene, highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
 import { ItemView } from '../editors/ItemView';
 import { MapDetails, detailsTarget } from '../editors/MapDetails';
-import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
+import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
 import { MapItemFactory, type NewKind } from '../model/factory';
 import { CHARACTER_CARD_SIZE } from '../model/types';
 import { MAP_ITEM_KINDS } from '../model/vocabulary';
@@ -512,7 +512,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           });
         }}
         onFilters={setFilters}
-        onBackground={(id) => change((d) => ({ ...d, map: { ...d.map, background: id } }), 'background')}
+        onBackground={(id) => change(setBackground(id), 'background')}
       />
 
       <MapSidePanel
