@@ -6,7 +6,12 @@
 //   the same run, with spelling, the marks of 150 characters, a comment and
 //   the pusher on), the underlines of 10,000 words < 500 ms after the check
 //   starts, and scrivenings of 100 documents of 1,000 words interactive
-//   < 3 s (in the real page against wrenmoor-headless).
+//   < 3 s (in the real page against wrenmoor-headless); on the relationship
+//   map of 500 characters with 2,000 relationships and of 500 items with
+//   2,000 lines, pan and zoom p95 < 8 ms of work per frame with nothing of
+//   the drawn scene changed during the gesture, and the automatic layout
+//   of the 500 characters < 2.5 s in slices with no task over 100 ms.
+import { randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -39,19 +44,129 @@ const ok = (answer) => {
   return answer.ok;
 };
 
-async function conversion(browser) {
-  await build({ configFile: join(here, 'vite.bench.config.ts') });
-  const page = await browser.newPage();
+/** A page of the benchmarks' own build, served from build/page-bench. */
+async function benchPage(browser, path, viewport) {
+  const page = await browser.newPage(viewport ? { viewport } : {});
   await page.route('http://bench.test/**', (route) => {
-    const path = new URL(route.request().url()).pathname;
-    const file = join(out, path === '/' ? 'index.html' : path);
+    const asked = new URL(route.request().url()).pathname;
+    const file = join(out, asked === '/' ? 'index.html' : asked);
     route.fulfill({ status: 200, contentType: MIME[extname(file)] ?? 'application/octet-stream', body: readFileSync(file) });
   });
-  await page.goto('http://bench.test/');
+  await page.goto(`http://bench.test${path}`);
+  return page;
+}
+
+async function conversion(browser) {
+  await build({ configFile: join(here, 'vite.bench.config.ts') });
+  const page = await benchPage(browser, '/');
   const figures = await page.waitForFunction(() => window.benchResults, null, { timeout: 120000 }).then((h) => h.jsonValue());
   report('stored to editor, 10,000 words', figures['stored to editor, 10,000 words'], 10);
   report('editor to stored, 10,000 words', figures['editor to stored, 10,000 words'], 10);
   report('one push of 50,000 words', figures['push of 50,000 words (convert and count)'], 40);
+  await page.close();
+}
+
+// The map's scene on a board of its own: pan and zoom through the viewport,
+// frame by frame, and the automatic layout in slices.
+async function mapBoard(browser) {
+  const page = await benchPage(browser, '/map.html', { width: 1120, height: 720 });
+  const figures = await page.waitForFunction(() => window.mapBenchResults, null, { timeout: 180000 }).then((h) => h.jsonValue());
+  if (figures.error) throw new Error(figures.error);
+  for (const [name, value] of Object.entries(figures)) {
+    if (name.endsWith('scene build') || name.includes('gap between frames') || name.includes('wheel handler')) results.push({ name, value: Math.round(value * 100) / 100, target: '—', unit: 'ms', ok: true });
+    else if (name.startsWith('layout of')) report(name, value, 2500);
+    else if (name.startsWith('layout: longest task')) report(name, value, 100);
+    else if (name.includes('changes to the drawn scene')) report(name, value, 1, '');
+    else report(name, value, 8);
+  }
+  await page.close();
+}
+
+// The same on the real map against wrenmoor-headless: 500 characters with
+// 2,000 relationships placed by the map itself when it opens, then panned
+// and zoomed; then 500 notes with 2,000 arrows (the characters hidden).
+const BOARD_GESTURE = async (frames) => {
+  const board = document.querySelector('.rm-board');
+  const layer = document.querySelector('.rm-layer');
+  const r = board.getBoundingClientRect();
+  let changes = 0;
+  const observer = new MutationObserver((records) => (changes += records.filter((m) => !(m.target === layer && m.attributeName === 'style')).length));
+  observer.observe(layer, { subtree: true, childList: true, attributes: true, characterData: true });
+  const afterPaint = () => new Promise((done) => { const c = new MessageChannel(); c.port1.onmessage = () => done(performance.now()); c.port2.postMessage(null); });
+  const run = async (wheel) => {
+    const work = [];
+    for (let i = 0; i < frames; i++) {
+      await new Promise((done) => requestAnimationFrame(done));
+      const start = performance.now();
+      board.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: r.left + r.width / 2, clientY: r.top + r.height / 2, ...wheel(i) }));
+      work.push((await afterPaint()) - start);
+    }
+    return work.sort((a, b) => a - b);
+  };
+  const pan = await run((i) => ({ deltaX: i % 40 < 20 ? 9 : -9, deltaY: 4 }));
+  const zoom = await run((i) => ({ deltaY: i % 60 < 30 ? 40 : -40 }));
+  await afterPaint();
+  observer.disconnect();
+  const p95 = (s) => s[Math.ceil(s.length * 0.95) - 1];
+  return { pan: p95(pan), zoom: p95(zoom), changes };
+};
+
+async function mapInPage(browser, server) {
+  const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
+  await page.goto(server.url);
+  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
+  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
+  const dialog = page.locator('.new-project-dialog');
+  await dialog.locator('#project-name').fill('Map bench');
+  await dialog.getByRole('button', { name: 'Create Project' }).click();
+  await page.locator('.binder-row.root').first().waitFor();
+  const research = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'research_root').id;
+  const ids = [];
+  for (let i = 0; i < 500; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: research, kind: 'research', title: `Persona${i}` }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, sheet: { kind: 'character', fields: [], relations: [] } } }));
+    ids.push(doc.id);
+  }
+  let seed = 11;
+  const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+  const relationships = Array.from({ length: 2000 }, (_, i) => {
+    const a = Math.floor(random() * 500);
+    const b = (a + 1 + Math.floor(random() * (random() < 0.8 ? 30 : 499))) % 500;
+    return { id: randomUUID(), from: ids[a], to: ids[b], label: i % 3 ? '' : 'Old rival', back: '', mutual: i % 2 === 0, kind: ['family', 'love', 'conflict', ''][i % 4], color: '', line: '', note: '' };
+  });
+  ok(await callCore(server, 'save_relationship_map', { map: { characters: {}, bends: {}, items: [], arrows: [], background: 'kraft' }, relationships }));
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => list.getEntries().forEach((e) => (window.longest = Math.max(window.longest, e.duration)))).observe({ type: 'longtask' });
+    window.mapOpened = performance.now();
+  });
+  await page.keyboard.press('Control+Shift+G');
+  await page.waitForFunction(() => document.querySelectorAll('.rm-card').length === 500, null, { timeout: 120000, polling: 100 });
+  const placed = await page.evaluate(() => ({ elapsed: performance.now() - window.mapOpened, longest: window.longest }));
+  results.push({ name: 'real map: opening with 500 characters and 2,000 relationships to all cards placed and drawn', value: Math.round(placed.elapsed), target: '—', unit: 'ms', ok: true });
+  report('real map: longest task while the cast is placed', placed.longest, 100);
+  const cast = await page.evaluate(BOARD_GESTURE, 120);
+  report('real map, 500 characters, 2,000 relationships: pan, p95 of work per frame', cast.pan, 8);
+  report('real map, 500 characters, 2,000 relationships: zoom, p95 of work per frame', cast.zoom, 8);
+  report('real map, 500 characters: changes to the drawn board during the gestures', cast.changes, 1, '');
+
+  await page.keyboard.press('Control+Shift+G');
+  await page.locator('.rm-root').waitFor({ state: 'detached' });
+  const { map } = ok(await callCore(server, 'get_relationship_map'));
+  const characters = Object.fromEntries(Object.entries(map.characters).map(([id, p]) => [id, { ...p, hidden: true }]));
+  const items = Array.from({ length: 500 }, (_, i) => ({ id: randomUUID(), kind: 'note', x: (i % 23) * 300, y: Math.floor(i / 23) * 260, width: 190, height: 150, text: `Note ${i}: the storm passed over the hills`, color: '' }));
+  const arrows = Array.from({ length: 2000 }, (_, i) => {
+    const a = Math.floor(random() * 500);
+    return { id: randomUUID(), from: items[a].id, to: items[(a + 1 + Math.floor(random() * 40)) % 500].id, label: i % 4 ? '' : 'leads to', color: '', line: '', mutual: false };
+  });
+  ok(await callCore(server, 'save_relationship_map', { map: { ...map, characters, items, arrows }, relationships }));
+  await page.keyboard.press('Control+Shift+G');
+  await page.waitForFunction(() => document.querySelectorAll('.rm-item').length === 500, null, { timeout: 120000, polling: 100 });
+  const board = await page.evaluate(BOARD_GESTURE, 120);
+  report('real map, 500 items, 2,000 lines: pan, p95 of work per frame', board.pan, 8);
+  report('real map, 500 items, 2,000 lines: zoom, p95 of work per frame', board.zoom, 8);
+  report('real map, 500 items: changes to the drawn board during the gestures', board.changes, 1, '');
   await page.close();
 }
 
@@ -211,8 +326,19 @@ if (reason) {
 const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
+// `npm run bench -- map` runs the map's benchmarks alone.
+const mapOnly = process.argv[2] === 'map';
 try {
   await conversion(browser);
+  await mapBoard(browser);
+  await mapInPage(browser, server);
+  if (!mapOnly) await textBenchmarks(browser, server);
+} finally {
+  await browser.close();
+  await server.stop();
+}
+
+async function textBenchmarks(browser, server) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
@@ -220,9 +346,6 @@ try {
   await cast(server);
   await keyToPaint(browser, page, server, manuscript);
   await scrivenings(page, server, manuscript);
-} finally {
-  await browser.close();
-  await server.stop();
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
 for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);

@@ -38,3 +38,26 @@ export async function storedText(server, id) {
   const { content } = ok(await callCore(server, 'get_document', { id }));
   return content.blocks.map((b) => (b.spans ?? []).map((s) => s.text).join('')).join('\n');
 }
+
+/** Adds characters by name in the binder column's Characters tab, then goes back to the binder. */
+export async function addCharacters(page, names) {
+  await page.getByRole('tab', { name: 'Characters' }).click();
+  for (const name of names) {
+    await page.getByRole('textbox', { name: 'Add a character…' }).fill(name);
+    await page.getByRole('button', { name: 'Add', exact: true }).click();
+    await page.locator('.character-row').filter({ hasText: name }).waitFor();
+  }
+  await page.getByRole('tab', { name: 'Binder' }).click();
+}
+
+/** Opens the relationship map with its key and waits until every character has a card. */
+export async function openMap(page, cards) {
+  await page.keyboard.press('Control+Shift+G');
+  await page.locator('.rm-root').waitFor();
+  if (cards !== undefined) await until(async () => (await page.locator('.rm-card').count()) === cards, `${cards} cards on the map`);
+}
+
+/** The map and relationships as the core holds them. */
+export async function storedMap(server) {
+  return ok(await callCore(server, 'get_relationship_map'));
+}

@@ -10,6 +10,7 @@ import './styles/ornaments.css';
 import './styles/editor.css';
 import './styles/aids.css';
 import './styles/views.css';
+import './styles/map.css';
 import { CloseRefusedDialog } from './shell/CloseRefusedDialog';
 import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';

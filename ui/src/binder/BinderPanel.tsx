@@ -45,6 +45,8 @@ export interface BinderPanelProps {
   onOpen: (id: string, kind: string) => void;
   onRefresh: () => Promise<void>;
   onError: (text: string) => void;
+  /** Opens the relationship map on a character. */
+  onOpenMap?: (characterId: string) => void;
 }
 
 function lineIcon(row: BinderRow, open: boolean): IconName {
@@ -108,7 +110,7 @@ const rowDomId = (id: string) => `binder-row-${id}`;
 const MOVE_KEYS: Record<string, KeyboardMove> = { ArrowUp: 'up', ArrowDown: 'down', ArrowRight: 'indent', ArrowLeft: 'outdent' };
 
 export function BinderPanel(props: BinderPanelProps) {
-  const { binder, selectedId, expanded, registry, onSelect, onToggle, onExpand, onOpen, onRefresh, onError } = props;
+  const { binder, selectedId, expanded, registry, onSelect, onToggle, onExpand, onOpen, onRefresh, onError, onOpenMap } = props;
   const collections = useCollections(binder, onError);
   const [collectionDialog, setCollectionDialog] = useState<DialogRequest>(null);
   const tree = useMemo(() => buildBinderTree(binder), [binder]);
@@ -376,7 +378,7 @@ export function BinderPanel(props: BinderPanelProps) {
         </button>
       </div>
       {collections.activeTab === 'characters' ? (
-        <CharactersPanel binder={binder} onOpenDocument={(id, kind) => onSelect(id, kind)} onRefresh={onRefresh} onError={onError} />
+        <CharactersPanel binder={binder} onOpenDocument={(id, kind) => onSelect(id, kind)} onOpenMap={onOpenMap} onRefresh={onRefresh} onError={onError} />
       ) : collections.active ? (
         <CollectionList state={collections} selectedId={selectedId} onSelect={onSelect} />
       ) : (

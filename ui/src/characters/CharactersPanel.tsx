@@ -185,11 +185,13 @@ export function CharacterDialog({ character, onOpenSheet, onClose }: { character
 export function CharactersPanel({
   binder,
   onOpenDocument,
+  onOpenMap,
   onRefresh,
   onError,
 }: {
   binder: DocumentSummary[];
   onOpenDocument: (id: string, kind: string) => void;
+  onOpenMap?: (characterId: string) => void;
   onRefresh: () => Promise<void> | void;
   onError: (text: string) => void;
 }) {
@@ -276,9 +278,18 @@ export function CharactersPanel({
         </button>
       </form>
       {menu && (
-        <ContextMenu x={menu.x} y={menu.y} rows={4} onClose={() => setMenu(null)} label={menu.character.name}>
+        <ContextMenu x={menu.x} y={menu.y} rows={onOpenMap ? 5 : 4} onClose={() => setMenu(null)} label={menu.character.name}>
           <ContextMenuItem label={translate('Edit…')} onClick={() => setEditing(menu.character.id)} />
           <ContextMenuItem label={translate('Open sheet')} onClick={() => openSheet(menu.character)} />
+          {onOpenMap && (
+            <ContextMenuItem
+              label={translate('See on the relationship map')}
+              onClick={() => {
+                setMenu(null);
+                onOpenMap(menu.character.id);
+              }}
+            />
+          )}
           <ContextMenuSeparator />
           <ContextMenuItem
             label={translate('Move to Trash')}

@@ -4,6 +4,9 @@ import { SPANISH_DIALOGS } from './esDialogs';
 import { SPANISH_ORNAMENTS } from './esOrnaments';
 import { SPANISH_WRITING } from './esWriting';
 import { SPANISH_VIEWS } from './esViews';
+import { SPANISH_MAP } from './esMap';
+import { SPANISH_MAP_KINDS } from './esMapKinds';
+import { SPANISH_MAP_VIEW } from './esMapView';
 
 export const SPANISH_PAGE: Readonly<Record<string, string>> = {
   'Start writing…': 'Empieza a escribir…',
@@ -533,6 +536,9 @@ export const SPANISH_TABLE: Readonly<Record<string, string>> = {
   ...SPANISH_DIALOGS,
   ...SPANISH_ORNAMENTS,
   ...SPANISH_VIEWS,
+  ...SPANISH_MAP_KINDS,
+  ...SPANISH_MAP,
+  ...SPANISH_MAP_VIEW,
   ...SPANISH_PAGE,
   ...SPANISH_WRITING,
 };

@@ -38,6 +38,7 @@ import { useSyncController } from './saving/syncController';
 import { StatusBar } from './StatusBar';
 import { ProjectSearchPopup, useProjectSearch } from './ProjectSearch';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
+import { RelationshipMapView } from '../map/board/RelationshipMapView';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
   const { prefs, save: savePrefs } = usePreferences();
@@ -50,6 +51,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
   const [labelsOpen, setLabelsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog | null>(null);
   const [composing, setComposing] = useState(false);
+  /** The relationship map while it is open, with the character it opened on. */
+  const [relationshipMap, setRelationshipMap] = useState<{ focus: string | null } | null>(null);
   const menuBar = useRef<MenuBarHandle>(null);
   const search = useProjectSearch(state.setError);
   const textReplaced = useCallback(() => {
@@ -73,8 +76,17 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     openDialog: setToolDialog,
     composition: { open: composing, setOpen: setComposing, readOnly: sync.readOnly },
     openSearch: () => search.setOpen(true),
+    openMap: (focus) => setRelationshipMap({ focus }),
   });
-  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing });
+  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing, mapOpen: relationshipMap !== null });
+  const openMapOn = useCallback(
+    async (focus: string) => {
+      await registry.flushAll();
+      setComposing(false);
+      setRelationshipMap({ focus });
+    },
+    [registry],
+  );
 
   // Enter on a binder row: show it and go to its text.
   const openFromBinder = (id: string, kind: string) => {
@@ -162,6 +174,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                     onOpen={openFromBinder}
                     onRefresh={state.refresh}
                     onError={state.setError}
+                    onOpenMap={(id) => void openMapOn(id)}
                   />
                 </div>
                 <div
@@ -256,6 +269,28 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           <SceneBreakPopoverHost />
           <ProjectSearchPopup search={search} onOpen={(id) => state.selectDoc(id, 'document')} />
           {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
+          {relationshipMap && (
+            <RelationshipMapView
+              project={state.project}
+              binder={state.binder}
+              focus={relationshipMap.focus}
+              readOnly={sync.readOnly}
+              reloadToken={state.reloadToken}
+              registry={registry}
+              error={state.error}
+              onChanged={() => state.setDirty(true)}
+              onSave={save}
+              onError={state.setError}
+              onClose={(changed, openId) => {
+                setRelationshipMap(null);
+                if (changed) {
+                  void state.refresh();
+                  textReplaced();
+                }
+                if (openId) state.selectDoc(openId, rowById(state.binder, openId)?.kind ?? 'document');
+              }}
+            />
+          )}
         </div>
       </SceneBreakDesignContext.Provider>
       </CharacterProvider>

@@ -152,6 +152,20 @@ describe('save', () => {
     expect(sent).toEqual(['last words', 'last words']);
   });
 
+  it('reports a map save the core refused instead of "Project saved"', async () => {
+    setTransport(async () => JSON.stringify({ ok: null }));
+    const registry = new EditorRegistry();
+    let refuse = true;
+    registry.mapFlush = async () => {
+      if (refuse) throw 'the project is open read-only';
+    };
+    const { seen, state } = stateSpy();
+    expect(await saveProject(registry, state, async () => undefined)).toBe(false);
+    expect(seen).toEqual({ error: 'the project is open read-only', status: '', dirty: true });
+    refuse = false;
+    expect(await saveProject(registry, state, async () => undefined)).toBe(true);
+  });
+
   it('hands a change made on another computer to its flow instead of showing it', async () => {
     setTransport(async () => JSON.stringify({ err: 'the project file was changed on another computer' }));
     const { seen, state } = stateSpy();

@@ -19,8 +19,9 @@ export class EditorRegistry {
   private readonly gone = new Set<string>();
   focusedPane = 'primary';
   private focusRequest: string | null = null;
-  /** The relationship map's flush while it is open. */
+  /** The relationship map's flush while it is open; it rejects with the core's text while a save stands refused. */
   mapFlush: (() => Promise<unknown>) | null = null;
+  private mapRefusal: string | null = null;
 
   registerEditorApi(paneKey: string, api: EditorApi | null): void {
     if (api) this.editors.set(paneKey, api);
@@ -159,7 +160,8 @@ export class EditorRegistry {
 
   /** The refusals of held-back edits that are still unsent. */
   senderRefusals(): string[] {
-    return [...this.senders].map((s) => s.refusal?.() ?? null).filter((r): r is string => r !== null);
+    const refusals = [...this.senders].map((s) => s.refusal?.() ?? null).filter((r): r is string => r !== null);
+    return this.mapRefusal !== null ? [...refusals, this.mapRefusal] : refusals;
   }
 
   get savesInFlight(): number {
@@ -173,6 +175,10 @@ export class EditorRegistry {
     for (const sender of [...this.senders]) flushes.push(sender.flush());
     await Promise.allSettled(flushes);
     await this.settled();
-    if (this.mapFlush) await this.mapFlush().catch(() => undefined);
+    this.mapRefusal = null;
+    if (this.mapFlush)
+      await this.mapFlush().catch((reason) => {
+        this.mapRefusal = String(reason);
+      });
   }
 }

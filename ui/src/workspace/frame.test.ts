@@ -119,7 +119,8 @@ describe('menus', () => {
   });
 
   it('leave out actions no part handles and the separators around them', () => {
-    const menus = buildMenuTree({ binderShown: true, typewriter: false, disabled: new Set(['save']), handles: (a) => a in ACTIONS });
+    // Every menu action is handled now: one is taken as unhandled to see it left out.
+    const menus = buildMenuTree({ binderShown: true, typewriter: false, disabled: new Set(['save']), handles: (a) => a in ACTIONS && a !== 'relationship-map' });
     const file = menus.find((m) => m.label === 'File')!;
     const view = menus.find((m) => m.label === 'View')!;
     expect(view.entries.some((e) => 'action' in e && e.action === 'relationship-map')).toBe(false);

@@ -27,6 +27,8 @@ export interface ActionContext {
 
   composition?: { open: boolean; setOpen: (open: boolean) => void; readOnly: boolean };
   openSearch?: () => void;
+  /** Opens the relationship map, on a character or none. */
+  openMap?: (focus: string | null) => void;
 }
 
 type Action = (ctx: ActionContext) => Promise<void> | void;
@@ -200,6 +202,12 @@ export const ACTIONS: Record<string, Action> = {
     if (composition.open) composition.setOpen(false);
     else if (state.selectedId) composition.setOpen(true);
     else state.setStatus(translate('Select a document (or folder) to write in composition mode.'));
+  },
+  'relationship-map': async ({ registry, composition, openMap }) => {
+    if (!openMap) return;
+    await registry.flushAll();
+    composition?.setOpen(false);
+    openMap(null);
   },
   'labels-status': ({ openLabels }) => openLabels(),
   'project-targets': afterFlush('targets'),

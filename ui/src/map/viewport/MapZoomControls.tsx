@@ -1,0 +1,73 @@
+// The zoom controls at the bottom left of the board, with the map lock and
+// the switch of the minimap.
+import type { ReactNode } from 'react';
+import { translate } from '../../i18n/i18n';
+import type { Box } from '../geometry/box';
+import { useView, type CoveredMargins, type MapViewport } from './MapViewport';
+import './viewport.css';
+
+export const ZOOM_STEP = 1.25;
+
+const Icon = ({ d }: { d: string }) => (
+  <svg width="16" height="16" viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+    <path d={d} />
+  </svg>
+);
+
+const ICONS = {
+  plus: 'M12 5v14M5 12h14',
+  minus: 'M5 12h14',
+  fit: 'M4 9V4h5M15 4h5v5M20 15v5h-5M9 20H4v-5',
+  lock: 'M6 11h12v9H6zM8.5 11V8a3.5 3.5 0 0 1 7 0v3',
+  unlock: 'M6 11h12v9H6zM8.5 11V8a3.5 3.5 0 0 1 6.8-1.2',
+  overview: 'M3 5h18v14H3zM13 12h6v5h-6z',
+} as const;
+
+export interface MapZoomControlsProps {
+  viewport: MapViewport;
+  margins: CoveredMargins;
+  /** The extent of every box of the scene, or null for an empty board. */
+  extent: () => Box | null;
+  locked: boolean;
+  readOnly: boolean;
+  onToggleLock: () => void;
+  minimap: boolean;
+  onToggleMinimap: () => void;
+}
+
+function ZoomButton({ title, onClick, children, pressed, disabled }: { title: string; onClick: () => void; children: ReactNode; pressed?: boolean; disabled?: boolean }) {
+  return (
+    <button type="button" title={title} aria-label={title} aria-pressed={pressed} disabled={disabled} onClick={onClick}>
+      {children}
+    </button>
+  );
+}
+
+export function MapZoomControls({ viewport, margins, extent, locked, readOnly, onToggleLock, minimap, onToggleMinimap }: MapZoomControlsProps) {
+  const { zoom } = useView(viewport);
+  const centre = () => viewport.center(margins);
+  const lockTitle = readOnly ? translate('The project is open read-only.') : locked ? translate('Unlock the map') : translate('Lock the map');
+  return (
+    <div className="rm-zoom" style={{ left: margins.left }} role="toolbar" aria-orientation="vertical">
+      <ZoomButton title={translate('Zoom in')} onClick={() => viewport.zoomAt(centre(), ZOOM_STEP, true)}>
+        <Icon d={ICONS.plus} />
+      </ZoomButton>
+      <ZoomButton title={translate('Actual size')} onClick={() => viewport.zoomTo(centre(), 1, true)}>
+        {`${Math.round(zoom * 100)}%`}
+      </ZoomButton>
+      <ZoomButton title={translate('Zoom out')} onClick={() => viewport.zoomAt(centre(), 1 / ZOOM_STEP, true)}>
+        <Icon d={ICONS.minus} />
+      </ZoomButton>
+      <hr />
+      <ZoomButton title={translate('See the whole map')} onClick={() => viewport.fit(extent(), margins)}>
+        <Icon d={ICONS.fit} />
+      </ZoomButton>
+      <ZoomButton title={lockTitle} onClick={onToggleLock} pressed={locked || readOnly} disabled={readOnly}>
+        <Icon d={locked || readOnly ? ICONS.lock : ICONS.unlock} />
+      </ZoomButton>
+      <ZoomButton title={translate('Overview')} onClick={onToggleMinimap} pressed={minimap}>
+        <Icon d={ICONS.overview} />
+      </ZoomButton>
+    </div>
+  );
+}
