@@ -134,10 +134,10 @@ async function mapInPage(browser, server) {
   const placed = await page.evaluate(() => ({ elapsed: performance.now() - window.mapOpened, longest: window.longest }));
   results.push({ name: 'real map: opening with 500 characters and 2,000 relationships to all cards placed and drawn', value: Math.round(placed.elapsed), target: '—', unit: 'ms', ok: true });
   report('real map: longest task while the cast is placed', placed.longest, 100);
-  const cast = await page.evaluate(BOARD_GESTURE, 120);
-  report('real map, 500 characters, 2,000 relationships: pan, p95 of work per frame', cast.pan, 8);
-  report('real map, 500 characters, 2,000 relationships: zoom, p95 of work per frame', cast.zoom, 8);
-  report('real map, 500 characters: changes to the drawn board during the gestures', cast.changes, 1, '');
+  const cards = await page.evaluate(BOARD_GESTURE, 120);
+  report('real map, 500 characters, 2,000 relationships: pan, p95 of work per frame', cards.pan, 8);
+  report('real map, 500 characters, 2,000 relationships: zoom, p95 of work per frame', cards.zoom, 8);
+  report('real map, 500 characters: changes to the drawn board during the gestures', cards.changes, 1, '');
 
   await page.keyboard.press('Control+Shift+G');
   await page.locator('.rm-root').waitFor({ state: 'detached' });
