@@ -8,6 +8,14 @@ import { addCharacters, closeProject, createProject, openMap, storedMap, until }
 
 const cardBox = async (page, name) => page.locator('.rm-card').filter({ hasText: name }).boundingBox();
 
+/** Presses at a screen point, moves by (dx, dy) in steps and lets go. */
+async function dragBy(page, at, dx, dy) {
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.mouse.move(at.x + dx, at.y + dy, { steps: 6 });
+  await page.mouse.up();
+}
+
 /** Drags the right join dot of one card onto another card. */
 async function joinCards(page, from, to) {
   const card = page.locator('.rm-card').filter({ hasText: from });
@@ -56,21 +64,34 @@ test('cards are placed by themselves, and a relation drawn between two cards is 
     assert.equal(relationships[0].to, berto.id);
     const sheet = ok(await callCore(server, 'get_document', { id: ana.id })).sheet;
     assert.deepEqual(sheet.relations.map((r) => r.target), [berto.id]);
+
+    // Its name on the line, and a note beside the cards.
+    await page.getByRole('textbox', { name: 'What Ana is to Berto' }).fill('Sister');
+    await page.locator('.rm-label').filter({ hasText: 'Sister' }).waitFor();
+    await page.locator('.rm-board').click({ position: { x: 560, y: 560 } });
+    await page.keyboard.press('n');
+    await page.keyboard.type('They meet at the harbour.');
+    await page.keyboard.press('Escape');
+    await page.locator('.rm-item-note').filter({ hasText: 'harbour' }).waitFor();
+    await screenshot(page, 'map-board');
     await page.keyboard.press('Control+Shift+G');
     await page.locator('.rm-root').waitFor({ state: 'detached' });
     await until(async () => (await page.locator('.sheet-relation select').evaluateAll((s) => s.map((e) => e.value))).includes(berto.id), 'the relation shown on the open sheet');
   });
 });
 
-test('delete hides a character and Ctrl+Z brings it back', async (t) => {
+test('the map opened on a character from the Characters panel; delete hides her and Ctrl+Z brings her back', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
     await createProject(page, 'Hide');
     await addCharacters(page, ['Ana', 'Berto']);
-    await openMap(page, 2);
+    // Opened from the Characters panel on Ana: she is selected, with her details.
+    await page.getByRole('tab', { name: 'Characters' }).click();
+    await page.locator('.character-row').filter({ hasText: 'Ana' }).click({ button: 'right' });
+    await page.getByRole('menuitem', { name: 'See on the relationship map' }).click();
+    await page.locator('.rm-details').filter({ hasText: 'Part in the story' }).filter({ hasText: 'Ana' }).waitFor();
+    assert.equal(await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count(), 1);
     const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
-    await page.locator('.rm-card').filter({ hasText: 'Ana' }).click();
-    await page.locator('.rm-details').filter({ hasText: 'Part in the story' }).waitFor();
     await page.keyboard.press('Delete');
     await until(async () => (await page.locator('.rm-card').count()) === 1, 'the card hidden');
     await until(async () => (await storedMap(server)).map.characters[ana]?.hidden === true, 'the hidden card stored');
@@ -177,10 +198,7 @@ test('a read-only project never changes the map', async (t) => {
     await openMap(page, 2);
     const ana = page.locator('.rm-card').filter({ hasText: 'Ana' });
     const before = await ana.boundingBox();
-    await page.mouse.move(before.x + 50, before.y + 60);
-    await page.mouse.down();
-    await page.mouse.move(before.x + 150, before.y + 100, { steps: 6 });
-    await page.mouse.up();
+    await dragBy(page, { x: before.x + 50, y: before.y + 60 }, 100, 40);
     await ana.click();
     await page.keyboard.press('Delete');
     await page.keyboard.press('n');
@@ -193,5 +211,80 @@ test('a read-only project never changes the map', async (t) => {
     assert.equal(calls.filter((c) => c.cmd === 'save_relationship_map').length, 0);
     const { map } = await storedMap(server);
     assert.deepEqual(map.characters, {});
+  });
+});
+
+test('an empty text goes when its writing ends; a card and a note move together; a short press only selects; Escape during a drag puts them back', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Moves');
+    await addCharacters(page, ['Ana']);
+    await openMap(page, 1);
+    const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
+    // A text whose writing ends empty goes; a note stays.
+    await page.keyboard.press('t');
+    await page.locator('.rm-item-text.writing').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('.rm-item-text').waitFor({ state: 'detached' });
+    await page.keyboard.press('n');
+    await page.keyboard.type('note');
+    await page.keyboard.press('Escape');
+    const stored = () => until(async () => {
+      const { map } = await storedMap(server);
+      return map.items.length && map.characters[ana] ? { card: map.characters[ana], note: map.items[0] } : null;
+    }, 'the card and the note stored');
+    const before = await stored();
+    const card = page.locator('.rm-card');
+    const box = await card.boundingBox();
+    const at = { x: box.x + 54, y: box.y + 60 };
+    await page.locator('.rm-item-note').click();
+    // A press that moves 3 px is a click: with Shift it adds the card to the selection.
+    await page.keyboard.down('Shift');
+    await dragBy(page, at, 3, 0);
+    await page.keyboard.up('Shift');
+    await until(async () => (await page.locator('.rm-node.selected').count()) === 2, 'the card and the note selected');
+    assert.deepEqual(await card.boundingBox(), box);
+    // Escape mid-drag: nothing moves.
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.move(at.x + 60, at.y + 20, { steps: 5 });
+    await page.keyboard.press('Escape');
+    await page.mouse.up();
+    assert.deepEqual(await card.boundingBox(), box);
+    const zoom = await page.evaluate(() => new DOMMatrix(getComputedStyle(document.querySelector('.rm-layer')).transform).a);
+    await dragBy(page, at, 100 * zoom, 50 * zoom);
+    const after = await until(async () => {
+      const now = await stored();
+      return now.card.x !== before.card.x ? now : null;
+    }, 'the move stored');
+    assert.deepEqual([after.card.x - before.card.x, after.card.y - before.card.y], [100, 50]);
+    assert.deepEqual([after.note.x - before.note.x, after.note.y - before.note.y], [100, 50]);
+  });
+});
+
+test('with the lock on, dragging a card pans the board and leaves the card, and a task can still be ticked', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Lock');
+    await addCharacters(page, ['Ana']);
+    await openMap(page, 1);
+    await page.getByRole('button', { name: 'To-do list', exact: true }).click();
+    await page.getByRole('textbox', { name: 'Task' }).fill('Find the letter');
+    await page.keyboard.press('Escape');
+    const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
+    const place = await until(async () => {
+      const { map } = await storedMap(server);
+      return map.items[0]?.tasks?.[0]?.text === 'Find the letter' ? map.characters[ana] : null;
+    }, 'the task stored');
+    await page.getByRole('button', { name: 'Lock the map' }).click();
+    await page.locator('.rm-toolbar').waitFor({ state: 'detached' });
+    const card = page.locator('.rm-card');
+    const before = await card.boundingBox();
+    await dragBy(page, { x: before.x + 50, y: before.y + 60 }, 100, 40);
+    const after = await card.boundingBox();
+    assert.deepEqual([Math.round(after.x - before.x), Math.round(after.y - before.y)], [100, 40]);
+    await page.getByRole('checkbox', { name: 'Find the letter' }).check();
+    await until(async () => (await storedMap(server)).map.items[0].tasks[0].done, 'the ticked task stored');
+    assert.deepEqual((await storedMap(server)).map.characters[ana], place);
   });
 });

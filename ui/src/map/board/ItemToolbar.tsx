@@ -9,6 +9,7 @@ import { paintItems, patchItem, reorderItems, type Edit } from '../model/edits';
 import type { MapItem } from '../model/types';
 import { INK_COLOURS, MAP_PALETTES, MAP_SHAPES, NOTE_COLOURS, PAINTED_KINDS, paletteName, PEN_SIZES, shapeOf, TEXT_SIZES } from '../model/vocabulary';
 import { ColourChoices } from './MapToolbar';
+import { IconButton } from './Popover';
 import type { View } from '../viewport/MapViewport';
 
 const WIDTH_GUESS = 320;
@@ -106,12 +107,8 @@ export function ItemToolbar(props: {
       <button type="button" className="rm-button" title={translate('Send to back')} aria-label={translate('Send to back')} onClick={() => change(reorderItems(ids, 'back'))}>
         <UiIcon name="sendBack" />
       </button>
-      <button type="button" className="rm-button" title={translate('Duplicate')} aria-label={translate('Duplicate')} onClick={props.onDuplicate}>
-        <UiIcon name="copy" />
-      </button>
-      <button type="button" className="rm-button" title={translate('Delete')} aria-label={translate('Delete')} onClick={props.onDelete}>
-        <UiIcon name="trash" />
-      </button>
+      <IconButton icon="copy" title={translate('Duplicate')} onClick={props.onDuplicate} />
+      <IconButton icon="trash" title={translate('Delete')} onClick={props.onDelete} />
     </div>
   );
 }

@@ -2,16 +2,19 @@
 // (clicked: at a free spot near the centre; dragged: where they drop),
 // undo and redo, and the list of keys and gestures. The pen bar shows
 // above it while drawing.
-import { useRef } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 import { safeHex } from '../../editor/safeValues';
 import { translate } from '../../i18n/i18n';
 import { UiIcon, type IconName } from '../../ui/UiIcon';
 import type { NewKind } from '../model/factory';
 import { INK_COLOURS, MAP_PALETTES, MAP_SHAPES, paletteName, PEN_SIZES } from '../model/vocabulary';
 import type { Tool } from './pointerInput';
-import { Popover } from './Popover';
+import { IconButton, Popover } from './Popover';
 import { useRowDrag } from './rowDrag';
 import { ShapeOutline } from '../editors/ItemView';
+
+/** The minimap and its margin at the bottom right. */
+const MINIMAP_ROOM = 200;
 
 const TOOLS: [Tool, IconName, string][] = [
   ['hand', 'hand', 'Move around (H)'],
@@ -77,18 +80,25 @@ export function MapToolbar(props: {
   leftMargin: number;
   rightMargin: number;
   width: number;
+  /** The minimap's corner is kept clear. */
+  minimapShown: boolean;
 }) {
   const drag = useRowDrag(props.overBoard);
   const file = useRef<HTMLInputElement>(null);
+  const host = useRef<HTMLDivElement>(null);
+  const [own, setOwn] = useState(0);
+  useLayoutEffect(() => {
+    const w = host.current?.offsetWidth ?? 0;
+    if (w !== own) setOwn(w);
+  });
   const { width: W, leftMargin: L, rightMargin: R } = props;
-  const centre = Math.max(Math.min((L + W - 12) / 2, W - R - 272), (L + W - R) / 2);
+  let centre = Math.max(Math.min((L + W - 12) / 2, W - R - 272), (L + W - R) / 2);
+  if (props.minimapShown && own) centre = Math.max(L + own / 2, Math.min(centre, W - R - MINIMAP_ROOM - own / 2));
   const adder = (kind: NewKind, index: number, icon: IconName, title: string) => (
-    <button key={kind + index} type="button" className="rm-button" title={title} aria-label={title} {...drag(title, (p) => props.onAdd(kind, index, p), () => props.onAdd(kind, index, null))}>
-      <UiIcon name={icon} />
-    </button>
+    <IconButton key={kind + index} icon={icon} title={title} {...drag(title, (p) => props.onAdd(kind, index, p), () => props.onAdd(kind, index, null))} />
   );
   return (
-    <div className="rm-toolbar-host" style={{ left: centre, maxWidth: Math.max(200, W - L - R) }}>
+    <div ref={host} className="rm-toolbar-host" style={{ left: centre, maxWidth: Math.max(200, W - L - R) }}>
       {props.tool === 'draw' && (
         <div className="rm-penbar rm-float">
           <ColourChoices colours={INK_COLOURS} value={props.pen.color} onChoose={(color) => props.onPen({ color })} />
@@ -102,9 +112,7 @@ export function MapToolbar(props: {
       )}
       <div className="rm-toolbar rm-float" role="toolbar">
         {TOOLS.map(([t, icon, title]) => (
-          <button key={t} type="button" className={'rm-button' + (props.tool === t ? ' active' : '')} title={translate(title)} aria-label={translate(title)} aria-pressed={props.tool === t} onClick={() => props.onTool(t)}>
-            <UiIcon name={icon} />
-          </button>
+          <IconButton key={t} icon={icon} title={translate(title)} active={props.tool === t} aria-pressed={props.tool === t} onClick={() => props.onTool(t)} />
         ))}
         <span className="rm-sep" />
         {adder('note', 0, 'stickyNote', translate('Note (N)'))}
@@ -145,9 +153,7 @@ export function MapToolbar(props: {
             </div>
           )}
         </Popover>
-        <button type="button" className="rm-button" title={translate('Picture')} aria-label={translate('Picture')} onClick={() => file.current?.click()}>
-          <UiIcon name="picture" />
-        </button>
+        <IconButton icon="picture" title={translate('Picture')} onClick={() => file.current?.click()} />
         <input
           ref={file}
           type="file"
@@ -161,12 +167,8 @@ export function MapToolbar(props: {
           }}
         />
         <span className="rm-sep" />
-        <button type="button" className="rm-button" title={translate('Undo (Ctrl+Z)')} aria-label={translate('Undo (Ctrl+Z)')} disabled={!props.canUndo} onClick={props.onUndo}>
-          <UiIcon name="undo" />
-        </button>
-        <button type="button" className="rm-button" title={translate('Redo (Ctrl+Y)')} aria-label={translate('Redo (Ctrl+Y)')} disabled={!props.canRedo} onClick={props.onRedo}>
-          <UiIcon name="redo" />
-        </button>
+        <IconButton icon="undo" title={translate('Undo (Ctrl+Z)')} disabled={!props.canUndo} onClick={props.onUndo} />
+        <IconButton icon="redo" title={translate('Redo (Ctrl+Y)')} disabled={!props.canRedo} onClick={props.onRedo} />
         <Popover label={<UiIcon name="question" />} title={translate('Keyboard and mouse')} up>
           {() => (
             <dl className="rm-help">

@@ -5,7 +5,7 @@ import { UiIcon } from '../../ui/UiIcon';
 import { kindIdOf, kindName, RELATIONSHIP_KINDS } from '../kinds';
 import type { MapFilters } from '../geometry/scene';
 import type { Relationship } from '../model/types';
-import { Popover } from './Popover';
+import { IconButton, Popover } from './Popover';
 import { MAP_BACKGROUNDS } from '../viewport/backgrounds';
 
 export function MapViewOptions({
@@ -102,12 +102,8 @@ export function MapTopBar(props: {
         <button type="button" className="rm-button" title={translate('Find (Ctrl+F)')} aria-label={translate('Find (Ctrl+F)')} onClick={props.onFind}>
           <UiIcon name="magnifier" />
         </button>
-        <button type="button" className="rm-button" title={translate('Arrange the characters')} aria-label={translate('Arrange the characters')} disabled={!props.canArrange} onClick={props.onArrange}>
-          <UiIcon name="tree" />
-        </button>
-        <button type="button" className="rm-button" title={translate('Save as a picture…')} aria-label={translate('Save as a picture…')} disabled={!props.canExport} onClick={props.onExport}>
-          <UiIcon name="upload" />
-        </button>
+        <IconButton icon="tree" title={translate('Arrange the characters')} disabled={!props.canArrange} onClick={props.onArrange} />
+        <IconButton icon="upload" title={translate('Save as a picture…')} disabled={!props.canExport} onClick={props.onExport} />
         <Popover label={<UiIcon name="sliders" />} title={translate('What is shown')}>
           {() => (
             <MapViewOptions

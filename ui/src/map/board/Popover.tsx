@@ -1,7 +1,17 @@
-// A button with a small panel of its own: closes when an entry is used, on
+// The map's icon buttons, and a button with a small panel of its own: closes when an entry is used, on
 // a press outside it and on Escape (which then does nothing else).
-import { useRef, useState, type ReactNode } from 'react';
+import { useRef, useState, type ButtonHTMLAttributes, type ReactNode } from 'react';
+import { UiIcon, type IconName } from '../../ui/UiIcon';
 import { useDismiss } from '../../ui/useDismiss';
+
+/** A button of the map's bars that shows only its icon, named by its title. */
+export function IconButton({ icon, title, active, className, ...rest }: { icon: IconName; title: string; active?: boolean } & ButtonHTMLAttributes<HTMLButtonElement>) {
+  return (
+    <button type="button" className={'rm-button' + (active ? ' active' : '') + (className ? ' ' + className : '')} title={title} aria-label={title} {...rest}>
+      <UiIcon name={icon} />
+    </button>
+  );
+}
 
 export function Popover({
   label,

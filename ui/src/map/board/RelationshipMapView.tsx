@@ -15,7 +15,7 @@ import { arrangeCharacters, useMapAutoPlacement } from '../geometry/placement';
 import { buildScene, highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
 import { ItemView } from '../editors/ItemView';
 import { MapDetails, detailsTarget } from '../editors/MapDetails';
-import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
+import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
 import { MapItemFactory, type NewKind } from '../model/factory';
 import { CHARACTER_CARD_SIZE } from '../model/types';
 import { MAP_ITEM_KINDS } from '../model/vocabulary';
@@ -52,12 +52,14 @@ export interface RelationshipMapViewProps {
 }
 
 const NOTICE_MS = 3200;
+const NO_GESTURE: BoardGesture = {};
+const NO_CHARACTERS: CharacterRow[] = [];
 
 export function RelationshipMapView(props: RelationshipMapViewProps) {
   const { project, binder, focus, readOnly, reloadToken, registry, error, onChanged, onSave, onError, onClose } = props;
   const pid = project.project_id;
   const { characters, add, update } = useCharacters();
-  const cast: CharacterRow[] = characters ?? [];
+  const cast: CharacterRow[] = characters ?? NO_CHARACTERS;
   const [notice, setNotice] = useState<{ text: string; n: number } | null>(null);
   const showNotice = useCallback((text: string) => setNotice((n) => ({ text, n: (n?.n ?? 0) + 1 })), []);
   useEffect(() => {
@@ -104,7 +106,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     // Not through React: the page must not scroll, so the wheel's listener may not be passive.
     const wheel = (event: WheelEvent) =>
       handleMapWheel(event, control, () => {
-        const text = (event.target as Element).closest?.('.rm-item.selected .rm-item-text, .rm-item.writing textarea');
+        const text = (event.target as Element).closest?.('.rm-item.selected .rm-item-body, .rm-item.writing textarea');
         return !!text && text.scrollHeight > text.clientHeight;
       });
     el.addEventListener('wheel', wheel, { passive: false });
@@ -114,7 +116,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     };
   }, [control]);
 
-  const scene = useMemo(() => (data ? buildScene(data, cast, filters, gesture ?? {}, memory) : null), [data, cast, filters, gesture, memory]);
+  // Only the gestures that move boxes or bend a line change the scene: a pan, a marquee or a join never rebuild it.
+  const sceneGesture = gesture && (gesture.moving || gesture.places || gesture.sizing || gesture.bending) ? gesture : NO_GESTURE;
+  const scene = useMemo(() => (data ? buildScene(data, cast, filters, sceneGesture, memory) : null), [data, cast, filters, sceneGesture, memory]);
   const existing = useMemo(() => {
     const ids = new Set<string>();
     if (!data || !scene) return ids;
@@ -166,14 +170,20 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     (box: Box, least: number) => control.goTo({ x: box.x + box.w / 2, y: box.y + box.h / 2 }, marginsRef.current, least),
     [control],
   );
+  // A character's card is centred beside the details it opens; a hidden one is found by its place.
   const goTo = useCallback(
     (id: string) => {
-      const s = latest.current.scene;
-      const box = s?.boxes.get(id);
-      if (box) goToBox(box, cast.some((c) => c.id === id) ? 0.85 : 0.6);
+      const place = store.data?.map.characters[id];
+      if (place && cast.some((c) => c.id === id)) {
+        const box = { x: place.x, y: place.y, w: CHARACTER_CARD_SIZE.width, h: CHARACTER_CARD_SIZE.height };
+        control.goTo({ x: box.x + box.w / 2, y: box.y + box.h / 2 }, { ...marginsRef.current, right: 308 }, 0.85);
+      } else {
+        const box = latest.current.scene?.boxes.get(id);
+        if (box) goToBox(box, 0.6);
+      }
       setSelection([id]);
     },
-    [goToBox, cast],
+    [goToBox, cast, store, control],
   );
 
   // The first view, once everybody has a place: the focus character, else the whole map.
@@ -298,7 +308,11 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   const onPointerDown = (event: React.PointerEvent) => {
     if (!data || !scene) return;
-    if (writing && !(event.target as Element).closest(`[data-node="${writing}"]`)) stopEditing();
+    const target = event.target as Element;
+    const inWriting = !!writing && !!target.closest(`[data-node="${writing}"]`);
+    if (writing && !inWriting) stopEditing();
+    // A press on the board gives the keys back to the board (a gesture's press keeps the focus where it was).
+    if (!inWriting && !target.closest('input, textarea, select, button')) root.current?.focus({ preventScroll: true });
     setHovered(null);
     beginPointer(event.nativeEvent, () => ({
       data: store.data ?? data,
@@ -314,6 +328,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       select,
       setGesture,
       stopAnimation: () => control.stop(),
+      boardRect: () => board.current!.getBoundingClientRect(),
     }));
   };
 
@@ -497,7 +512,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           });
         }}
         onFilters={setFilters}
-        onBackground={(id) => change((d) => ({ ...d, map: { ...d.map, background: id } }), 'background')}
+        onBackground={(id) => change(setBackground(id), 'background')}
       />
 
       <MapSidePanel
@@ -547,6 +562,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
           leftMargin={margins.left + 46}
           rightMargin={margins.right}
           width={size.w}
+          minimapShown={panel.minimap && !target}
         />
       )}
 

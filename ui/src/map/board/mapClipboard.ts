@@ -57,8 +57,8 @@ export function useMapClipboard(context: ClipboardContext): void {
       if (!c.data || !event.clipboardData) return;
       const selected = new Set(c.selection);
       const items = c.data.map.items.filter((i) => selected.has(i.id));
-      event.preventDefault();
       if (!items.length) return;
+      event.preventDefault();
       const copies = copiesOf(c.data.map.items, c.data.map.arrows, items.map((i) => i.id), { x: 0, y: 0 });
       event.clipboardData.setData('text/plain', itemsText(items));
       event.clipboardData.setData(MAP_CLIPBOARD_TYPE, JSON.stringify({ project: c.projectId, items: copies.items, arrows: copies.arrows }));

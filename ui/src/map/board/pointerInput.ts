@@ -28,7 +28,9 @@ export interface PointerContext {
   data: MapData;
   scene: Scene;
   view: View;
-  control: Pick<MapViewport, 'set' | 'toMap'>;
+  control: Pick<MapViewport, 'set' | 'toMap' | 'panBy'>;
+  /** The board element's place on the screen, for scrolling at its edges. */
+  boardRect(): { left: number; top: number; right: number; bottom: number };
   tool: Tool;
   spaceHeld: boolean;
   locked: boolean;
@@ -42,6 +44,15 @@ export interface PointerContext {
 }
 
 const THRESHOLD = 4;
+const EDGE_BAND = 36;
+const EDGE_STEP = 12;
+
+/** How far a pointer near a board edge scrolls the view in one frame (0 away from the edges). */
+export function edgeScroll(pointer: number, low: number, high: number): number {
+  if (pointer < low + EDGE_BAND) return (EDGE_STEP * (low + EDGE_BAND - Math.max(low, pointer))) / EDGE_BAND;
+  if (pointer > high - EDGE_BAND) return (-EDGE_STEP * (Math.min(high, pointer) - (high - EDGE_BAND))) / EDGE_BAND;
+  return 0;
+}
 
 function thingAt(target: Element | null): { node?: string; line?: string; join?: string; handle?: Handle; handleOf?: string } {
   const el = target?.closest('[data-join],[data-handle],[data-line],[data-node]');
@@ -158,13 +169,35 @@ export function beginPointer(event: PointerEvent, ctx: () => PointerContext): vo
     }
     if (!moved && Math.hypot(ev.clientX - start.x, ev.clientY - start.y) < THRESHOLD) return;
     moved = true;
+    last = ev;
+    if (kind !== 'pan' && !scrolling) scrolling = requestAnimationFrame(scrollAtEdges);
+    follow(ev);
+  };
+
+  // Near an edge the view scrolls every frame and the gesture follows it.
+  let last: PointerEvent | null = null;
+  let scrolling = 0;
+  const scrollAtEdges = () => {
+    scrolling = 0;
+    if (!last || finished) return;
+    const r = c.boardRect();
+    const sx = edgeScroll(last.clientX, r.left, r.right);
+    const sy = edgeScroll(last.clientY, r.top, r.bottom);
+    if (sx || sy) {
+      c.control.panBy(sx, sy);
+      follow(last);
+    }
+    scrolling = requestAnimationFrame(scrollAtEdges);
+  };
+
+  const follow = (ev: PointerEvent) => {
     const p = c.control.toMap(ev.clientX, ev.clientY);
-    const dx = (ev.clientX - start.x) / zoom;
-    const dy = (ev.clientY - start.y) / zoom;
+    const dx = p.x - startMap.x;
+    const dy = p.y - startMap.y;
     switch (kind) {
       case 'pan':
         c.control.set({ zoom: startView.zoom, x: startView.x + ev.clientX - start.x, y: startView.y + ev.clientY - start.y });
-        show({ panning: true });
+        if (!latest?.panning) show({ panning: true });
         break;
       case 'move':
         show({ moving: { ids: moving, dx: Math.round(dx), dy: Math.round(dy) } });
@@ -193,7 +226,10 @@ export function beginPointer(event: PointerEvent, ctx: () => PointerContext): vo
     }
   };
 
+  let finished = false;
   const finish = (apply: boolean, ev?: PointerEvent) => {
+    finished = true;
+    if (scrolling) cancelAnimationFrame(scrolling);
     window.removeEventListener('pointermove', onMove);
     window.removeEventListener('pointerup', onUp);
     window.removeEventListener('pointercancel', onCancel);

@@ -11,16 +11,12 @@ import { translate, translatePlural } from '../../i18n/i18n';
 import { Art } from '../../ornaments/Art';
 import { quoteMarkOf, quoteStyleOf } from '../../ornaments/catalogue';
 import { UiIcon } from '../../ui/UiIcon';
+import type { Box } from '../geometry/box';
 import type { MapItem, MapTask, PaletteItem, ShapeItem, TasksItem } from '../model/types';
 import { isLightColour, MAP_ITEM_KINDS, NOTE_DEFAULT_COLOUR, shapeOf } from '../model/vocabulary';
 import { drawingPath } from '../geometry/drawing';
 
-export interface ItemBox {
-  x: number;
-  y: number;
-  w: number;
-  h: number;
-}
+type ItemBox = Box;
 
 export interface ItemViewProps {
   item: MapItem;
@@ -62,7 +58,7 @@ function TextArea({ value, placeholder, onChange, className, style }: { value: s
 
 function Closed({ text, placeholder, className, style }: { text: string; placeholder: string; className?: string; style?: CSSProperties }) {
   return (
-    <div className={'rm-item-text' + (text ? '' : ' rm-placeholder') + (className ? ' ' + className : '')} style={style}>
+    <div className={'rm-item-body' + (text ? '' : ' rm-placeholder') + (className ? ' ' + className : '')} style={style}>
       {text || placeholder}
     </div>
   );
@@ -180,18 +176,25 @@ export function ShapeOutline({ item, w, h }: { item: Pick<ShapeItem, 'shape' | '
   const iw = Math.max(1, w - 2 * SHAPE_INSET);
   const ih = Math.max(1, h - 2 * SHAPE_INSET);
   const shape = shapeOf(item.shape);
-  const paint = { stroke: colour, fill: item.filled ? colour : 'none', fillOpacity: item.filled ? 0.2 : undefined, strokeWidth: 2 };
-  let outline: React.ReactNode;
-  if (shape.id === 'ellipse') outline = <ellipse cx={w / 2} cy={h / 2} rx={iw / 2} ry={ih / 2} {...paint} />;
-  else if (!shape.path) {
-    const r = shape.id === 'rounded' ? Math.min(26, w / 4, h / 4) : 1;
-    outline = <rect x={SHAPE_INSET} y={SHAPE_INSET} width={iw} height={ih} rx={r} {...paint} />;
-  } else
-    outline = (
+  const draw = (paint: React.SVGProps<SVGElement>) => {
+    if (shape.id === 'ellipse') return <ellipse cx={w / 2} cy={h / 2} rx={iw / 2} ry={ih / 2} {...(paint as React.SVGProps<SVGEllipseElement>)} />;
+    if (!shape.path) {
+      const r = shape.id === 'rounded' ? Math.min(26, w / 4, h / 4) : 1;
+      return <rect x={SHAPE_INSET} y={SHAPE_INSET} width={iw} height={ih} rx={r} {...(paint as React.SVGProps<SVGRectElement>)} />;
+    }
+    return (
       <g transform={`translate(${SHAPE_INSET} ${SHAPE_INSET}) scale(${iw / 100} ${ih / 100})`}>
-        <path d={shape.path} {...paint} vectorEffect="non-scaling-stroke" />
+        <path d={shape.path} {...(paint as React.SVGProps<SVGPathElement>)} vectorEffect="non-scaling-stroke" />
       </g>
     );
+  };
+  // An unfilled shape answers the pointer only in a band along its outline; a filled one over its area.
+  const outline = (
+    <>
+      <g className="rm-shape-band">{draw({ stroke: 'transparent', fill: item.filled ? 'transparent' : 'none', strokeWidth: 16 })}</g>
+      {draw({ stroke: colour, fill: item.filled ? colour : 'none', fillOpacity: item.filled ? 0.2 : undefined, strokeWidth: 2 })}
+    </>
+  );
   return (
     <svg className={'rm-shape-svg' + (item.filled ? ' filled' : '')} width={w} height={h} viewBox={`0 0 ${w} ${h}`}>
       {outline}
@@ -228,6 +231,7 @@ export function ItemView({ item, box, classes, writing, writable, document, onPa
       if (h > 0 && Math.abs(h - item.height) > 1) onHeight(item.id, h);
     };
     report();
+    if (typeof ResizeObserver === 'undefined') return;
     const observer = new ResizeObserver(report);
     observer.observe(el);
     return () => observer.disconnect();

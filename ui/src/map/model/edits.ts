@@ -2,22 +2,16 @@
 // data out, or the very same value when nothing changes (so a no-op makes
 // no undo step and no save).
 import type { MapArrow, MapData, MapItem, Place, Relationship } from './types';
+import type { Point } from '../geometry/box';
 import type { ItemContent } from './vocabulary';
 import { PAINTED_KINDS } from './vocabulary';
 
 export type Edit = (data: MapData) => MapData;
 
-export interface Point {
-  x: number;
-  y: number;
-}
+export type { Point } from '../geometry/box';
 
-export interface Box {
-  x: number;
-  y: number;
-  width: number;
-  height: number;
-}
+/** An item's box as the map stores it. */
+export type ItemFrame = Pick<MapItem, 'x' | 'y' | 'width' | 'height'>;
 
 export const newId = (): string => crypto.randomUUID();
 
@@ -80,10 +74,10 @@ export const setHidden =
     return changed ? withMap(data, { characters }) : data;
   };
 
-const sameBox = (a: Box, b: Box) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
+const sameBox = (a: ItemFrame, b: ItemFrame) => a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
 
 export const setItemBox =
-  (id: string, box: Box): Edit =>
+  (id: string, box: ItemFrame): Edit =>
   (data) => {
     const item = data.map.items.find((i) => i.id === id);
     if (!item || sameBox(item, box)) return data;

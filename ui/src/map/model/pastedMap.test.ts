@@ -15,13 +15,14 @@ describe('pasted map data', () => {
       { ...frame(6), kind: 'image' },
       { ...frame(7), kind: 'document', document: 'nope' },
       { ...frame(8), kind: 'tasks', tasks: [['a', true, 'extra']] },
+      { ...frame(12), kind: 'note', text: 'half a pair \ud83d' },
       { id: ID(9), x: 1, y: 2, width: 3, kind: 'note' },
       'not an item',
     ];
-    const kept = [{ ...frame(10), kind: 'note', text: 'hi' }, { ...frame(11), kind: 3, tasks: [['buy', true], { done: false }] }];
+    const kept = [{ ...frame(10), kind: 'note', text: 'hi \ud83d\ude00' }, { ...frame(11), kind: 3, tasks: [['buy', true], { done: false }] }];
     const read = readPastedMap(JSON.stringify({ project: 'p', items: [...refused, ...kept] }))!;
     expect(read.items.map((i) => i.id)).toEqual([ID(10), ID(11)]);
-    expect(read.items[0]).toEqual({ ...frame(10), kind: 'note', text: 'hi', color: '' });
+    expect(read.items[0]).toEqual({ ...frame(10), kind: 'note', text: 'hi \ud83d\ude00', color: '' });
     expect(read.items[1]).toMatchObject({ kind: 'tasks', title: '', tasks: [{ text: 'buy', done: true }, { text: '', done: false }] });
   });
 

@@ -48,7 +48,9 @@ function optional<T>(o: Record<string, Json>, key: string, fallback: T, read: (v
   return has(o, key) ? read(o[key]) : fallback;
 }
 
-const text = (v: Json): Read<string> => (typeof v === 'string' ? v : REFUSED);
+// Half of a surrogate pair alone is no text the core's JSON reader takes.
+const LONE_SURROGATE = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
+const text = (v: Json): Read<string> => (typeof v === 'string' && !LONE_SURROGATE.test(v) ? v : REFUSED);
 const flag = (v: Json): Read<boolean> => (typeof v === 'boolean' ? v : REFUSED);
 
 function list<T>(v: Json, read: (e: Json) => Read<T>): Read<T[]> {
