@@ -113,20 +113,8 @@ const BOARD_GESTURE = async (frames) => {
 
 async function mapInPage(browser, server) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
-  await page.goto(server.url);
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill('Map bench');
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
-  const research = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'research_root').id;
-  const ids = [];
-  for (let i = 0; i < 500; i++) {
-    const doc = ok(await callCore(server, 'create_document', { parent: research, kind: 'research', title: `Persona${i}` }));
-    ok(await callCore(server, 'update_document', { args: { id: doc.id, sheet: { kind: 'character', fields: [], relations: [] } } }));
-    ids.push(doc.id);
-  }
+  await openProject(page, server, 'Map bench');
+  const ids = await cast(server, 500);
   let seed = 11;
   const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
   const relationships = Array.from({ length: 2000 }, (_, i) => {
@@ -146,10 +134,10 @@ async function mapInPage(browser, server) {
   const placed = await page.evaluate(() => ({ elapsed: performance.now() - window.mapOpened, longest: window.longest }));
   results.push({ name: 'real map: opening with 500 characters and 2,000 relationships to all cards placed and drawn', value: Math.round(placed.elapsed), target: '—', unit: 'ms', ok: true });
   report('real map: longest task while the cast is placed', placed.longest, 100);
-  const cast = await page.evaluate(BOARD_GESTURE, 120);
-  report('real map, 500 characters, 2,000 relationships: pan, p95 of work per frame', cast.pan, 8);
-  report('real map, 500 characters, 2,000 relationships: zoom, p95 of work per frame', cast.zoom, 8);
-  report('real map, 500 characters: changes to the drawn board during the gestures', cast.changes, 1, '');
+  const cards = await page.evaluate(BOARD_GESTURE, 120);
+  report('real map, 500 characters, 2,000 relationships: pan, p95 of work per frame', cards.pan, 8);
+  report('real map, 500 characters, 2,000 relationships: zoom, p95 of work per frame', cards.zoom, 8);
+  report('real map, 500 characters: changes to the drawn board during the gestures', cards.changes, 1, '');
 
   await page.keyboard.press('Control+Shift+G');
   await page.locator('.rm-root').waitFor({ state: 'detached' });
@@ -170,12 +158,12 @@ async function mapInPage(browser, server) {
   await page.close();
 }
 
-async function openProject(page, server) {
+async function openProject(page, server, name = 'Bench') {
   await page.goto(server.url);
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
   await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
   const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill('Bench');
+  await dialog.locator('#project-name').fill(name);
   await dialog.getByRole('button', { name: 'Create Project' }).click();
   await page.locator('.binder-row.root').first().waitFor();
   return ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
@@ -223,13 +211,17 @@ async function barePage(browser) {
   return page;
 }
 
-// 150 characters, so the name marking has a pattern of real size.
-async function cast(server) {
+// Characters (150 for the text benchmarks, so the name marking has a
+// pattern of real size); resolves with their ids.
+async function cast(server, count = 150) {
   const research = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'research_root').id;
-  for (let i = 0; i < 150; i++) {
+  const ids = [];
+  for (let i = 0; i < count; i++) {
     const doc = ok(await callCore(server, 'create_document', { parent: research, kind: 'research', title: `Persona${i} Apellido${i}` }));
     ok(await callCore(server, 'update_document', { args: { id: doc.id, sheet: { kind: 'character', fields: [], relations: [] } } }));
+    ids.push(doc.id);
   }
+  return ids;
 }
 
 const FIRST_CHECK_PROBE = () => {

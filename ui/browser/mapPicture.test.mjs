@@ -9,6 +9,18 @@ import { withPage } from './harness.mjs';
 import { addCharacters, createProject, openMap, storedMap, until } from './steps.mjs';
 
 /** Width, height and format as ImageMagick reads the file. */
+/** A new project with these characters, its map open; resolves with their stored places. */
+async function mapOf(page, server, project, names) {
+  await page.goto(server.url);
+  await createProject(page, project);
+  await addCharacters(page, names);
+  await openMap(page, names.length);
+  return until(async () => {
+    const { map } = await storedMap(server);
+    return Object.keys(map.characters).length === names.length ? Object.values(map.characters) : null;
+  }, 'the places stored');
+}
+
 /** Keeps a copy of a written picture beside the screenshots. */
 function keepForALook(path, name) {
   const shots = join(import.meta.dirname, '..', '..', 'build', 'browser-shots');
@@ -20,14 +32,7 @@ const identify = (path) => execFileSync('identify', ['-format', '%w %h %m', path
 
 test('save as a picture writes a PNG of the whole map at twice its size', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Picture');
-    await addCharacters(page, ['Ana', 'Berto']);
-    await openMap(page, 2);
-    const places = await until(async () => {
-      const { map } = await storedMap(server);
-      return Object.keys(map.characters).length === 2 ? Object.values(map.characters) : null;
-    }, 'the places stored');
+    const places = await mapOf(page, server, 'Picture', ['Ana', 'Berto']);
 
     const path = join(server.home, 'Documents', 'cast.png');
     await server.answerDialog(path);
@@ -66,14 +71,7 @@ const TAINT_SVG_CANVASES = () => {
 test('where the copy of the board cannot be read back, the picture is drawn from the map itself', async (t) => {
   await withPage(t, async (page, server) => {
     await page.addInitScript(TAINT_SVG_CANVASES);
-    await page.goto(server.url);
-    await createProject(page, 'Drawn');
-    await addCharacters(page, ['Ana', 'Berto']);
-    await openMap(page, 2);
-    const places = await until(async () => {
-      const { map } = await storedMap(server);
-      return Object.keys(map.characters).length === 2 ? Object.values(map.characters) : null;
-    }, 'the places stored');
+    const places = await mapOf(page, server, 'Drawn', ['Ana', 'Berto']);
     // A note on the board, drawn too.
     await page.keyboard.press('n');
     await page.keyboard.type('The storm');
@@ -99,10 +97,7 @@ test('where the copy of the board cannot be read back, the picture is drawn from
 
 test('a cancelled save as a picture writes nothing and says nothing', async (t) => {
   await withPage(t, async (page, server) => {
-    await page.goto(server.url);
-    await createProject(page, 'Cancelled');
-    await addCharacters(page, ['Ana']);
-    await openMap(page, 1);
+    await mapOf(page, server, 'Cancelled', ['Ana']);
     await server.answerDialog(null);
     const answered = page.waitForResponse((r) => r.url().endsWith('/invoke') && r.request().postData()?.includes('"export_relationship_map"'));
     await page.getByRole('button', { name: 'Save as a picture…' }).click();

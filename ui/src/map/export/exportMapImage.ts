@@ -11,7 +11,7 @@ import { drawMap, type DrawMapOptions } from './drawMap';
 
 /** What the copy of the board loses: states and the controls drawn over the things. */
 export const EXPORT_DROPPED_STATES = ['selected', 'dim', 'target'] as const;
-export const EXPORT_DROPPED_ELEMENTS = '[data-export-skip], .rm-join-dot, .rm-handle, .rm-marquee';
+export const EXPORT_DROPPED_ELEMENTS = '[data-export-skip], .rm-join, .rm-handle, .rm-marquee, .rm-join-preview, .rm-stroke-preview';
 
 /** Every box of the scene and every label centre, grown by 60; null for an empty scene. */
 export function pictureExtent(scene: Scene): Box | null {

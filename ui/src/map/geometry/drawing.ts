@@ -1,26 +1,16 @@
 // Hand drawings: a pen stroke kept as points relative to its box (0..1), the
 // path that draws them, and how far a point lies from the stroke.
 import type { DrawingItem } from '../model/types';
-import type { Point } from './box';
+import { extentOf, type Point } from './box';
 
 const round4 = (n: number) => Math.round(n * 10_000) / 10_000;
 
 /** A drawing item from a stroke's absolute board points, with a new id. */
 export function drawingFromStroke(points: readonly Point[], color: string, size: number): DrawingItem {
-  // A loop, not Math.min(...points): a long stroke would overflow the call's arguments.
-  let x = Infinity;
-  let y = Infinity;
-  let x1 = -Infinity;
-  let y1 = -Infinity;
-  for (const p of points) {
-    x = Math.min(x, p.x);
-    y = Math.min(y, p.y);
-    x1 = Math.max(x1, p.x);
-    y1 = Math.max(y1, p.y);
-  }
-  if (!points.length) x = y = x1 = y1 = 0;
-  const width = Math.max(6, x1 - x);
-  const height = Math.max(6, y1 - y);
+  const extent = extentOf(points.map((p) => ({ x: p.x, y: p.y, w: 0, h: 0 }))) ?? { x: 0, y: 0, w: 0, h: 0 };
+  const { x, y } = extent;
+  const width = Math.max(6, extent.w);
+  const height = Math.max(6, extent.h);
   return {
     id: crypto.randomUUID(),
     kind: 'drawing',
