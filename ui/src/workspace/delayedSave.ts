@@ -118,7 +118,14 @@ export function useDelayedSave<T>(
 ): DelayedSave<T> {
   const sendRef = useRef(send);
   sendRef.current = send;
-  const save = useMemo(() => createDelayedSave<T>(delayMs, (value) => sendRef.current(value)), [delayMs]);
+  const save = useMemo(() => {
+    // A value held from before the core replaced the project (a reload, a
+    // merge) would write old data over the version just read: dropped.
+    const inner = createDelayedSave<{ value: T; generation: number }>(delayMs, ({ value, generation }) =>
+      generation === registry.generation ? sendRef.current(value) : Promise.resolve(),
+    );
+    return { ...inner, schedule: (value: T) => inner.schedule({ value, generation: registry.generation }) };
+  }, [delayMs, registry]);
   useEffect(() => registry.registerSender(save), [registry, save]);
   useEffect(() => () => void save.flush(), [save, key]);
   return save;

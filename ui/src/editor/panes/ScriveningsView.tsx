@@ -142,9 +142,13 @@ export function ScriveningsView({
     [publish],
   );
 
+  // Made anew for every load of the pane: once the core replaced the
+  // project, what these sections hold is stale and never pushed.
+  const [generation] = useState(() => callbacks.registry.generation);
   const pushed = useCallback(
-    (id: string) => (content: RichDoc, words: number) => latest.current.onContentChanged(id, content, words),
-    [],
+    (id: string) => (content: RichDoc, words: number) =>
+      generation === latest.current.registry.generation ? latest.current.onContentChanged(id, content, words) : Promise.resolve(),
+    [generation],
   );
 
   if (!sectionIds.length) {
