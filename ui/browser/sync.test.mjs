@@ -3,11 +3,11 @@
 // opens the same file, changes it and saves. The page reloads or merges;
 // nothing typed here and nothing saved there is lost.
 import assert from 'node:assert/strict';
-import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { callCore, makeHome, ok, screenshot, startServer, withPage } from './harness.mjs';
-import { createProject, storedText } from './steps.mjs';
+import { closeProject, createProject, storedText } from './steps.mjs';
 
 const paragraph = (text) => ({ blocks: [{ type: 'paragraph', attrs: {}, spans: [{ text }] }] });
 
@@ -182,5 +182,45 @@ test('unsaved changes and a file saved elsewhere: Ctrl+S and Close Project open 
     ok(await callCore(server, 'open_project_at_path', { path }));
     assert.equal(await storedText(server, ids.One), 'One as both began. Mine too. Last words.');
     assert.equal(await storedText(server, ids.Two), 'Two as the laptop wrote it.');
+  });
+});
+
+test('a conflict copy beside the project is offered, reviewed (Cancel brings the list back) and combined, then goes to the recycle bin', async (t) => {
+  await withPage(t, async (page, server) => {
+    const laptop = await otherComputer('Laptop');
+    t.after(() => laptop.stop());
+    const { path, ids } = await sharedProject(page, server, 'Copies');
+    // A cloud client kept the laptop's version beside the project as a copy,
+    // and the project file as it was.
+    const original = readFileSync(path);
+    await laptop.save(path, (call) => call('update_document', { args: { id: ids.Two, content: paragraph('Two as the laptop wrote it.') } }));
+    const copyPath = path.replace(/\.wmr$/, ' (Laptop conflicted copy).wmr');
+    copyFileSync(path, copyPath);
+    writeFileSync(path, original);
+    await closeProject(page);
+    await page.getByRole('button', { name: 'Open Recent' }).click();
+    await page.locator('.recent-item').filter({ hasText: 'Copies' }).click();
+    await page.locator('.recent-dialog').getByRole('button', { name: 'Open', exact: true }).click();
+
+    const copies = page.locator('.sync-copies');
+    await copies.getByText('Another copy of this project was found').waitFor();
+    const row = copies.locator('.sync-copy-row', { hasText: 'Copies (Laptop conflicted copy).wmr' });
+    assert.equal(await row.locator('.sync-copy-name').getAttribute('title'), copyPath);
+    await row.getByRole('button', { name: 'Review and combine' }).click();
+    const dialog = page.locator('.sync-conflict');
+    await dialog.getByText('“Copies (Laptop conflicted copy).wmr” has changes that are not in the open project.').waitFor();
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await copies.locator('.sync-copy-row').getByRole('button', { name: 'Review and combine' }).click();
+    const two = dialog.locator('.sync-item', { hasText: 'Two' });
+    await two.waitFor();
+    // Compared without a base, a difference counts as made on both sides.
+    await two.getByRole('combobox').selectOption({ label: 'Copies (Laptop conflicted copy).wmr' });
+    page.once('dialog', (d) => d.accept());
+    await dialog.getByRole('button', { name: 'Combine' }).click();
+    await page.locator('.status-bar', { hasText: 'Combined the changes from both versions.' }).waitFor();
+    await waitFor(() => !existsSync(copyPath), 'the copy going to the recycle bin');
+    assert.equal(await copies.count(), 0);
+    assert.equal(await storedText(server, ids.Two), 'Two as the laptop wrote it.');
+    assert.equal(await storedText(server, ids.One), 'One as both began.');
   });
 });
