@@ -5,8 +5,10 @@
 //   holding the same text (median and p95, typed in alternating rounds in
 //   the same run, with spelling, the marks of 150 characters, a comment and
 //   the pusher on), the underlines of 10,000 words < 500 ms after the check
-//   starts, and scrivenings of 100 documents of 1,000 words interactive
-//   < 3 s (in the real page against wrenmoor-headless).
+//   starts, scrivenings of 100 documents of 1,000 words interactive
+//   < 3 s, 100 cards with their excerpts drawn < 1 s, and an outliner of
+//   2,000 rows scrolled at 60 frames a second (in the real page against
+//   wrenmoor-headless).
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -21,6 +23,9 @@ const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css
 const results = [];
 const report = (name, value, target, unit = 'ms') =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value < target });
+/** A figure that must reach its target (frames a second). */
+const reportAtLeast = (name, value, target, unit) =>
+  results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value >= target, atLeast: true });
 
 function paragraphs(words, perParagraph, seed) {
   const vocabulary = 'the night was dark and stormy while rain fell in torrents except at occasional intervals'.split(' ');
@@ -203,6 +208,73 @@ async function scrivenings(page, server, manuscript) {
   report('scrivenings of 100 documents of 1,000 words interactive', elapsed, 3000);
 }
 
+/** Resolves in the page once what was drawn has been painted (a frame and a task after it). */
+const PAINTED = () =>
+  new Promise((done) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now());
+      channel.port2.postMessage(null);
+    }),
+  );
+
+// 100 cards without a synopsis, each showing the excerpt of its text.
+async function corkboard(page, server, manuscript) {
+  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Board' }));
+  for (let i = 0; i < 100; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Card ${i + 1}` }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(600, 60, i + 11) } }));
+  }
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  const row = page.locator('.binder-row', { hasText: 'Board' });
+  await row.click();
+  const pane = page.locator('.editor-pane').first();
+  // Opened once as an outliner, so the timed switch draws the board alone.
+  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+  await page.locator('.outliner-view').waitFor();
+  await page.evaluate(() => (window.benchStart = performance.now()));
+  await pane.locator('.view-switch-btn', { hasText: 'Corkboard' }).click();
+  await page.waitForFunction(() => document.querySelectorAll('.corkboard .cork-card-body.excerpt').length === 100, null, { timeout: 60000, polling: 'raf' });
+  const painted = await page.evaluate(PAINTED);
+  const start = await page.evaluate(() => window.benchStart);
+  report('100 cards with their excerpts drawn', painted - start, 1000);
+}
+
+// 2,000 rows in the outliner, scrolled down a frame at a time for 10 s.
+async function outliner(page, server, manuscript) {
+  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Long outline' }));
+  for (let i = 0; i < 2000; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Scene ${i + 1}` }));
+    if (i % 3 === 0) ok(await callCore(server, 'update_document', { args: { id: doc.id, synopsis: `What happens in scene ${i + 1}, told in a line or two so the cell wraps.` } }));
+  }
+  await page.getByRole('button', { name: 'Refresh' }).click();
+  await page.locator('.binder-row', { hasText: 'Long outline' }).click();
+  const pane = page.locator('.editor-pane').first();
+  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+  await page.locator('.outliner-foot', { hasText: '2,000 items' }).waitFor({ timeout: 60000 });
+  await page.locator('.outliner-row').first().waitFor();
+  const frames = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const table = document.querySelector('.outliner-table');
+        const times = [];
+        // A quick, steady scroll: 3,600 px a second at 60 frames a second.
+        const step = 60;
+        const frame = (now) => {
+          times.push(now);
+          if (table.scrollTop + table.clientHeight >= table.scrollHeight - 1 || times.length > 600) return done(times);
+          table.scrollTop += step;
+          requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      }),
+  );
+  const gaps = frames.slice(1).map((t, i) => t - frames[i]);
+  const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+  reportAtLeast(`outliner of 2,000 rows scrolled, frames a second (${gaps.length} frames)`, 1000 / mean, 58, 'fps');
+  report('outliner scroll, p95 frame interval', p95(sorted(gaps)), 20);
+}
+
 const reason = unavailableReason();
 if (reason) {
   console.error(`bench: ${reason}`);
@@ -211,19 +283,25 @@ if (reason) {
 const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
+// `npm run bench -- views` runs the corkboard and outliner figures alone.
+const viewsOnly = process.argv.includes('views');
 try {
-  await conversion(browser);
+  if (!viewsOnly) await conversion(browser);
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
-  await underline(page, server, manuscript);
-  await cast(server);
-  await keyToPaint(browser, page, server, manuscript);
-  await scrivenings(page, server, manuscript);
+  if (!viewsOnly) {
+    await underline(page, server, manuscript);
+    await cast(server);
+    await keyToPaint(browser, page, server, manuscript);
+    await scrivenings(page, server, manuscript);
+  }
+  await corkboard(page, server, manuscript);
+  await outliner(page, server, manuscript);
 } finally {
   await browser.close();
   await server.stop();
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
-for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);
+for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target ${r.atLeast ? '≥' : '<'} ${r.target})`}`);
 process.exit(results.every((r) => r.ok) ? 0 : 1);
