@@ -183,6 +183,16 @@ async function keyToPaint(browser, page, server, manuscript) {
   report('key to paint against the bare element, p95 ratio', p95(e) / p95(f), 1.1, '×');
 }
 
+/** Resolves in the page once what was drawn has been painted (a frame and a task after it). */
+const PAINTED = () =>
+  new Promise((done) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now());
+      channel.port2.postMessage(null);
+    }),
+  );
+
 async function scrivenings(page, server, manuscript) {
   const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Hundred' }));
   for (let i = 0; i < 100; i++) {
@@ -195,28 +205,10 @@ async function scrivenings(page, server, manuscript) {
   await page.evaluate(() => (window.benchStart = performance.now()));
   await row.click();
   await page.waitForFunction(() => document.querySelectorAll('.scrivenings .ProseMirror').length === 100, null, { timeout: 60000 });
-  const elapsed = await page.evaluate(
-    () =>
-      new Promise((done) =>
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now() - window.benchStart);
-          channel.port2.postMessage(null);
-        }),
-      ),
-  );
-  report('scrivenings of 100 documents of 1,000 words interactive', elapsed, 3000);
+  const painted = await page.evaluate(PAINTED);
+  const start = await page.evaluate(() => window.benchStart);
+  report('scrivenings of 100 documents of 1,000 words interactive', painted - start, 3000);
 }
-
-/** Resolves in the page once what was drawn has been painted (a frame and a task after it). */
-const PAINTED = () =>
-  new Promise((done) =>
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => done(performance.now());
-      channel.port2.postMessage(null);
-    }),
-  );
 
 // 100 cards without a synopsis, each showing the excerpt of its text.
 async function corkboard(page, server, manuscript) {
