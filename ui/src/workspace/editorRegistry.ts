@@ -223,3 +223,8 @@ export class EditorRegistry {
 export function useEditable(registry: EditorRegistry, generation: number | null): boolean {
   return useSyncExternalStore(registry.subscribe, () => !registry.editsHeld && (generation === null || generation === registry.generation));
 }
+
+/** The registry's generation, as state: it moves when the core replaced the project. */
+export function useGeneration(registry: EditorRegistry): number {
+  return useSyncExternalStore(registry.subscribe, () => registry.generation);
+}

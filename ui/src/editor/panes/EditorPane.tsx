@@ -432,7 +432,8 @@ export function EditorPane({
             includeRoot={!container}
             binder={binder}
             paneKey={paneKey}
-            lockedIds={canEdit ? lockedIds : binder.map((r) => r.id)}
+            lockedIds={editable ? lockedIds : binder.map((r) => r.id)}
+            held={!fresh}
             onDisplayedIds={(ids) => displayedRef.current?.(paneKey, editable ? ids : NO_IDS)}
             onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
             callbacks={callbacks}
