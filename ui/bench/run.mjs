@@ -202,8 +202,14 @@ async function scrivenings(page, server, manuscript) {
   await page.getByRole('button', { name: 'Refresh' }).click();
   const row = page.locator('.binder-row', { hasText: 'Hundred' });
   await row.waitFor();
-  await page.evaluate(() => (window.benchStart = performance.now()));
+  // A folder opens in the view its pane last showed: shown as an outline
+  // first, the timed switch builds the scrivenings alone.
   await row.click();
+  const pane = page.locator('.editor-pane').first();
+  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+  await page.locator('.outliner-view').waitFor();
+  await page.evaluate(() => (window.benchStart = performance.now()));
+  await pane.locator('.view-switch-btn', { hasText: 'Scrivenings' }).click();
   await page.waitForFunction(() => document.querySelectorAll('.scrivenings .ProseMirror').length === 100, null, { timeout: 60000 });
   const painted = await page.evaluate(PAINTED);
   const start = await page.evaluate(() => window.benchStart);
