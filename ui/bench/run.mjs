@@ -193,62 +193,55 @@ const PAINTED = () =>
     }),
   );
 
-async function scrivenings(page, server, manuscript) {
-  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Hundred' }));
-  for (let i = 0; i < 100; i++) {
-    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Scene ${i + 1}` }));
-    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(1000, 100, i + 1) } }));
+/**
+ * A folder of `n` documents under the Manuscript, each filled by `fill`
+ * (the update_document args besides its id); shown in the binder and
+ * opened in the first pane as an outline.
+ */
+async function folderOf(page, server, manuscript, title, n, name, fill) {
+  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title }));
+  for (let i = 0; i < n; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `${name} ${i + 1}` }));
+    const args = fill(i);
+    if (args) ok(await callCore(server, 'update_document', { args: { id: doc.id, ...args } }));
   }
   await page.getByRole('button', { name: 'Refresh' }).click();
-  const row = page.locator('.binder-row', { hasText: 'Hundred' });
-  await row.waitFor();
-  // A folder opens in the view its pane last showed: shown as an outline
-  // first, the timed switch builds the scrivenings alone.
-  await row.click();
+  await page.locator('.binder-row', { hasText: title }).click();
   const pane = page.locator('.editor-pane').first();
   await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
   await page.locator('.outliner-view').waitFor();
+  return pane;
+}
+
+/** Switches the pane to a view and times it until `drawn` holds in the page and what it drew is painted. */
+async function timedSwitch(page, pane, view, drawn) {
   await page.evaluate(() => (window.benchStart = performance.now()));
-  await pane.locator('.view-switch-btn', { hasText: 'Scrivenings' }).click();
-  await page.waitForFunction(() => document.querySelectorAll('.scrivenings .ProseMirror').length === 100, null, { timeout: 60000 });
+  await pane.locator('.view-switch-btn', { hasText: view }).click();
+  await page.waitForFunction(drawn, null, { timeout: 60000, polling: 'raf' });
   const painted = await page.evaluate(PAINTED);
-  const start = await page.evaluate(() => window.benchStart);
-  report('scrivenings of 100 documents of 1,000 words interactive', painted - start, 3000);
+  return painted - (await page.evaluate(() => window.benchStart));
+}
+
+// A folder opens in the view its pane last showed: shown as an outline
+// first, each timed switch builds its view alone.
+async function scrivenings(page, server, manuscript) {
+  const pane = await folderOf(page, server, manuscript, 'Hundred', 100, 'Scene', (i) => ({ content: paragraphs(1000, 100, i + 1) }));
+  const elapsed = await timedSwitch(page, pane, 'Scrivenings', () => document.querySelectorAll('.scrivenings .ProseMirror').length === 100);
+  report('scrivenings of 100 documents of 1,000 words interactive', elapsed, 3000);
 }
 
 // 100 cards without a synopsis, each showing the excerpt of its text.
 async function corkboard(page, server, manuscript) {
-  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Board' }));
-  for (let i = 0; i < 100; i++) {
-    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Card ${i + 1}` }));
-    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(600, 60, i + 11) } }));
-  }
-  await page.getByRole('button', { name: 'Refresh' }).click();
-  const row = page.locator('.binder-row', { hasText: 'Board' });
-  await row.click();
-  const pane = page.locator('.editor-pane').first();
-  // Opened once as an outliner, so the timed switch draws the board alone.
-  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
-  await page.locator('.outliner-view').waitFor();
-  await page.evaluate(() => (window.benchStart = performance.now()));
-  await pane.locator('.view-switch-btn', { hasText: 'Corkboard' }).click();
-  await page.waitForFunction(() => document.querySelectorAll('.corkboard .cork-card-body.excerpt').length === 100, null, { timeout: 60000, polling: 'raf' });
-  const painted = await page.evaluate(PAINTED);
-  const start = await page.evaluate(() => window.benchStart);
-  report('100 cards with their excerpts drawn', painted - start, 1000);
+  const pane = await folderOf(page, server, manuscript, 'Board', 100, 'Card', (i) => ({ content: paragraphs(600, 60, i + 11) }));
+  const elapsed = await timedSwitch(page, pane, 'Corkboard', () => document.querySelectorAll('.corkboard .cork-card-body.excerpt').length === 100);
+  report('100 cards with their excerpts drawn', elapsed, 1000);
 }
 
 // 2,000 rows in the outliner, scrolled down a frame at a time for 10 s.
 async function outliner(page, server, manuscript) {
-  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Long outline' }));
-  for (let i = 0; i < 2000; i++) {
-    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Scene ${i + 1}` }));
-    if (i % 3 === 0) ok(await callCore(server, 'update_document', { args: { id: doc.id, synopsis: `What happens in scene ${i + 1}, told in a line or two so the cell wraps.` } }));
-  }
-  await page.getByRole('button', { name: 'Refresh' }).click();
-  await page.locator('.binder-row', { hasText: 'Long outline' }).click();
-  const pane = page.locator('.editor-pane').first();
-  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+  await folderOf(page, server, manuscript, 'Long outline', 2000, 'Scene', (i) =>
+    i % 3 === 0 ? { synopsis: `What happens in scene ${i + 1}, told in a line or two so the cell wraps.` } : null,
+  );
   await page.locator('.outliner-foot', { hasText: '2,000 items' }).waitFor({ timeout: 60000 });
   await page.locator('.outliner-row').first().waitFor();
   const frames = await page.evaluate(
