@@ -5,12 +5,14 @@
 //   holding the same text (median and p95, typed in alternating rounds in
 //   the same run, with spelling, the marks of 150 characters, a comment and
 //   the pusher on), the underlines of 10,000 words < 500 ms after the check
-//   starts, and scrivenings of 100 documents of 1,000 words interactive
-//   < 3 s (in the real page against wrenmoor-headless); on the relationship
-//   map of 500 characters with 2,000 relationships and of 500 items with
-//   2,000 lines, pan and zoom p95 < 8 ms of work per frame with nothing of
-//   the drawn scene changed during the gesture, and the automatic layout
-//   of the 500 characters < 2.5 s in slices with no task over 100 ms.
+//   starts, scrivenings of 100 documents of 1,000 words interactive
+//   < 3 s, 100 cards with their excerpts drawn < 1 s, and an outliner of
+//   2,000 rows scrolled at 60 frames a second (in the real page against
+//   wrenmoor-headless); on the relationship map of 500 characters with
+//   2,000 relationships and of 500 items with 2,000 lines, pan and zoom
+//   p95 < 8 ms of work per frame with nothing of the drawn scene changed
+//   during the gesture, and the automatic layout of the 500 characters
+//   < 2.5 s in slices with no task over 100 ms.
 import { randomUUID } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
@@ -26,6 +28,9 @@ const MIME = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css
 const results = [];
 const report = (name, value, target, unit = 'ms') =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value < target });
+/** A figure that must reach its target (frames a second). */
+const reportAtLeast = (name, value, target, unit) =>
+  results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value >= target, atLeast: true });
 
 function paragraphs(words, perParagraph, seed) {
   const vocabulary = 'the night was dark and stormy while rain fell in torrents except at occasional intervals'.split(' ');
@@ -285,29 +290,87 @@ async function keyToPaint(browser, page, server, manuscript) {
   report('key to paint against the bare element, p95 ratio', p95(e) / p95(f), 1.1, '×');
 }
 
-async function scrivenings(page, server, manuscript) {
-  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title: 'Hundred' }));
-  for (let i = 0; i < 100; i++) {
-    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `Scene ${i + 1}` }));
-    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: paragraphs(1000, 100, i + 1) } }));
+/** Resolves in the page once what was drawn has been painted (a frame and a task after it). */
+const PAINTED = () =>
+  new Promise((done) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done(performance.now());
+      channel.port2.postMessage(null);
+    }),
+  );
+
+/**
+ * A folder of `n` documents under the Manuscript, each filled by `fill`
+ * (the update_document args besides its id); shown in the binder and
+ * opened in the first pane as an outline.
+ */
+async function folderOf(page, server, manuscript, title, n, name, fill) {
+  const folder = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'folder', title }));
+  for (let i = 0; i < n; i++) {
+    const doc = ok(await callCore(server, 'create_document', { parent: folder.id, kind: 'document', title: `${name} ${i + 1}` }));
+    const args = fill(i);
+    if (args) ok(await callCore(server, 'update_document', { args: { id: doc.id, ...args } }));
   }
   await page.getByRole('button', { name: 'Refresh' }).click();
-  const row = page.locator('.binder-row', { hasText: 'Hundred' });
-  await row.waitFor();
+  await page.locator('.binder-row', { hasText: title }).click();
+  const pane = page.locator('.editor-pane').first();
+  await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+  await page.locator('.outliner-view').waitFor();
+  return pane;
+}
+
+/** Switches the pane to a view and times it until `drawn` holds in the page and what it drew is painted. */
+async function timedSwitch(page, pane, view, drawn) {
   await page.evaluate(() => (window.benchStart = performance.now()));
-  await row.click();
-  await page.waitForFunction(() => document.querySelectorAll('.scrivenings .ProseMirror').length === 100, null, { timeout: 60000 });
-  const elapsed = await page.evaluate(
-    () =>
-      new Promise((done) =>
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => done(performance.now() - window.benchStart);
-          channel.port2.postMessage(null);
-        }),
-      ),
-  );
+  await pane.locator('.view-switch-btn', { hasText: view }).click();
+  await page.waitForFunction(drawn, null, { timeout: 60000, polling: 'raf' });
+  const painted = await page.evaluate(PAINTED);
+  return painted - (await page.evaluate(() => window.benchStart));
+}
+
+// A folder opens in the view its pane last showed: shown as an outline
+// first, each timed switch builds its view alone.
+async function scrivenings(page, server, manuscript) {
+  const pane = await folderOf(page, server, manuscript, 'Hundred', 100, 'Scene', (i) => ({ content: paragraphs(1000, 100, i + 1) }));
+  const elapsed = await timedSwitch(page, pane, 'Scrivenings', () => document.querySelectorAll('.scrivenings .ProseMirror').length === 100);
   report('scrivenings of 100 documents of 1,000 words interactive', elapsed, 3000);
+}
+
+// 100 cards without a synopsis, each showing the excerpt of its text.
+async function corkboard(page, server, manuscript) {
+  const pane = await folderOf(page, server, manuscript, 'Board', 100, 'Card', (i) => ({ content: paragraphs(600, 60, i + 11) }));
+  const elapsed = await timedSwitch(page, pane, 'Corkboard', () => document.querySelectorAll('.corkboard .cork-card-body.excerpt').length === 100);
+  report('100 cards with their excerpts drawn', elapsed, 1000);
+}
+
+// 2,000 rows in the outliner, scrolled down a frame at a time for 10 s.
+async function outliner(page, server, manuscript) {
+  await folderOf(page, server, manuscript, 'Long outline', 2000, 'Scene', (i) =>
+    i % 3 === 0 ? { synopsis: `What happens in scene ${i + 1}, told in a line or two so the cell wraps.` } : null,
+  );
+  await page.locator('.outliner-foot', { hasText: '2,000 items' }).waitFor({ timeout: 60000 });
+  await page.locator('.outliner-row').first().waitFor();
+  const frames = await page.evaluate(
+    () =>
+      new Promise((done) => {
+        const table = document.querySelector('.outliner-table');
+        const times = [];
+        // A quick, steady scroll: 3,600 px a second at 60 frames a second.
+        const step = 60;
+        const frame = (now) => {
+          times.push(now);
+          if (table.scrollTop + table.clientHeight >= table.scrollHeight - 1 || times.length > 600) return done(times);
+          table.scrollTop += step;
+          requestAnimationFrame(frame);
+        };
+        requestAnimationFrame(frame);
+      }),
+  );
+  const gaps = frames.slice(1).map((t, i) => t - frames[i]);
+  const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+  reportAtLeast(`outliner of 2,000 rows scrolled, frames a second (${gaps.length} frames)`, 1000 / mean, 58, 'fps');
+  report('outliner scroll, p95 frame interval', p95(sorted(gaps)), 20);
 }
 
 const reason = unavailableReason();
@@ -318,27 +381,34 @@ if (reason) {
 const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
-// `npm run bench -- map` runs the map's benchmarks alone.
-const mapOnly = process.argv[2] === 'map';
+// `npm run bench -- map` runs the map's benchmarks alone, `-- views` the
+// corkboard and outliner figures alone.
+const only = process.argv[2];
 try {
-  await conversion(browser);
-  await mapBoard(browser);
-  await mapInPage(browser, server);
-  if (!mapOnly) await textBenchmarks(browser, server);
+  if (!only) await conversion(browser);
+  if (!only || only === 'map') {
+    await mapBoard(browser);
+    await mapInPage(browser, server);
+  }
+  if (only !== 'map') await textBenchmarks(browser, server, only === 'views');
 } finally {
   await browser.close();
   await server.stop();
 }
 
-async function textBenchmarks(browser, server) {
+async function textBenchmarks(browser, server, viewsOnly) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
-  await underline(page, server, manuscript);
-  await cast(server);
-  await keyToPaint(browser, page, server, manuscript);
-  await scrivenings(page, server, manuscript);
+  if (!viewsOnly) {
+    await underline(page, server, manuscript);
+    await cast(server);
+    await keyToPaint(browser, page, server, manuscript);
+    await scrivenings(page, server, manuscript);
+  }
+  await corkboard(page, server, manuscript);
+  await outliner(page, server, manuscript);
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
-for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);
+for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target ${r.atLeast ? '≥' : '<'} ${r.target})`}`);
 process.exit(results.every((r) => r.ok) ? 0 : 1);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-import { closeProject, createProject } from './steps.mjs';
+import { closeProject, createProject, newDocument, storedText } from './steps.mjs';
 
 async function openRecent(page, name) {
   await page.getByRole('button', { name: 'Open Recent' }).click();
@@ -309,5 +309,34 @@ test('an attachment resized by its grip is sent once and keeps its size after re
     await page.locator('.img-att-item').click({ button: 'right' });
     await page.getByRole('menuitem', { name: 'Copy' }).click();
     await page.locator('.status-error, .status-message', { hasText: 'Image copied to clipboard.' }).waitFor();
+  });
+});
+
+test('a snapshot is taken of the text just typed, compared with later words, and restored, the later text kept as a snapshot', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Snapshots');
+    const id = await newDocument(page, server);
+    await page.keyboard.type('The first draft.');
+    await tab(page, 'Snapshots').click();
+    await inspector(page).getByPlaceholder('Snapshot name (optional)').fill('Draft one');
+    await inspector(page).getByRole('button', { name: 'Take' }).click();
+    await inspector(page).locator('.snapshot-row', { hasText: 'Draft one' }).waitFor();
+    await page.locator('.ProseMirror').click();
+    await page.keyboard.press('Control+End');
+    await page.keyboard.type(' Then a second thought.');
+    await inspector(page).locator('.snapshot-row', { hasText: 'Draft one' }).click();
+    await inspector(page).getByRole('button', { name: 'Compare with current' }).click();
+    const compare = page.locator('.compare-dialog');
+    await compare.locator('.compare-body ins', { hasText: 'second' }).waitFor();
+    assert.equal(await compare.locator('.compare-body del').count(), 0);
+    page.once('dialog', (d) => d.accept());
+    await compare.getByRole('button', { name: 'Restore this snapshot' }).click();
+    await page.locator('.ProseMirror', { hasText: /^The first draft\.$/ }).waitFor();
+    assert.equal(await storedText(server, id), 'The first draft.');
+    const kept = ok(await callCore(server, 'list_snapshots', { documentId: id }));
+    assert.equal(kept.length, 2);
+    const previous = kept.find((s) => s.name !== 'Draft one');
+    assert.match(ok(await callCore(server, 'get_snapshot', { documentId: id, snapshotId: previous.id })).content.blocks.map((b) => b.spans.map((s) => s.text).join('')).join(''), /Then a second thought\./);
   });
 });

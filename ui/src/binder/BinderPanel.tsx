@@ -47,6 +47,8 @@ export interface BinderPanelProps {
   onError: (text: string) => void;
   /** Opens the relationship map on a character. */
   onOpenMap?: (characterId: string) => void;
+  /** The tab row's Relations button: the relationship map with no focus. */
+  onOpenRelationshipMap?: () => void;
 }
 
 function lineIcon(row: BinderRow, open: boolean): IconName {
@@ -364,7 +366,7 @@ export function BinderPanel(props: BinderPanelProps) {
 
   return (
     <div className="binder-root">
-      <CollectionTabs state={collections} onDialog={setCollectionDialog} />
+      <CollectionTabs state={collections} onDialog={setCollectionDialog} onOpenRelationshipMap={props.onOpenRelationshipMap} />
       <div className="binder-header">
         <span className="binder-header-title">{translate('Binder')}</span>
         <button type="button" className="binder-header-btn" title={translate('New Document')} aria-label={translate('New Document')} onClick={() => void create('document')}>

@@ -14,7 +14,15 @@ import type { CollectionsState } from './useCollections';
 
 export type DialogRequest = { collection: Collection; isNew: boolean } | null;
 
-export function CollectionTabs({ state, onDialog }: { state: CollectionsState; onDialog(request: DialogRequest): void }) {
+export function CollectionTabs({
+  state,
+  onDialog,
+  onOpenRelationshipMap,
+}: {
+  state: CollectionsState;
+  onDialog(request: DialogRequest): void;
+  onOpenRelationshipMap?: () => void;
+}) {
   const [menu, setMenu] = useState<{ x: number; y: number; index: number | null } | null>(null);
   const { collections, active, chooseTab, collectionAction } = state;
   const onBinder = !active && state.activeTab !== 'characters';
@@ -33,6 +41,9 @@ export function CollectionTabs({ state, onDialog }: { state: CollectionsState; o
           onClick={() => chooseTab('characters')}
         >
           {translate('Characters')}
+        </button>
+        <button type="button" className="collection-tab collection-relations" title={translate('Relationship Map (Ctrl+Shift+G)')} onClick={() => onOpenRelationshipMap?.()}>
+          {translate('Relations')}
         </button>
         {collections.map((c, index) => (
           <button

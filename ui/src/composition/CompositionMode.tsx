@@ -10,6 +10,7 @@ import type { EditorApi } from '../editor/editorApi';
 import type { PaneCallbacks } from '../editor/panes/paneCallbacks';
 import { ScriveningsView } from '../editor/panes/ScriveningsView';
 import { RichTextEditor } from '../editor/RichTextEditor';
+import { useEditable, useGeneration } from '../workspace/editorRegistry';
 import { translate, translatePlural } from '../i18n/i18n';
 import { windowOps } from '../shell/windowOps';
 import { PomodoroPill, PomodoroToggle } from './PomodoroViews';
@@ -111,14 +112,22 @@ export function CompositionMode({
     };
   }, []);
 
+  // The project replaced by a reload or merge: the text is read again, and
+  // nothing is typed while that is under way.
+  const generation = useGeneration(callbacks.registry);
+  const [loadedIn, setLoadedIn] = useState(generation);
+  const fresh = useEditable(callbacks.registry, loadedIn);
   useEffect(() => {
     if (combined) return;
     let live = true;
+    const loading = callbacks.registry.generation;
     (async () => {
       await callbacks.registry.pushedAndSettled(target.id);
       try {
         const loaded = await documentApi.getDocument(target.id);
-        if (live) setDoc(loaded);
+        if (!live) return;
+        setDoc(loaded);
+        setLoadedIn(loading);
       } catch (reason) {
         if (live) latest.current.callbacks.onError(String(reason));
       }
@@ -126,7 +135,7 @@ export function CompositionMode({
     return () => {
       live = false;
     };
-  }, [target.id, combined]);
+  }, [target.id, combined, generation]);
 
   useEffect(() => {
     const el = page.current?.parentElement;
@@ -161,6 +170,8 @@ export function CompositionMode({
       <div className="composition-page" ref={page}>
         {combined ? (
           <ScriveningsView
+            key={generation}
+            held={!fresh}
             rootId={target.id}
             includeRoot={!isContainerKind(target.kind)}
             binder={binder}
@@ -172,10 +183,12 @@ export function CompositionMode({
           />
         ) : doc ? (
           <RichTextEditor
+            key={loadedIn}
             initialContent={doc.content}
             documentId={doc.id}
             paneId={PANE_KEY}
-            onContentChanged={(content, n) => callbacks.onContentChanged(doc.id, content, n)}
+            editable={fresh}
+            onContentChanged={(content, n) => (loadedIn === callbacks.registry.generation ? callbacks.onContentChanged(doc.id, content, n) : undefined)}
             registerApi={(api: EditorApi | null) => {
               callbacks.registerEditorApi(PANE_KEY, api);
               api?.focus();

@@ -223,7 +223,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
     };
   }, []);
 
-  useEffect(() => {
+  // In the commit itself, so no key gets in once the owner made it read-only.
+  useLayoutEffect(() => {
     editorRef.current?.setEditable(editable && broken === null, false);
   }, [editable, broken]);
 

@@ -1,6 +1,7 @@
 // A container's whole subtree as a table: rows fold, cells edit in place,
 // headers sort for reading, and rows drag to move items in the binder.
-import { useMemo, useState, type ReactNode } from 'react';
+import { defaultRangeExtractor, useVirtualizer } from '@tanstack/react-virtual';
+import { useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { documentApi } from '../api/api';
 import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../binder/binderModel';
 import { BinderIcon, isKnownIcon } from '../binder/icons';
@@ -30,6 +31,9 @@ function dateOnly(time: string): string {
 }
 
 type Editing = { id: string; column: ColumnId } | null;
+
+/** A row's height before it is measured (one line of text). */
+const ROW_ESTIMATE = 30;
 
 export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onError }: Omit<FolderViewProps, 'registry'>) {
   const { statuses } = useOrganization();
@@ -184,6 +188,34 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
 
   const sortedHeader = sort ? translate(OUTLINER_COLUMNS.find((c) => c.id === sort.column)!.header).toLowerCase() : '';
   const canDrag = !sort && !editing;
+  // Only the rows in view (and a few around them) are drawn, so a subtree of
+  // thousands of items scrolls as smoothly as a short one.
+  const table = useRef<HTMLDivElement>(null);
+  const head = useRef<HTMLDivElement>(null);
+  const headHeight = head.current?.offsetHeight ?? ROW_ESTIMATE;
+  const rowsInView = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => table.current,
+    estimateSize: () => ROW_ESTIMATE,
+    getItemKey: (index) => rows[index].meta.id,
+    overscan: 12,
+    scrollMargin: headHeight,
+    // Rows are drawn in React's own batch, not inside each scroll event.
+    useFlushSync: false,
+    // A cell being edited stays drawn while it is scrolled away, so what is
+    // typed in it is never lost with its row.
+    rangeExtractor: (range) => {
+      const shownRows = defaultRangeExtractor(range);
+      const edited = editing ? rows.findIndex((r) => r.meta.id === editing.id) : -1;
+      return edited < 0 || shownRows.includes(edited) ? shownRows : [...shownRows, edited].sort((a, b) => a - b);
+    },
+  });
+  // Rows already drawn are given to React as they were, so a scroll draws
+  // only the rows that come into view; anything a row shows renews them all.
+  const drawn = useMemo(
+    () => new Map<string, ReactElement>(),
+    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, onOpenDocument, onRefresh, onError],
+  );
   return (
     <div className="outliner-view" onMouseDown={() => menuOpen && setMenuOpen(false)}>
       <div className="outliner-bar">
@@ -231,8 +263,8 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
           )}
         </div>
       </div>
-      <div className="outliner-table" role="table">
-        <div className="outliner-head" role="row" style={grid}>
+      <div className="outliner-table" role="table" ref={table}>
+        <div className="outliner-head" role="row" style={grid} ref={head}>
           {shown.map((c) => (
             <button key={c.id} type="button" role="columnheader" title={translate('Click to sort')} onClick={() => setSort((s) => cycleSort(s, c.id))}>
               {translate(c.header)}
@@ -241,13 +273,21 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
           ))}
         </div>
         {rows.length === 0 && <div className="outliner-empty">{translate('Nothing here yet.')}</div>}
-        {rows.map((row) => (
+        <div className="outliner-rows" style={{ height: rowsInView.getTotalSize() }}>
+        {rowsInView.getVirtualItems().map((item) => {
+          const row = rows[item.index];
+          const key = `${row.meta.id}:${item.index}:${item.start}`;
+          const cached = drawn.get(key);
+          if (cached) return cached;
+          const element = (
           <div
             key={row.meta.id}
             role="row"
             data-row-id={row.meta.id}
+            data-index={item.index}
+            ref={rowsInView.measureElement}
             className={'outliner-row' + (selected === row.meta.id ? ' selected' : '') + (hint?.id === row.meta.id ? ` drop-${hint.zone}` : '')}
-            style={grid}
+            style={{ ...grid, top: item.start - headHeight }}
             draggable={canDrag && !isRootKind(row.meta.kind)}
             onClick={() => setSelected(row.meta.id)}
             onDragStart={(event) => {
@@ -280,7 +320,11 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
               </div>
             ))}
           </div>
-        ))}
+          );
+          drawn.set(key, element);
+          return element;
+        })}
+        </div>
       </div>
       <div className="outliner-foot">
         {translatePlural(rows.length, '{n} item', '{n} items')} · {translatePlural(totals.get(folderId) ?? 0, '{n} word', '{n} words')}

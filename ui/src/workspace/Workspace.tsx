@@ -25,13 +25,14 @@ import { useKeyboardShortcuts } from './actions/keyboardShortcuts';
 import { MenuBar, type MenuBarHandle } from './actions/MenuBar';
 import { buildMenuTree } from './actions/menuTree';
 import { Toolbar } from './actions/Toolbar';
-import { EditorRegistry } from './editorRegistry';
+import { EditorRegistry, useEditable } from './editorRegistry';
 import { useGoals } from './goals';
 import { BINDER_DEFAULT, INSPECTOR_DEFAULT, usePanelLayout } from './panelLayout';
 import { useProjectState } from './projectState';
 import { useWritingAids } from './writingAids';
 import { BackupsDialog } from './saving/BackupsDialog';
-import { ConflictPending } from './saving/ConflictPending';
+import { ConflictCopiesDialog } from './saving/ConflictCopiesDialog';
+import { ConflictMergeDialog } from './saving/ConflictMergeDialog';
 import { useSaveController } from './saving/saveController';
 import { SyncBanner } from './saving/SyncBanner';
 import { useSyncController } from './saving/syncController';
@@ -60,6 +61,8 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     refreshGoals();
   }, [state.textReplaced, refreshGoals]);
   const sync = useSyncController({ prefs, registry, state, textReplaced });
+  // Nothing is typed while a reload or merge is under way.
+  const editable = useEditable(registry, null);
   const { save } = useSaveController({ prefs, registry, state, handleExternalChange: sync.handleExternalChange });
 
   const dispatch = useActionDispatcher({
@@ -157,7 +160,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
             openElsewhere={sync.openElsewhere}
             newVersionFrom={sync.newVersionFrom}
             onTakeOver={() => void sync.takeOver()}
-            onReload={() => sync.reloadFromOtherComputer(sync.newVersionFrom).catch((reason) => state.setError(String(reason)))}
+            onReload={() => void sync.reloadOffered()}
           />
           <div className="ws-body" style={{ fontSize: `${layout.zoom}em` }}>
             {layout.binderOpen && (
@@ -175,6 +178,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                     onRefresh={state.refresh}
                     onError={state.setError}
                     onOpenMap={(id) => void openMapOn(id)}
+                    onOpenRelationshipMap={() => void dispatch('relationship-map')}
                   />
                 </div>
                 <div
@@ -217,6 +221,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
             )}
             {/* Stays mounted while hidden, so a half-typed note survives. */}
             <div id="inspector-panel" className="inspector-column" style={{ width: layout.inspectorWidth }} hidden={!layout.inspectorOpen}>
+              <fieldset className="hold-fields" disabled={!editable}>
               <InspectorPanel
                 documentId={state.selectedId}
                 meta={selectedRow ?? null}
@@ -234,6 +239,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
                 }}
                 onOpenDocument={(id) => state.selectDoc(id, rowById(state.binder, id)?.kind ?? 'document')}
               />
+              </fieldset>
             </div>
           </div>
           <StatusBar
@@ -268,7 +274,13 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
           <ToolDialogs open={toolDialog} onClose={() => setToolDialog(null)} state={state} registry={registry} textReplaced={textReplaced} setGoals={setGoals} />
           <SceneBreakPopoverHost />
           <ProjectSearchPopup search={search} onOpen={(id) => state.selectDoc(id, 'document')} />
-          {sync.conflict && <ConflictPending onDone={sync.conflictDone} onError={state.setError} />}
+          {sync.conflict ? (
+            <ConflictMergeDialog copy={'copy' in sync.conflict ? sync.conflict.copy : null} onDone={(outcome) => void sync.conflictDone(outcome)} onError={state.setError} />
+          ) : (
+            sync.conflictCopies.length > 0 && (
+              <ConflictCopiesDialog copies={sync.conflictCopies} onReview={(copy) => void sync.reviewConflictCopy(copy)} onIgnore={sync.ignoreConflictCopies} />
+            )
+          )}
           {relationshipMap && (
             <RelationshipMapView
               project={state.project}

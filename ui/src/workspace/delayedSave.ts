@@ -109,6 +109,19 @@ export class KeyedDelayedSave<T> {
   }
 }
 
+/**
+ * A delayed save of something loaded from the open project. A value still
+ * held once the core replaced the project (a reload, a merge) would write
+ * old data over the version just read: it is dropped. The flush before a
+ * reload sends everything held, and nothing can be edited from then on.
+ */
+export function createLoadedSave<T>(registry: EditorRegistry, delayMs: number, send: (value: T) => Promise<unknown>): DelayedSave<T> {
+  const inner = createDelayedSave<{ value: T; generation: number }>(delayMs, ({ value, generation }) =>
+    generation === registry.generation ? send(value) : Promise.resolve(),
+  );
+  return { ...inner, schedule: (value: T) => inner.schedule({ value, generation: registry.generation }) };
+}
+
 /** A delayed save for the life of a view, flushed when the view goes or its key changes. */
 export function useDelayedSave<T>(
   registry: EditorRegistry,
@@ -118,7 +131,7 @@ export function useDelayedSave<T>(
 ): DelayedSave<T> {
   const sendRef = useRef(send);
   sendRef.current = send;
-  const save = useMemo(() => createDelayedSave<T>(delayMs, (value) => sendRef.current(value)), [delayMs]);
+  const save = useMemo(() => createLoadedSave<T>(registry, delayMs, (value) => sendRef.current(value)), [delayMs, registry]);
   useEffect(() => registry.registerSender(save), [registry, save]);
   useEffect(() => () => void save.flush(), [save, key]);
   return save;

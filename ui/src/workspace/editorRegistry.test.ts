@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { setTransport } from '../api/invoke';
 import type { EditorApi } from '../editor/editorApi';
-import { createDelayedSave, KeyedDelayedSave } from './delayedSave';
+import { createDelayedSave, createLoadedSave, KeyedDelayedSave } from './delayedSave';
 import { EditorRegistry } from './editorRegistry';
 import { saveProject } from './saving/saveController';
 
@@ -73,6 +73,31 @@ describe('the one flush', () => {
     vi.advanceTimersByTime(1000);
     expect(sent).toEqual([2, 3]);
     vi.useRealTimers();
+  });
+});
+
+describe('a reload from disk', () => {
+  it('sends what is held at its flush, and drops what is still held once the project was replaced', async () => {
+    const registry = new EditorRegistry();
+    const sent: string[] = [];
+    const save = createLoadedSave<string>(registry, 500, async (value) => void sent.push(value));
+    registry.registerSender(save);
+    save.schedule('comment typed before the reload');
+    const release = registry.holdEdits();
+    expect(registry.editsHeld).toBe(true);
+    await registry.flushAll();
+    expect(sent).toEqual(['comment typed before the reload']);
+    save.schedule('held from the old version');
+    registry.projectReplaced();
+    release();
+    await save.flush();
+    expect(sent).toEqual(['comment typed before the reload']);
+    expect(save.pending()).toBe(false);
+    // Edits of the version now shown go out as usual.
+    save.schedule('typed after the reload');
+    await save.flush();
+    expect(sent).toEqual(['comment typed before the reload', 'typed after the reload']);
+    expect(registry.editsHeld).toBe(false);
   });
 });
 

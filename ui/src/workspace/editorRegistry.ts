@@ -2,6 +2,7 @@
 // moment (editors, comments, sheets, inspector fields, card synopses). One
 // flush pushes them all and waits for every text save in flight; Save,
 // Close, Save As, Duplicate and the window's close run it.
+import { useSyncExternalStore } from 'react';
 import type { EditorApi } from '../editor/editorApi';
 
 export interface DelayedSender {
@@ -22,6 +23,47 @@ export class EditorRegistry {
   /** The relationship map's flush while it is open; it rejects with the core's text while a save stands refused. */
   mapFlush: (() => Promise<unknown>) | null = null;
   private mapRefusal: string | null = null;
+  /**
+   * Counts the times the core replaced the open project with another
+   * version (a reload, a merge). What an editor loaded before holds is stale
+   * then: its pushes and held saves are dropped, and it stays read-only.
+   */
+  generation = 0;
+  private holds = 0;
+  private readonly listeners = new Set<() => void>();
+
+  /** Whether edits are held: a reload or merge is under way and every editor is read-only. */
+  get editsHeld(): boolean {
+    return this.holds > 0;
+  }
+
+  /** Makes every editor read-only until the returned release runs (once). */
+  holdEdits(): () => void {
+    this.holds += 1;
+    this.notify();
+    let released = false;
+    return () => {
+      if (released) return;
+      released = true;
+      this.holds -= 1;
+      this.notify();
+    };
+  }
+
+  /** The core has replaced the project: everything loaded before is stale. */
+  projectReplaced(): void {
+    this.generation += 1;
+    this.notify();
+  }
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  private notify(): void {
+    for (const listener of [...this.listeners]) listener();
+  }
 
   registerEditorApi(paneKey: string, api: EditorApi | null): void {
     if (api) this.editors.set(paneKey, api);
@@ -181,4 +223,14 @@ export class EditorRegistry {
         this.mapRefusal = String(reason);
       });
   }
+}
+
+/** Whether a view loaded in `generation` may be edited now (no reload under way, nothing newer loaded). */
+export function useEditable(registry: EditorRegistry, generation: number | null): boolean {
+  return useSyncExternalStore(registry.subscribe, () => !registry.editsHeld && (generation === null || generation === registry.generation));
+}
+
+/** The registry's generation, as state: it moves when the core replaced the project. */
+export function useGeneration(registry: EditorRegistry): number {
+  return useSyncExternalStore(registry.subscribe, () => registry.generation);
 }

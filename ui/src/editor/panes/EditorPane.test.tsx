@@ -54,7 +54,7 @@ const settle = () => act(() => new Promise((done) => setTimeout(done, 30)));
 describe('an editor pane', () => {
   const binder = [{ id: 'a', title: 'a', kind: 'document' }, { id: 'b', title: 'b', kind: 'document' }] as BinderRow[];
 
-  function renderPane(id: string, registry: EditorRegistry) {
+  function renderPane(id: string, registry: EditorRegistry, reloadToken = 0) {
     const callbacks: PaneCallbacks = {
       registry,
       onContentChanged: (docId, content) => registry.track(docId, import('../../api/api').then(({ documentApi }) => documentApi.updateDocument({ id: docId, content }))).then(() => undefined),
@@ -67,7 +67,7 @@ describe('an editor pane', () => {
       unsentText: () => undefined,
     };
     act(() =>
-      root.render(<EditorPane documentId={id} paneKey="primary" binder={binder} reloadToken={0} onOpenDocument={() => undefined} callbacks={callbacks} />),
+      root.render(<EditorPane documentId={id} paneKey="primary" binder={binder} reloadToken={reloadToken} onOpenDocument={() => undefined} callbacks={callbacks} />),
     );
   }
 
@@ -86,6 +86,30 @@ describe('an editor pane', () => {
     expect(push).toBeGreaterThan(-1);
     expect(calls.lastIndexOf('get_document a')).toBeGreaterThan(push);
     expect(calls.filter((c) => c.startsWith('error'))).toEqual([]);
+  });
+
+  it('is read-only while a reload is under way, and what its editor held from before the reload is never pushed over the new version', async () => {
+    const registry = new EditorRegistry();
+    renderPane('a', registry);
+    await settle();
+    let release = () => undefined as void;
+    act(() => {
+      release = registry.holdEdits();
+    });
+    const before = editorIn(host);
+    expect(before.isEditable).toBe(false);
+    // A change the old editor still holds when the core reads the other version.
+    act(() => void before.commands.insertContentAt(before.state.doc.content.size - 1, ' stale'));
+    stored.set('a', para('chapter a from elsewhere'));
+    act(() => registry.projectReplaced());
+    renderPane('a', registry, 1);
+    act(() => release());
+    await settle();
+    await settle();
+    expect(calls.filter((c) => c === 'update_document a')).toEqual([]);
+    expect(textOf(stored.get('a')!)).toBe('chapter a from elsewhere');
+    expect(host.querySelector('.ProseMirror')!.textContent).toBe('chapter a from elsewhere');
+    expect(editorIn(host).isEditable).toBe(true);
   });
 });
 

@@ -15,6 +15,7 @@ import { UiIcon } from '../../ui/UiIcon';
 import { useDismiss } from '../../ui/useDismiss';
 import { SheetHost } from '../../sheets/SheetHost';
 import { useDelayedSave } from '../../workspace/delayedSave';
+import { useEditable } from '../../workspace/editorRegistry';
 import type { Comment } from '../comments/comment';
 import type { EditorApi } from '../editorApi';
 import type { RichDoc } from '../richDoc';
@@ -33,6 +34,8 @@ interface Loaded {
   id: string;
   token: number;
   count: number;
+  /** The registry's generation when the load began: a later one makes it stale. */
+  generation: number;
   doc: DocumentRecord;
 }
 
@@ -184,11 +187,16 @@ export function EditorPane({
 
   const loadKey = reloadToken * 1000 + unlocks;
   const current = loaded && loaded.id === documentId && loaded.token === loadKey ? loaded : null;
+  // Read-only while a reload or merge is under way, and for good once the
+  // core replaced the project it was loaded from.
+  const fresh = useEditable(registry, current?.generation ?? null);
+  const canEdit = editable && fresh;
 
   useEffect(() => {
     setRenaming(false);
     if (!documentId) return;
     let live = true;
+    const generation = registry.generation;
     (async () => {
       await registry.pushedAndSettled(documentId);
       if (!live) return;
@@ -201,6 +209,7 @@ export function EditorPane({
           id: documentId,
           token: loadKey,
           count: loads.current,
+          generation,
           doc: unsent ? { ...doc, content: unsent.content, word_count: unsent.words } : doc,
         });
       } catch (reason) {
@@ -228,12 +237,12 @@ export function EditorPane({
 
   const onContentChanged = useCallback(
     (content: RichDoc, words: number) => {
-      if (!current) return Promise.resolve();
+      if (!current || current.generation !== registry.generation) return Promise.resolve();
       const id = current.id;
       setLoaded((l) => (l && l.id === id ? { ...l, doc: { ...l.doc, content, word_count: words } } : l));
       return latest.current.onContentChanged(id, content, words);
     },
-    [current],
+    [current, registry],
   );
 
   const shownId = current?.id ?? null;
@@ -370,7 +379,7 @@ export function EditorPane({
               loadKey={`${current.id}:${current.count}`}
               stored={current.doc.sheet}
               binder={binder}
-              editable={editable && !lockedHere}
+              editable={canEdit && !lockedHere}
               registry={registry}
               onError={onError}
               onRefresh={() => void latest.current.onRefresh()}
@@ -379,7 +388,7 @@ export function EditorPane({
             <RichTextEditor
               key={`${current.id}:${current.count}`}
               initialContent={current.doc.content}
-              editable={editable && !lockedHere}
+              editable={canEdit && !lockedHere}
               documentId={current.id}
               paneId={paneKey}
               onContentChanged={onContentChanged}
@@ -396,6 +405,7 @@ export function EditorPane({
             />
           </div>
         ) : view === 'corkboard' ? (
+          <fieldset className="hold-fields" disabled={!fresh}>
           <CorkboardView
             folderId={current.id}
             binder={binder}
@@ -404,7 +414,9 @@ export function EditorPane({
             onRefresh={callbacks.onRefresh}
             onError={onError}
           />
+          </fieldset>
         ) : view === 'outliner' ? (
+          <fieldset className="hold-fields" disabled={!fresh}>
           <OutlinerView
             folderId={current.id}
             binder={binder}
@@ -412,6 +424,7 @@ export function EditorPane({
             onRefresh={callbacks.onRefresh}
             onError={onError}
           />
+          </fieldset>
         ) : (
           <ScriveningsView
             key={`${current.id}:${current.count}`}
@@ -420,6 +433,7 @@ export function EditorPane({
             binder={binder}
             paneKey={paneKey}
             lockedIds={editable ? lockedIds : binder.map((r) => r.id)}
+            held={!fresh}
             onDisplayedIds={(ids) => displayedRef.current?.(paneKey, editable ? ids : NO_IDS)}
             onOpenDocument={(id, kind) => onOpenDocument(paneKey, id, kind)}
             callbacks={callbacks}

@@ -33,6 +33,7 @@ export function ScriveningsView({
   binder,
   paneKey,
   lockedIds,
+  held = false,
   plain = false,
   onOpenDocument,
   onDisplayedIds,
@@ -43,6 +44,8 @@ export function ScriveningsView({
   binder: BinderRow[];
   paneKey: string;
   lockedIds: string[];
+  /** A reload or merge is under way: every section is read-only for the moment. */
+  held?: boolean;
   plain?: boolean;
   onOpenDocument: (id: string, kind: string) => void;
   onDisplayedIds?: (ids: string[]) => void;
@@ -142,9 +145,13 @@ export function ScriveningsView({
     [publish],
   );
 
+  // Made anew for every load of the pane: once the core replaced the
+  // project, what these sections hold is stale and never pushed.
+  const [generation] = useState(() => callbacks.registry.generation);
   const pushed = useCallback(
-    (id: string) => (content: RichDoc, words: number) => latest.current.onContentChanged(id, content, words),
-    [],
+    (id: string) => (content: RichDoc, words: number) =>
+      generation === latest.current.registry.generation ? latest.current.onContentChanged(id, content, words) : Promise.resolve(),
+    [generation],
   );
 
   if (!sectionIds.length) {
@@ -183,7 +190,7 @@ export function ScriveningsView({
                   key={loads.get(row.id) ?? 0}
                   initialContent={doc.content}
                   documentId={row.id}
-                  editable={!locked}
+                  editable={!locked && !held}
                   paneId={paneKey}
                   onContentChanged={pushed(row.id)}
                   onWordsCounted={(words) => latest.current.onWordsCounted(row.id, words)}

@@ -8,6 +8,7 @@ import { translate } from '../../i18n/i18n';
 import { deviceLabel } from '../../start/timeFormat';
 import type { EditorRegistry } from '../editorRegistry';
 import type { ProjectState } from '../projectState';
+import type { MergeOutcome } from './ConflictMergeDialog';
 
 export const POLL_MS = 10000;
 
@@ -37,6 +38,27 @@ export function useSyncController({
   const busy = useRef(false);
   const latest = useRef({ prefs, state, textReplaced, syncStatus, conflict });
   latest.current = { prefs, state, textReplaced, syncStatus, conflict };
+  // From the flush before a reload or merge until the editors are rebuilt,
+  // nothing can be typed: a word typed then would be pushed over the version
+  // just read, or lost with the editor it was typed in.
+  const releaseHold = useRef<(() => void) | null>(null);
+  const holdEdits = useCallback(async () => {
+    releaseHold.current ??= registry.holdEdits();
+    // Let the editors become read-only before their text is taken.
+    await new Promise((done) => setTimeout(done, 0));
+  }, [registry]);
+  const endHold = useCallback(() => {
+    releaseHold.current?.();
+    releaseHold.current = null;
+  }, []);
+  useEffect(() => endHold, [endHold]);
+
+  /** After the core replaced the project: what was loaded before is dropped and shown anew. */
+  const replaced = useCallback(async () => {
+    registry.projectReplaced();
+    await latest.current.state.refresh();
+    latest.current.textReplaced();
+  }, [registry]);
 
   const refreshSyncStatus = useCallback(() => {
     syncApi.getSyncStatus().then(setSyncStatus, () => undefined);
@@ -49,35 +71,57 @@ export function useSyncController({
   const reloadFromOtherComputer = useCallback(async (device: string | null) => {
     const { changed } = await syncApi.reloadFromDisk();
     setNewVersionFrom(null);
-    await latest.current.state.refresh();
-    latest.current.textReplaced();
+    await replaced();
     const label = deviceLabel(device);
     latest.current.state.setStatus(
       changed?.length
         ? translate('Updated with changes from {device} ({titles})', { device: label, titles: changedTitles(changed) })
         : translate('Updated from {device}', { device: label }),
     );
-  }, []);
+  }, [replaced]);
 
-  const handleExternalChange = useCallback(async () => {
-    if (busy.current) return;
-    busy.current = true;
-    try {
-      await registry.flushAll();
-      const [dirty, poll] = await Promise.all([projectApi.isProjectDirty(), syncApi.syncPoll()]);
-      if (dirty) {
-        setConflict({});
-        return;
+  /**
+   * A newer version on disk: with unsaved changes here the merge opens;
+   * otherwise it is reloaded when `reload` says so, else offered.
+   */
+  const checkAndReload = useCallback(
+    async (reload: (readOnly: boolean) => boolean) => {
+      if (busy.current) return;
+      busy.current = true;
+      try {
+        await holdEdits();
+        await registry.flushAll();
+        const [dirty, poll] = await Promise.all([projectApi.isProjectDirty(), syncApi.syncPoll()]);
+        if (dirty) {
+          setConflict({});
+          return;
+        }
+        const s = latest.current.state;
+        // Text the core refused lives only here: a reload would lose it.
+        const unsent = [...s.unsentErrors(), ...registry.senderRefusals()];
+        if (unsent.length) {
+          setNewVersionFrom(poll.saved_by ?? '');
+          s.setError(unsent[0]);
+        } else if (reload(!!latest.current.syncStatus?.read_only)) await reloadFromOtherComputer(poll.saved_by);
+        else setNewVersionFrom(poll.saved_by ?? '');
+        busy.current = false;
+        endHold();
+      } catch (reason) {
+        busy.current = false;
+        endHold();
+        latest.current.state.setError(String(reason));
       }
-      const { prefs: p, syncStatus: status } = latest.current;
-      if (status?.read_only || p?.sync?.auto_reload !== false) await reloadFromOtherComputer(poll.saved_by);
-      else setNewVersionFrom(poll.saved_by ?? '');
-      busy.current = false;
-    } catch (reason) {
-      busy.current = false;
-      latest.current.state.setError(String(reason));
-    }
-  }, [registry, reloadFromOtherComputer]);
+    },
+    [registry, holdEdits, endHold, reloadFromOtherComputer],
+  );
+
+  const handleExternalChange = useCallback(
+    () => checkAndReload((readOnly) => readOnly || latest.current.prefs?.sync?.auto_reload !== false),
+    [checkAndReload],
+  );
+
+  /** The banner's Reload: what was typed is pushed first, and unsaved changes are merged, not overwritten. */
+  const reloadOffered = useCallback(() => checkAndReload(() => true), [checkAndReload]);
 
   const closeThen = useCallback(
     async (continuation: () => Promise<void> | void) => {
@@ -87,22 +131,32 @@ export function useSyncController({
       } catch (reason) {
         if (!isExternalChangeError(reason)) throw reason;
         busy.current = true;
+        await holdEdits();
         setConflict({ then: () => closeThen(continuation) });
         return;
       }
       await continuation();
     },
-    [registry],
+    [registry, holdEdits],
   );
 
-  const conflictDone = useCallback(async (ok: boolean) => {
+  const conflictDone = useCallback(async (outcome: MergeOutcome) => {
     const pending = latest.current.conflict;
     setConflict(null);
     busy.current = false;
-    if (!ok || !pending) return;
+    if (outcome === false || !pending) {
+      endHold();
+      return;
+    }
     const s = latest.current.state;
-    await s.refresh();
-    latest.current.textReplaced();
+    await replaced();
+    endHold();
+    if (outcome === 'changed-elsewhere') {
+      // The copy went into the open project, which is now unsaved and
+      // behind the file: that merge follows.
+      await handleExternalChange();
+      return;
+    }
     s.setDirty(false);
     s.setStatus(translate('Combined the changes from both versions.'));
     if ('copy' in pending) {
@@ -113,7 +167,7 @@ export function useSyncController({
     } else {
       await pending.then?.();
     }
-  }, []);
+  }, [replaced, endHold, handleExternalChange]);
 
   const takeOver = useCallback(async () => {
     try {
@@ -127,11 +181,13 @@ export function useSyncController({
 
   const reviewConflictCopy = useCallback(
     async (copy: ConflictCopy) => {
-      await registry.flushAll();
+      if (busy.current) return;
       busy.current = true;
+      await holdEdits();
+      await registry.flushAll();
       setConflict({ copy });
     },
-    [registry],
+    [registry, holdEdits],
   );
 
   useEffect(() => {
@@ -159,6 +215,7 @@ export function useSyncController({
     conflictCopies,
     refreshSyncStatus,
     reloadFromOtherComputer,
+    reloadOffered,
     handleExternalChange,
     closeThen,
     conflictDone,
