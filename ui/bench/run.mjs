@@ -211,6 +211,8 @@ if (reason) {
 const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
+// A step that fails (a timeout on a loaded machine) still leaves the figures measured before it.
+let failure = null;
 try {
   await conversion(browser);
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
@@ -220,10 +222,13 @@ try {
   await cast(server);
   await keyToPaint(browser, page, server, manuscript);
   await scrivenings(page, server, manuscript);
+} catch (error) {
+  failure = error;
 } finally {
   await browser.close();
   await server.stop();
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
 for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target < ${r.target})`}`);
-process.exit(results.every((r) => r.ok) ? 0 : 1);
+if (failure) console.error(`bench stopped: ${failure.stack ?? failure}`);
+process.exit(!failure && results.every((r) => r.ok) ? 0 : 1);
