@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, screenshot, withPage } from './harness.mjs';
-import { createProject, newDocument, storedText, until } from './steps.mjs';
+import { chooseWallpaper, createProject, newDocument, storedText, until } from './steps.mjs';
 
 test('composition mode and back keeps every word, and a bar change right before Escape is kept', async (t) => {
   await withPage(t, async (page, server) => {
@@ -40,26 +40,8 @@ test('composition mode and back keeps every word, and a bar change right before 
 
 test('composition mode shows the chosen wallpaper, tinted with its background, and keeps the choice', async (t) => {
   await withPage(t, async (page, server) => {
-    // An orange picture with a blue band, drawn by the browser itself.
-    await page.goto('about:blank');
-    const picture = await page.evaluate(() => {
-      const canvas = document.createElement('canvas');
-      canvas.width = 160;
-      canvas.height = 160;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#e07020';
-      context.fillRect(0, 0, 160, 160);
-      context.fillStyle = '#2050c0';
-      context.fillRect(0, 0, 160, 40);
-      return canvas.toDataURL('image/jpeg');
-    });
-    const file = ok(await callCore(server, 'set_wallpaper', { dataUrl: picture }));
-    const prefs = ok(await callCore(server, 'get_preferences'));
-    ok(
-      await callCore(server, 'update_preferences', {
-        prefs: { ...prefs, appearance: { ...prefs.appearance, wallpaper: { file, visibility: 0.7, panel_opacity: 0.8, blur_px: 6 } } },
-      }),
-    );
+    // An orange picture with a blue band.
+    await chooseWallpaper(page, server, { base: '#e07020', band: '#2050c0', type: 'image/jpeg' }, { visibility: 0.7, panel_opacity: 0.8, blur_px: 6 });
     await page.goto(server.url);
     await createProject(page, 'Wallpaper');
     const id = await newDocument(page, server);

@@ -2,7 +2,7 @@
 // the personal dictionary, and pasted text cut into lines.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, ok, routeCommands, withPage } from './harness.mjs';
+import { callCore, holdCommand, ok, withPage } from './harness.mjs';
 import { closeProject, createProject, newDocument, storedText, until } from './steps.mjs';
 
 const misspelled = (page, word) => page.locator('.ProseMirror .wm-misspelled').filter({ hasText: new RegExp(`^${word}$`) });
@@ -71,14 +71,7 @@ test('pasted plain text cut at a fixed width becomes one paragraph; a short list
 test('words selected right before the colour pop-up takes the focus stay selected while an underline arrives: the colour goes to them', async (t) => {
   await withPage(t, async (page, server) => {
     // The spelling answers wait until the pop-up is open.
-    let release;
-    const gate = new Promise((done) => (release = done));
-    await routeCommands(page, {
-      spell_check: async (args) => {
-        await gate;
-        return callCore(server, 'spell_check', args);
-      },
-    });
+    const release = await holdCommand(page, server, 'spell_check');
     await page.goto(server.url);
     await createProject(page, 'Colour');
     ok(await callCore(server, 'set_spell_language', { language: 'en' }));
