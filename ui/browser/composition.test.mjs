@@ -46,6 +46,10 @@ test('composition mode shows the chosen wallpaper, tinted with its background, a
     await createProject(page, 'Wallpaper');
     const id = await newDocument(page, server);
     await page.keyboard.type('Words over the picture.');
+    // In the workspace the text column is the translucent editor surface over the wallpaper.
+    const column = await page.locator('.rt-editor-content').evaluate((el) => getComputedStyle(el).backgroundColor);
+    assert.match(column, /^rgba\(\d+, \d+, \d+, 0\.8\)$/);
+    await screenshot(page, 'workspace-wallpaper');
     await page.keyboard.press('F11');
     const mode = page.locator('.composition-root');
     await mode.locator('.ProseMirror[contenteditable="true"]').waitFor();
