@@ -382,8 +382,10 @@ const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
 // `npm run bench -- map` runs the map's benchmarks alone, `-- views` the
-// corkboard and outliner figures alone.
+// corkboard and outliner figures alone. A step that fails (a timeout on a
+// loaded machine) still leaves the figures measured before it.
 const only = process.argv[2];
+let failure = null;
 try {
   if (!only) await conversion(browser);
   if (!only || only === 'map') {
@@ -391,6 +393,8 @@ try {
     await mapInPage(browser, server);
   }
   if (only !== 'map') await textBenchmarks(browser, server, only === 'views');
+} catch (error) {
+  failure = error;
 } finally {
   await browser.close();
   await server.stop();
@@ -411,4 +415,5 @@ async function textBenchmarks(browser, server, viewsOnly) {
 }
 console.log(`machine load (1, 5, 15 min): ${load} before, ${loadavg().map((n) => n.toFixed(2)).join(' ')} after`);
 for (const r of results) console.log(`${r.ok ? 'ok  ' : 'SLOW'} ${r.name}: ${r.value} ${r.unit}${r.target === '—' ? '' : ` (target ${r.atLeast ? '≥' : '<'} ${r.target})`}`);
-process.exit(results.every((r) => r.ok) ? 0 : 1);
+if (failure) console.error(`bench stopped: ${failure.stack ?? failure}`);
+process.exit(!failure && results.every((r) => r.ok) ? 0 : 1);

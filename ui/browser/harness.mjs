@@ -246,6 +246,19 @@ export async function routeCommands(page, handlers = {}) {
   return calls;
 }
 
+/** Holds the core's answers to one command until the returned function is called. */
+export async function holdCommand(page, server, cmd) {
+  let release;
+  const gate = new Promise((done) => (release = done));
+  await routeCommands(page, {
+    [cmd]: async (args) => {
+      await gate;
+      return callCore(server, cmd, args);
+    },
+  });
+  return release;
+}
+
 /** Records every command the page sends, answering none of them. */
 export function recordCommands(page) {
   return routeCommands(page, {});

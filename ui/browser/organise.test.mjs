@@ -333,8 +333,6 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
     // The text colour pop-up from the keyboard: it takes the focus and keeps it, Escape hands it back.
     await page.keyboard.type('Red words');
-    // The spelling underline comes after the pause; the words are selected once it is drawn.
-    await page.locator('.ProseMirror .wm-misspelled', { hasText: 'words' }).waitFor();
     await page.keyboard.press('Shift+Home');
     const colour = page.locator('.formatbar').getByRole('button', { name: 'Text color' });
     await colour.focus();

@@ -18,6 +18,7 @@ import {
   workspaceShows,
   writeMarker,
 } from './harness.mjs';
+import { chooseWallpaper } from './steps.mjs';
 
 async function openNewProjectDialog(page) {
   await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
@@ -375,30 +376,8 @@ test('the sync tip stays dismissed after a reload', async (t) => {
 
 test('an auto theme takes its palette from the wallpaper picture', async (t) => {
   await withPage(t, async (page, server) => {
-    // A dark blue picture with a band of orange, drawn by the browser itself.
-    await page.goto('about:blank');
-    const picture = await page.evaluate(() => {
-      const canvas = document.createElement('canvas');
-      canvas.width = 160;
-      canvas.height = 160;
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#1c2740';
-      context.fillRect(0, 0, 160, 160);
-      context.fillStyle = '#e07020';
-      context.fillRect(0, 0, 160, 24);
-      return canvas.toDataURL('image/png');
-    });
-    const file = ok(await callCore(server, 'set_wallpaper', { dataUrl: picture }));
-    const prefs = ok(await callCore(server, 'get_preferences'));
-    ok(
-      await callCore(server, 'update_preferences', {
-        prefs: {
-          ...prefs,
-          general: { ...prefs.general, theme: 'auto' },
-          appearance: { ...prefs.appearance, wallpaper: { file, visibility: 0.8, panel_opacity: 0.5, blur_px: 10 } },
-        },
-      }),
-    );
+    // A dark blue picture with a band of orange.
+    await chooseWallpaper(page, server, { base: '#1c2740', band: '#e07020' }, { visibility: 0.8, panel_opacity: 0.5, blur_px: 10 }, { theme: 'auto' });
     await page.goto(server.url);
     await page.locator('html[data-wallpaper="on"]').waitFor({ state: 'attached' });
     await page.locator('.template-card').first().waitFor();

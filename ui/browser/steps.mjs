@@ -61,3 +61,33 @@ export async function openMap(page, cards) {
 export async function storedMap(server) {
   return ok(await callCore(server, 'get_relationship_map'));
 }
+
+/**
+ * Stores a picture drawn by the browser itself (one colour with a band of
+ * another across its top) as the wallpaper, with these appearance settings
+ * and these general preferences.
+ */
+export async function chooseWallpaper(page, server, { base, band, type = 'image/png' }, wallpaper, general = {}) {
+  await page.goto('about:blank');
+  const picture = await page.evaluate(
+    ([base, band, type]) => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 160;
+      canvas.height = 160;
+      const context = canvas.getContext('2d');
+      context.fillStyle = base;
+      context.fillRect(0, 0, 160, 160);
+      context.fillStyle = band;
+      context.fillRect(0, 0, 160, 24);
+      return canvas.toDataURL(type);
+    },
+    [base, band, type],
+  );
+  const file = ok(await callCore(server, 'set_wallpaper', { dataUrl: picture }));
+  const prefs = ok(await callCore(server, 'get_preferences'));
+  ok(
+    await callCore(server, 'update_preferences', {
+      prefs: { ...prefs, general: { ...prefs.general, ...general }, appearance: { ...prefs.appearance, wallpaper: { file, ...wallpaper } } },
+    }),
+  );
+}

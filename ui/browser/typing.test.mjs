@@ -2,7 +2,7 @@
 // plain editor and in scrivenings, and reaches the core whole and in order.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, createBlankProject, ok, routeCommands, withPage } from './harness.mjs';
+import { callCore, createBlankProject, holdCommand, ok, withPage } from './harness.mjs';
 
 async function createProject(page, name) {
   await createBlankProject(page, name);
@@ -108,14 +108,7 @@ test("the status bar counts the open text's words while its push is still unansw
     await page.keyboard.press('Control+n');
     await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
     // The core's answers to text pushes wait until the count has been seen.
-    let release;
-    const gate = new Promise((done) => (release = done));
-    await routeCommands(page, {
-      update_document: async (args) => {
-        await gate;
-        return callCore(server, 'update_document', args);
-      },
-    });
+    const release = await holdCommand(page, server, 'update_document');
     await page.keyboard.type('One two three four five.');
     const status = page.locator('.status-message');
     await status.filter({ hasText: '5 words — Untitled Document' }).waitFor();

@@ -2,7 +2,7 @@
 // the personal dictionary, and pasted text cut into lines.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, ok, withPage } from './harness.mjs';
+import { callCore, holdCommand, ok, withPage } from './harness.mjs';
 import { closeProject, createProject, newDocument, storedText, until } from './steps.mjs';
 
 const misspelled = (page, word) => page.locator('.ProseMirror .wm-misspelled').filter({ hasText: new RegExp(`^${word}$`) });
@@ -65,5 +65,40 @@ test('pasted plain text cut at a fixed width becomes one paragraph; a short list
     await paste('Milk\nEggs\nBread');
     await until(async () => (await storedText(server, id)).endsWith('Bread'), 'the pasted text being stored');
     assert.deepEqual((await storedText(server, id)).split('\n'), [lines.join(' '), 'Milk', 'Eggs', 'Bread']);
+  });
+});
+
+test('words selected right before the colour pop-up takes the focus stay selected while an underline arrives: the colour goes to them', async (t) => {
+  await withPage(t, async (page, server) => {
+    // The spelling answers wait until the pop-up is open.
+    const release = await holdCommand(page, server, 'spell_check');
+    await page.goto(server.url);
+    await createProject(page, 'Colour');
+    ok(await callCore(server, 'set_spell_language', { language: 'en' }));
+    const id = await newDocument(page, server);
+    await page.keyboard.type('Plain start. Red wordz');
+    // As Shift+Home followed at once by the focus moving: the browser tells
+    // of the new selection only after the editor lost the focus.
+    await page.evaluate(() => {
+      const selection = window.getSelection();
+      selection.modify('extend', 'backward', 'word');
+      selection.modify('extend', 'backward', 'word');
+      document.querySelector('.formatbar [aria-label="Text color"]').focus();
+    });
+    await page.keyboard.press('Enter');
+    const popup = page.locator('.formatbar-popup');
+    const red = popup.getByRole('button', { name: '#c00000' });
+    await red.waitFor();
+    release();
+    await misspelled(page, 'wordz').waitFor();
+    await red.focus();
+    await page.keyboard.press('Enter');
+    await popup.waitFor({ state: 'detached' });
+    await until(async () => {
+      const { content } = ok(await callCore(server, 'get_document', { id }));
+      const spans = content.blocks[0]?.spans ?? [];
+      const coloured = spans.filter((s) => (s.marks ?? []).some((m) => m.type === 'color' && m.hex === '#c00000')).map((s) => s.text);
+      return coloured.join('') === 'Red wordz' && spans.map((s) => s.text).join('') === 'Plain start. Red wordz';
+    }, 'the colour on the selected words being stored');
   });
 });

@@ -1,7 +1,8 @@
 // Composition mode: the selected document (or a folder's documents one
 // after another) alone on one page over the whole window, in the writer's
-// colours, width and size. Bar changes are saved 600 ms after the last one,
-// and at once when the mode closes before that.
+// colours, width and size, optionally over the wallpaper. Bar changes are
+// saved 600 ms after the last one, and at once when the mode closes before
+// that.
 import { useEffect, useRef, useState } from 'react';
 import { documentApi } from '../api/api';
 import type { CompositionSettings, DocumentRecord, PreferencesDto } from '../api/types';
@@ -13,6 +14,10 @@ import { RichTextEditor } from '../editor/RichTextEditor';
 import { useEditable, useGeneration } from '../workspace/editorRegistry';
 import { translate, translatePlural } from '../i18n/i18n';
 import { windowOps } from '../shell/windowOps';
+import { wallpaperImageStyle } from '../theme/applyTheme';
+import { hexToRgba } from '../theme/color';
+import { cssStringLiteral } from '../theme/cssString';
+import { loadWallpaper, type LoadedWallpaper } from '../theme/wallpaper';
 import { PomodoroPill, PomodoroToggle } from './PomodoroViews';
 
 export const COMPOSITION_DEFAULTS: CompositionSettings = {
@@ -27,6 +32,8 @@ export const COMPOSITION_DEFAULTS: CompositionSettings = {
 export const COMPOSITION_BACKGROUNDS = ['#2b2620', '#1d2430', '#2f3a2f', '#3b2f3f', '#e8e3d8', '#000000'];
 export const COMPOSITION_SAVE_MS = 600;
 const PANE_KEY = 'composition';
+/** The page opacity set when the wallpaper is turned on over an opaque page. */
+const WALLPAPER_PAGE_OPACITY = 0.82;
 
 /** The page colour with the opacity as its alpha (hex colours only; others unchanged). */
 export function pageColour(color: string, opacity: number): string {
@@ -47,6 +54,17 @@ function descendantsOf(binder: BinderRow[], id: string): BinderRow[] {
   };
   walk(id);
   return out;
+}
+
+/** The wallpaper over the whole window, blurred as the appearance says, under a tint of the background. */
+function CompositionWallpaper({ url, blurPx, tint }: { url: string; blurPx: number; tint: string }) {
+  const { filter, inset } = wallpaperImageStyle(blurPx);
+  return (
+    <div className="composition-wallpaper" aria-hidden="true">
+      <div className="composition-wallpaper-image" style={{ backgroundImage: `url(${cssStringLiteral(url)})`, filter, inset }} />
+      <div className="composition-wallpaper-tint" style={{ background: tint }} />
+    </div>
+  );
 }
 
 export function CompositionMode({
@@ -71,6 +89,10 @@ export function CompositionMode({
   const saveTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const combined = isContainerKind(target.kind) || binder.some((r) => r.parent === target.id);
   const page = useRef<HTMLDivElement>(null);
+  const wallpaperPrefs = prefs?.appearance?.wallpaper;
+  const wallpaperFile = wallpaperPrefs?.file ?? '';
+  const [wallpaper, setWallpaper] = useState<LoadedWallpaper | null>(null);
+  const wallpaperShown = settings.use_wallpaper && wallpaperFile !== '';
 
   const saveNow = () => {
     saveTimer.current = null;
@@ -138,6 +160,18 @@ export function CompositionMode({
   }, [target.id, combined, generation]);
 
   useEffect(() => {
+    if (!wallpaperShown) return;
+    let live = true;
+    loadWallpaper(wallpaperFile).then(
+      (loaded) => live && setWallpaper(loaded),
+      (reason) => live && latest.current.callbacks.onError(String(reason)),
+    );
+    return () => {
+      live = false;
+    };
+  }, [wallpaperShown, wallpaperFile]);
+
+  useEffect(() => {
     const el = page.current?.parentElement;
     if (!el) return;
     el.style.setProperty('--composition-bg', settings.background);
@@ -165,7 +199,14 @@ export function CompositionMode({
   );
 
   return (
-    <div className="composition-root" role="region" aria-label={translate('Composition Mode')}>
+    <div className={'composition-root' + (wallpaperShown && wallpaper ? ' with-wallpaper' : '')} role="region" aria-label={translate('Composition Mode')}>
+      {wallpaperShown && wallpaper && (
+        <CompositionWallpaper
+          url={wallpaper.url}
+          blurPx={wallpaperPrefs?.blur_px ?? 0}
+          tint={hexToRgba(settings.background, 1 - (wallpaperPrefs?.visibility ?? 0.8))}
+        />
+      )}
       <PomodoroPill />
       <div className="composition-page" ref={page}>
         {combined ? (
@@ -218,6 +259,23 @@ export function CompositionMode({
           ))}
           {picker('', translate('Custom background'), 'background')}
         </span>
+        <button
+          type="button"
+          className={'composition-toggle' + (settings.use_wallpaper ? ' pressed' : '')}
+          aria-pressed={settings.use_wallpaper}
+          disabled={!wallpaperFile}
+          title={
+            wallpaperFile
+              ? translate('Show the wallpaper behind the page, tinted with the background colour')
+              : translate('Choose a wallpaper in Preferences → Personalization first')
+          }
+          onClick={() => {
+            const on = !settings.use_wallpaper;
+            change(on && settings.page_opacity === 1 ? { use_wallpaper: on, page_opacity: WALLPAPER_PAGE_OPACITY } : { use_wallpaper: on });
+          }}
+        >
+          {translate('Wallpaper')}
+        </button>
         {picker(translate('Page'), translate('Page colour'), 'page_color')}
         {picker(translate('Text'), translate('Text colour'), 'text_color')}
         {slider(translate('Width'), 'page_width_px', 400, 1400, 20)}

@@ -14,6 +14,7 @@ import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
 import { makeEditorApi, type EditorApi } from './editorApi';
 import { EMPTY_FORMAT_STATE, formatStateOf, sameFormatState, type FormatState } from './formatState';
+import { keepSelectionOnBlur } from './blurSelection';
 import { carriesPrivateDrag } from './dragTypes';
 import type { RichDoc } from './richDoc';
 import { cellTabs, tablesAsParagraphs } from './pastedTables';
@@ -137,6 +138,10 @@ export function RichTextEditor(props: RichTextEditorProps) {
           },
           auxclick: (_view, event) => {
             if ((event.target as HTMLElement | null)?.closest?.('a')) event.preventDefault();
+            return false;
+          },
+          blur: (view) => {
+            keepSelectionOnBlur(view);
             return false;
           },
         },

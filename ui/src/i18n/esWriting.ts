@@ -138,6 +138,7 @@ export const SPANISH_WRITING: Readonly<Record<string, string>> = {
   'Text colour': 'Color del texto',
   Size: 'Tamaño',
   'Leave composition mode (Esc)': 'Salir del modo composición (Esc)',
+  'Choose a wallpaper in Preferences → Personalization first': 'Elige antes un fondo en Preferencias → Personalización',
   'The project is open read-only.': 'El proyecto está abierto en modo de solo lectura.',
   'Select a document (or folder) to write in composition mode.': 'Selecciona un documento (o carpeta) para escribir en modo composición.',
   'Drag to choose the part that shows': 'Arrastra para elegir la parte que se ve',
