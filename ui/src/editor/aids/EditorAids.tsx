@@ -12,6 +12,8 @@ import { PicturePanel } from '../pictures/PicturePanel';
 import { acceptWord, misspellingAt } from './spellcheck';
 import { insertLinkTarget, linkQueryKey, suggestLinkTargets, type LinkTarget } from './wikiLinks';
 
+const SUGGEST_RETRIES_MS = [150, 400, 1000, 2500];
+
 interface SpellMenuState {
   x: number;
   y: number;
@@ -24,13 +26,25 @@ export function SpellMenu({ editor, menu, onClose }: { editor: Editor; menu: Spe
   const [suggestions, setSuggestions] = useState<string[] | null>(null);
   useEffect(() => {
     let current = true;
+    let timer: ReturnType<typeof setTimeout> | undefined;
     setSuggestions(null);
-    spellingApi.spellSuggest(menu.word).then(
-      (list) => current && setSuggestions(Array.isArray(list) ? list : []),
-      () => current && setSuggestions([]),
-    );
+    // The core answers within a short budget and keeps what its checkers
+    // find later for the next call about the word: an empty answer is asked
+    // again a few times while the menu stays open.
+    const ask = (retry: number) =>
+      spellingApi.spellSuggest(menu.word).then(
+        (list) => {
+          if (!current) return;
+          const found = Array.isArray(list) ? list : [];
+          setSuggestions((shown) => (found.length || !shown?.length ? found : shown));
+          if (!found.length && retry < SUGGEST_RETRIES_MS.length) timer = setTimeout(() => void ask(retry + 1), SUGGEST_RETRIES_MS[retry]);
+        },
+        () => current && setSuggestions((shown) => shown ?? []),
+      );
+    void ask(0);
     return () => {
       current = false;
+      clearTimeout(timer);
     };
   }, [menu.word, menu.from]);
   const editable = editor.isEditable;
