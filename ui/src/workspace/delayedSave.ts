@@ -24,15 +24,22 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
   let timer: ReturnType<typeof setTimeout> | null = null;
   let held: { value: T } | null = null;
   let refused: string | null = null;
+  let inflight: Promise<void> | null = null;
   const stop = () => {
     if (timer !== null) clearTimeout(timer);
     timer = null;
   };
   const flush = async () => {
     stop();
+    // A send already on its way (the pause's own) is waited for: a flush
+    // that returned before its answer would let Save report a value the core
+    // may still refuse; a refused one is held again and sent below.
+    while (inflight) await inflight;
     if (!held) return;
     const sending = held;
     held = null;
+    let settle = () => {};
+    inflight = new Promise<void>((resolve) => (settle = resolve));
     try {
       await send(sending.value);
       if (!held) refused = null;
@@ -42,6 +49,9 @@ export function createDelayedSave<T>(delayMs: number, send: (value: T) => Promis
         held = sending;
         refused = String(reason);
       }
+    } finally {
+      inflight = null;
+      settle();
     }
   };
   return {
