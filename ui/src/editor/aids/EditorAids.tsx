@@ -12,7 +12,7 @@ import { PicturePanel } from '../pictures/PicturePanel';
 import { acceptWord, misspellingAt } from './spellcheck';
 import { insertLinkTarget, linkQueryKey, suggestLinkTargets, type LinkTarget } from './wikiLinks';
 
-const SUGGEST_RETRIES_MS = [150, 400, 1000, 2500];
+const SUGGEST_RETRIES_MS = [150, 400, 1000, 2500, 5000];
 
 interface SpellMenuState {
   x: number;

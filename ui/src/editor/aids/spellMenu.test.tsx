@@ -30,7 +30,7 @@ it('shows the suggestions a later call brings after an empty first answer', asyn
   expect(suggest).toHaveBeenCalledTimes(3);
   expect(document.body.textContent).toContain('the');
   expect(document.body.textContent).not.toContain('No suggestions');
-  await act(async () => vi.advanceTimersByTimeAsync(10000));
+  await act(async () => vi.advanceTimersByTimeAsync(20000));
   expect(suggest).toHaveBeenCalledTimes(3);
   act(() => root.unmount());
   editor.destroy();
