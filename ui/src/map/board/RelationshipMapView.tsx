@@ -466,6 +466,16 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       <div
         ref={board}
         className={boardClass}
+        onPointerDownCapture={(event) => {
+          // A press while the picture shows: the live board comes back and gets the press on what lies under the pointer.
+          if (!snapshot.active) return;
+          snapshot.end();
+          const under = document.elementFromPoint(event.clientX, event.clientY);
+          if (under && under !== event.target && board.current?.contains(under)) {
+            event.stopPropagation();
+            under.dispatchEvent(new PointerEvent('pointerdown', event.nativeEvent));
+          }
+        }}
         onPointerDown={onPointerDown}
         style={{ ['--rm-ink' as string]: groundAndInk(background, dark).ink }}
         onPointerOver={onPointerOver}
