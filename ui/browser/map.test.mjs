@@ -288,3 +288,25 @@ test('with the lock on, dragging a card pans the board and leaves the card, and 
     assert.deepEqual((await storedMap(server)).map.characters[ana], place);
   });
 });
+
+test('while a pan shows the picture of the board, a press still selects the card under it, and the live board comes back where the view went', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Pan');
+    await addCharacters(page, ['Ana', 'Bruno']);
+    await openMap(page, 2);
+    const box = await cardBox(page, 'Ana');
+    const board = await page.locator('.rm-board').boundingBox();
+    await page.mouse.move(board.x + board.width - 60, board.y + 120);
+    // A horizontal wheel pans the view 30 px left; once the view is still the live board shows, moved with it.
+    await page.mouse.wheel(30, 0);
+    await page.locator('.rm-snapshot').waitFor({ state: 'hidden' });
+    assert.equal(await page.locator('.rm-layer').evaluate((el) => getComputedStyle(el).visibility), 'visible');
+    const now = await cardBox(page, 'Ana');
+    assert.deepEqual([Math.round(now.x - box.x), Math.round(now.y - box.y)], [-30, 0]);
+    // A press right after the next wheel, while the picture shows, goes to the card where it now shows.
+    await page.mouse.wheel(30, 0);
+    await page.mouse.click(now.x + 54 - 30, now.y + 60);
+    await until(async () => (await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count()) === 1, 'Ana selected');
+  });
+});

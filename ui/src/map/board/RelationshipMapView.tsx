@@ -2,7 +2,7 @@
 // character cards, free items and lines, and the floating controls around
 // it. Pointer gestures, keys, the clipboard and dropped files become edits
 // of the map's data, which saves itself shortly after each change.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { DocumentSummary } from '../../api/types';
 import { useCharacters } from '../../characters/CharacterProvider';
 import { CharacterDialog } from '../../characters/CharactersPanel';
@@ -29,7 +29,9 @@ import { MapToolbar } from './MapToolbar';
 import { MapTopBar } from './MapTopBar';
 import { MAP_LOCK_DEFAULTS, MAP_PANEL_DEFAULTS, MAP_PEN_DEFAULTS, useStoredSetting } from './settings';
 import { beginPointer, type BoardGesture, type Tool } from './pointerInput';
+import { drawMap } from '../export/drawMap';
 import { saveMapPicture } from '../export/exportMapImage';
+import { GestureSnapshot } from '../viewport/gestureSnapshot';
 import { MapGround } from '../viewport/MapGround';
 import { MapMinimap } from '../viewport/MapMinimap';
 import { useMapViewport, useView, useViewTransform, viewStorageKey, type CoveredMargins as Margins, type MapViewport } from '../viewport/MapViewport';
@@ -93,7 +95,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   const memory = useMemo(() => new SceneMemory(), []);
   const layer = useRef<HTMLDivElement>(null);
   const control = useMapViewport(board, viewStorageKey(pid));
-  useViewTransform(control, layer);
+  const snapshotRef = useRef<GestureSnapshot | null>(null);
+  const layerPaused = useCallback(() => snapshotRef.current?.active ?? false, []);
+  useViewTransform(control, layer, layerPaused);
   const dark = isDarkTheme();
 
   useEffect(() => {
@@ -146,6 +150,39 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   const latest = useRef({ data, scene, selection, tool, locked });
   latest.current = { data, scene, selection, tool, locked };
+
+  // A pan or zoom shows a picture of the board instead of repainting it every frame.
+  const snapCanvas = useRef<HTMLCanvasElement>(null);
+  const drawOptions = useRef({ background: undefined as string | undefined, dark, labels: filters.labels, documentTitle: (_id: string): string => '' });
+  const snapshot = useMemo(
+    () =>
+      new GestureSnapshot(
+        () =>
+          snapCanvas.current && layer.current && board.current
+            ? { canvas: snapCanvas.current, layer: layer.current, size: () => ({ width: board.current?.clientWidth ?? 0, height: board.current?.clientHeight ?? 0 }) }
+            : null,
+        () => {
+          const s = latest.current.scene;
+          const el = layer.current;
+          if (!s || !el) return null;
+          const pictures = new Map<string, HTMLImageElement>();
+          for (const img of el.querySelectorAll<HTMLImageElement>('[data-node] img')) {
+            const id = img.closest<HTMLElement>('[data-node]')?.dataset.node;
+            if (id && img.complete && img.naturalWidth > 0) pictures.set(id, img);
+          }
+          return (ctx, extent, scale) => drawMap(ctx, s, extent, scale, { ...drawOptions.current, noGround: true, pictureOf: (id) => pictures.get(id) ?? null });
+        },
+      ),
+    [],
+  );
+  snapshotRef.current = snapshot;
+  useEffect(() => {
+    const off = control.subscribe((v) => snapshot.viewChanged(v));
+    return () => {
+      off();
+      snapshot.dispose();
+    };
+  }, [control, snapshot]);
 
   const factory = useMemo(
     () =>
@@ -411,6 +448,14 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     );
   };
 
+  drawOptions.current = { background, dark, labels: filters.labels, documentTitle: (id) => binder.find((r) => r.id === id)?.title ?? '' };
+  const boardGesture = !!gesture && !gesture.panning;
+  useLayoutEffect(() => {
+    // Whatever made the board render may have changed what it shows: the live layer shows it.
+    snapshot.end();
+    snapshot.setEnabled(!boardGesture);
+  });
+
   const lowItems = scene?.items.filter((i) => i.kind === 'shape' || i.kind === 'image') ?? [];
   const highItems = scene?.items.filter((i) => i.kind !== 'shape' && i.kind !== 'image') ?? [];
   const joinLine = gesture?.joining && scene ? joinPreview(scene.boxes.get(gesture.joining.from), gesture.joining.target ? scene.boxes.get(gesture.joining.target) : undefined, gesture.joining.point) : null;
@@ -421,6 +466,16 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       <div
         ref={board}
         className={boardClass}
+        onPointerDownCapture={(event) => {
+          // A press while the picture shows: the live board comes back and gets the press on what lies under the pointer.
+          if (!snapshot.active) return;
+          snapshot.end();
+          const under = document.elementFromPoint(event.clientX, event.clientY);
+          if (under && under !== event.target && board.current?.contains(under)) {
+            event.stopPropagation();
+            under.dispatchEvent(new PointerEvent('pointerdown', event.nativeEvent));
+          }
+        }}
         onPointerDown={onPointerDown}
         style={{ ['--rm-ink' as string]: groundAndInk(background, dark).ink }}
         onPointerOver={onPointerOver}
@@ -452,6 +507,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
             {gesture?.marquee && <rect className="rm-marquee" x={gesture.marquee.x} y={gesture.marquee.y} width={gesture.marquee.w} height={gesture.marquee.h} />}
           </svg>
         </div>
+        <canvas className="rm-snapshot" ref={snapCanvas} hidden aria-hidden="true" />
         {empty && (
           <div className="rm-empty">
             <h2>{translate('Who is in the story?')}</h2>

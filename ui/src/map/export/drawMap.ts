@@ -21,6 +21,8 @@ export interface DrawMapOptions {
   /** Pictures already loaded on the board, by item or character id. */
   pictureOf?: (id: string) => CanvasImageSource | null;
   documentTitle?: (documentId: string) => string;
+  /** Leaves the ground out (the board's own ground shows under the picture). */
+  noGround?: boolean;
 }
 
 const FONT = '"Segoe UI", sans-serif';
@@ -272,12 +274,17 @@ export function drawMap(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: 
   const bg = backgroundOf(o.background);
   const { ground, ink } = groundAndInk(bg.id, o.dark);
   ctx.setTransform(scale, 0, 0, scale, -extent.x * scale, -extent.y * scale);
-  ctx.fillStyle = ground;
-  ctx.fillRect(extent.x, extent.y, extent.w, extent.h);
-  drawPattern(ctx, extent, bg.id, ink);
+  if (!o.noGround) {
+    ctx.fillStyle = ground;
+    ctx.fillRect(extent.x, extent.y, extent.w, extent.h);
+    drawPattern(ctx, extent, bg.id, ink);
+  }
 
-  const below = scene.items.filter((i) => i.kind === 'shape' || i.kind === 'image');
-  const above = scene.items.filter((i) => i.kind !== 'shape' && i.kind !== 'image');
+  // What lies wholly outside the extent (with room for shadows) is not drawn.
+  const shown = (b: Box) => b.x - 16 < extent.x + extent.w && b.x + b.w + 16 > extent.x && b.y - 16 < extent.y + extent.h && b.y + b.h + 16 > extent.y;
+  const inside = scene.items.filter((i) => shown(scene.boxes.get(i.id)!));
+  const below = inside.filter((i) => i.kind === 'shape' || i.kind === 'image');
+  const above = inside.filter((i) => i.kind !== 'shape' && i.kind !== 'image');
   for (const i of below) drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
 
   for (const l of scene.links) {
@@ -295,7 +302,7 @@ export function drawMap(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: 
     if (l.mutual) ctx.fill(new Path2D(curve.tail));
   }
 
-  for (const c of scene.cast) drawCard(ctx, c, scene.boxes.get(c.id)!, o.dark, o);
+  for (const c of scene.cast) if (shown(scene.boxes.get(c.id)!)) drawCard(ctx, c, scene.boxes.get(c.id)!, o.dark, o);
   for (const i of above) drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
 
   if (o.labels) {

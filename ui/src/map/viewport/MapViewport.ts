@@ -283,14 +283,17 @@ export function useView(viewport: MapViewport): View {
   return useSyncExternalStore(viewport.subscribe, () => viewport.view);
 }
 
-/** Keeps an element's transform on the view without rendering anything. */
-export function useViewTransform(viewport: MapViewport, element: { current: HTMLElement | SVGElement | null }): void {
+/**
+ * Keeps an element's transform on the view without rendering anything;
+ * not while `paused` answers true (whoever paused it puts it right after).
+ */
+export function useViewTransform(viewport: MapViewport, element: { current: HTMLElement | SVGElement | null }, paused?: () => boolean): void {
   useEffect(() => {
     const apply = (v: View) => {
       const el = element.current;
-      if (el) el.style.transform = viewTransform(v);
+      if (el && !paused?.()) el.style.transform = viewTransform(v);
     };
     apply(viewport.view);
     return viewport.subscribe(apply);
-  }, [viewport, element]);
+  }, [viewport, element, paused]);
 }
