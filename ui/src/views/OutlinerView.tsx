@@ -287,7 +287,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
             data-index={item.index}
             ref={rowsInView.measureElement}
             className={'outliner-row' + (selected === row.meta.id ? ' selected' : '') + (hint?.id === row.meta.id ? ` drop-${hint.zone}` : '')}
-            style={{ ...grid, top: item.start - headHeight }}
+            style={{ ...grid, transform: `translateY(${item.start - headHeight}px)` }}
             draggable={canDrag && !isRootKind(row.meta.kind)}
             onClick={() => setSelected(row.meta.id)}
             onDragStart={(event) => {
