@@ -10,6 +10,7 @@
 //   (12.0, 0.5, 0.000001, -0.0), else exponent form with a sign (1e+13,
 //   1.5e-7); NaN and infinities as null.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ class Writer {
   Writer& f32(float f);
   Writer& f64(double d);
   Writer& uuid(const Uuid& id);
+  // The value, or null when there is none.
+  Writer& optional_string(std::optional<std::string_view> s) { return s ? string(*s) : null(); }
+  Writer& optional_uuid(const std::optional<Uuid>& id) { return id ? uuid(*id) : null(); }
   Writer& timestamp(const Timestamp& t);
   Writer& date(const Date& d);
   Writer& value(const Value& v);  // a parsed value, member order kept

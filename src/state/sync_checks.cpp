@@ -88,9 +88,7 @@ std::string write_sync_poll_result(const SyncPollResult& result) {
   w.begin_object();
   w.key("external_change").boolean(result.external_change);
   w.key("dirty").boolean(result.dirty);
-  w.key("open_elsewhere");
-  if (result.open_elsewhere) w.string(*result.open_elsewhere);
-  else w.null();
+  w.key("open_elsewhere").optional_string(result.open_elsewhere);
   w.key("saved_by").string(result.saved_by);
   w.end_object();
   return out;
@@ -126,9 +124,7 @@ std::string write_sync_status(const SyncStatus& status) {
   std::string out;
   json::Writer w(out);
   w.begin_object();
-  w.key("provider");
-  if (status.provider) w.string(*status.provider);
-  else w.null();
+  w.key("provider").optional_string(status.provider);
   w.key("read_only").boolean(status.read_only);
   w.end_object();
   return out;

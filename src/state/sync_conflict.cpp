@@ -93,9 +93,7 @@ std::string write_sync_conflict(const SyncConflict& conflict) {
   json::Writer w(out);
   w.begin_object();
   w.key("device_name").string(conflict.device_name);
-  w.key("copy_name");
-  if (conflict.copy_name) w.string(*conflict.copy_name);
-  else w.null();
+  w.key("copy_name").optional_string(conflict.copy_name);
   w.key("items").begin_array();
   for (const ConflictItem& item : conflict.items) write_conflict_item(w, item);
   w.end_array();

@@ -11,11 +11,6 @@
 namespace wrenmoor {
 namespace {
 
-void optional_uuid(json::Writer& w, const std::optional<Uuid>& id) {
-  if (id) w.uuid(*id);
-  else w.null();
-}
-
 // The field writers write a member into an object: one around them makes a value.
 template <class F>
 void in_object(json::Writer& w, F&& write) {
@@ -54,8 +49,8 @@ void write_member(json::Writer& w, const Document& d, DocumentMember member) {
     case DocumentMember::Icon: w.string(d.icon); return;
     case DocumentMember::Place:
       w.begin_array();
-      optional_uuid(w, d.parent);
-      optional_uuid(w, d.original_parent);
+      w.optional_uuid(d.parent);
+      w.optional_uuid(d.original_parent);
       w.i64(d.order);
       w.end_array();
       return;

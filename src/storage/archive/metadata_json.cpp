@@ -160,10 +160,7 @@ constexpr auto kCollectionsFileMembers = [](auto& m, auto& list) {
 // ---- timeline -------------------------------------------------------------
 
 Result<std::optional<Uuid>> read_optional_uuid(const Node& d) { return json::read_optional(d, read_uuid); }
-void write_optional_uuid(const std::optional<Uuid>& id, json::Writer& w) {
-  if (id) w.uuid(*id);
-  else w.null();
-}
+void write_optional_uuid(const std::optional<Uuid>& id, json::Writer& w) { w.optional_uuid(id); }
 
 constexpr auto kEventMembers = [](auto& m, auto& e) {
   m.required("id", e.id, read_uuid, json::write_uuid)
