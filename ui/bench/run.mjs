@@ -19,7 +19,7 @@ import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { callCore, launchBrowser, startServer, unavailableReason } from '../browser/harness.mjs';
+import { callCore, createBlankProject, launchBrowser, startServer, unavailableReason } from '../browser/harness.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const out = resolve(here, '../../build/page-bench');
@@ -165,12 +165,7 @@ async function mapInPage(browser, server) {
 
 async function openProject(page, server, name = 'Bench') {
   await page.goto(server.url);
-  await page.locator('.category-item').filter({ hasText: 'Blank' }).click();
-  await page.locator('.template-card').filter({ hasText: 'Blank' }).first().dblclick();
-  const dialog = page.locator('.new-project-dialog');
-  await dialog.locator('#project-name').fill(name);
-  await dialog.getByRole('button', { name: 'Create Project' }).click();
-  await page.locator('.binder-row.root').first().waitFor();
+  await createBlankProject(page, name);
   return ok(await callCore(server, 'get_current_project')).binder.find((r) => r.kind === 'draft_root').id;
 }
 
