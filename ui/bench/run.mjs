@@ -62,7 +62,6 @@ async function benchPage(browser, path, viewport) {
 }
 
 async function conversion(browser) {
-  await build({ configFile: join(here, 'vite.bench.config.ts') });
   const page = await benchPage(browser, '/');
   const figures = await page.waitForFunction(() => window.benchResults, null, { timeout: 120000 }).then((h) => h.jsonValue());
   report('stored to editor, 10,000 words', figures['stored to editor, 10,000 words'], 10);
@@ -382,6 +381,8 @@ const server = await startServer();
 const only = process.argv[2];
 let failure = null;
 try {
+  // The conversion and map benchmarks' own pages.
+  if (only !== 'views') await build({ configFile: join(here, 'vite.bench.config.ts') });
   if (!only) await conversion(browser);
   if (!only || only === 'map') {
     await mapBoard(browser);
