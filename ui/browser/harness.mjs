@@ -206,6 +206,32 @@ export async function createBlankProject(page, name) {
   await page.locator('.binder-row.root').first().waitFor();
 }
 
+/**
+ * The binder row whose text holds `title` (as a locator's `hasText` matches
+ * it). The binder draws only the rows in view, so it is scrolled a step at a
+ * time, and round again from the top, until such a row is drawn.
+ */
+export async function binderRowFound(page, title) {
+  await page.waitForFunction(
+    (wanted) => {
+      const tree = document.querySelector('.binder-tree');
+      if (!tree) return false;
+      const rows = [...tree.querySelectorAll('.binder-row')];
+      if (rows.some((row) => row.textContent.replace(/\s+/g, ' ').toLowerCase().includes(wanted))) return true;
+      const end = tree.scrollTop + tree.clientHeight >= tree.scrollHeight - 1;
+      // The next step only once the rows of this one are drawn, so none is skipped.
+      const bottom = tree.getBoundingClientRect().bottom;
+      const drawn = rows.some((row) => row.getBoundingClientRect().top <= bottom && row.getBoundingClientRect().bottom >= bottom);
+      if (end) tree.scrollTop = 0;
+      else if (drawn) tree.scrollTop += Math.max(1, tree.clientHeight - 30);
+      return false;
+    },
+    title.replace(/\s+/g, ' ').trim().toLowerCase(),
+    { polling: 'raf' },
+  );
+  return page.locator('.binder-row', { hasText: title });
+}
+
 /** Waits until the workspace shows the project of that name (its file's path in the status bar). */
 export const workspaceShows = (page, name) => page.locator('.status-path').filter({ hasText: name }).waitFor();
 

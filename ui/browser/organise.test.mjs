@@ -109,6 +109,60 @@ test('rows are dragged to a new place, never into themselves, and never into the
   });
 });
 
+/** The title of the row the tree names as its active item, or null when it names none or a row that is not drawn. */
+const activeRowTitle = (page) =>
+  page.evaluate(() => {
+    const id = document.querySelector('.binder-tree')?.getAttribute('aria-activedescendant');
+    return (id && document.getElementById(id)?.querySelector('.binder-title')?.textContent) || null;
+  });
+
+test('a long folder: fast keys land on the right row, and a row far down is selected, renamed while scrolled away and dragged', async (t) => {
+  await withPage(t, async (page, server) => {
+    const titles = Array.from({ length: 300 }, (_, i) => `Row ${i + 1}`);
+    const ids = await openProjectWith(page, server, 'Long', [['Long', 'folder'], ...titles.map((title) => [title, 'document', 'Long'])]);
+    await row(page, 'Long').click();
+    await row(page, 'Row 1').waitFor();
+    // Only the rows in view are drawn.
+    assert.ok((await page.locator('.binder-row').count()) < 100);
+
+    // Fifty quick presses, each followed by the editor showing the row: none is lost.
+    await row(page, 'Row 1').click();
+    for (let i = 0; i < 50; i++) await page.keyboard.press('ArrowDown');
+    await page.locator('.pane-title', { hasText: /^Row 51$/ }).waitFor();
+    assert.equal(await page.locator('.binder-row.selected .binder-title').innerText(), 'Row 51');
+    assert.equal(await activeRowTitle(page), 'Row 51');
+
+    // End and back over the Trash and Research: the folder's last row, in view, the tree's active item with its place in the folder.
+    for (const key of ['End', 'ArrowUp', 'ArrowUp']) await page.keyboard.press(key);
+    const last = page.locator('.binder-row.selected', { hasText: 'Row 300' });
+    await last.waitFor();
+    await page.waitForFunction(() => {
+      const tree = document.querySelector('.binder-tree').getBoundingClientRect();
+      const selected = document.querySelector('.binder-row.selected').getBoundingClientRect();
+      return selected.top >= tree.top && selected.bottom <= tree.bottom;
+    });
+    assert.deepEqual(await last.evaluate((r) => ['aria-level', 'aria-posinset', 'aria-setsize'].map((a) => r.getAttribute(a))), ['3', '300', '300']);
+    assert.equal(await activeRowTitle(page), 'Row 300');
+
+    // Renamed while the binder is scrolled to its top: the field and its text stay.
+    await page.keyboard.press('F2');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Last scene');
+    await page.locator('.binder-tree').evaluate((tree) => (tree.scrollTop = 0));
+    await row(page, 'Manuscript').waitFor();
+    assert.equal(await page.locator('.binder-rename').inputValue(), 'Last scene');
+    await page.keyboard.press('Enter');
+    await waitForCore(async () => ok(await callCore(server, 'get_document', { id: ids['Row 300'] })).title === 'Last scene', 'the rename');
+
+    // Dragged from the bottom onto the top quarter of a row above it: before that row.
+    await page.keyboard.press('End');
+    await row(page, 'Last scene').waitFor();
+    await row(page, 'Last scene').dragTo(row(page, 'Row 298'), { targetPosition: { x: 40, y: 2 } });
+    await waitForCore(async () => (await titlesUnder(server, ids.Long)).slice(-4).join() === 'Row 297,Last scene,Row 298,Row 299', 'the move');
+    assert.equal(await activeRowTitle(page), 'Last scene');
+  });
+});
+
 test('bold from the format bar, 12 pt space after and a comment survive closing at once', async (t) => {
   await withPage(t, async (page, server) => {
     const ids = await openProjectWith(page, server, 'Marked', ['Chapter']);

@@ -57,6 +57,23 @@ export function buildBinderTree(rows: BinderRow[]): BinderNode[] {
   return build(null);
 }
 
+/** A row as the tree draws it: its depth and its place among its siblings (from 1). */
+export interface ShownRow {
+  node: BinderNode;
+  depth: number;
+  setSize: number;
+  posInSet: number;
+}
+
+/** The rows the tree shows, top to bottom: each node, then its children while it is expanded. */
+export function shownRows(nodes: BinderNode[], expanded: ReadonlySet<string>, depth = 0, out: ShownRow[] = []): ShownRow[] {
+  nodes.forEach((node, i) => {
+    out.push({ node, depth, setSize: nodes.length, posInSet: i + 1 });
+    if (expanded.has(node.meta.id)) shownRows(node.children, expanded, depth + 1, out);
+  });
+  return out;
+}
+
 export interface FlatEntry {
   meta: BinderRow;
   depth: number;

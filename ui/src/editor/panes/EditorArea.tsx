@@ -61,18 +61,33 @@ export function EditorArea({
   useEffect(() => storeSplit(split, ratio, secondaryId), [split, ratio, secondaryId]);
   useEffect(() => registry.onPaneFocused(activePane), [registry, activePane]);
 
+  // Whether a pane's item came from following the selection. Such an item is
+  // never reported back: while the selection moves faster than the panes
+  // redraw, the pane's item is an older selection, and reporting it would
+  // pull the selection back and lose the keys in between.
+  const [followed, setFollowed] = useState<Record<PaneKey, boolean>>({ primary: true, secondary: false });
+  const showIn = useCallback((pane: PaneKey, id: string | null, follows: boolean) => {
+    if (pane === 'primary') setPrimaryId(id);
+    else setSecondaryId(id);
+    setFollowed((f) => (f[pane] === follows ? f : { ...f, [pane]: follows }));
+  }, []);
+
   // The active pane takes what the workspace selects ...
   const lastSelected = useRef(selectedId);
   useEffect(() => {
     if (selectedId === lastSelected.current) return;
     lastSelected.current = selectedId;
-    if (activePane === 'primary') setPrimaryId(selectedId);
-    else setSecondaryId(selectedId);
+    showIn(activePane, selectedId, true);
   }, [selectedId, activePane]);
 
-  // ... and reports what it shows as the selection.
+  // ... and reports what it shows as the selection when it changed on its
+  // own, or when another pane becomes the active one.
   const activeId = activePane === 'primary' ? primaryId : secondaryId;
+  const reportedFor = useRef({ activePane, split });
   useEffect(() => {
+    const paneChanged = reportedFor.current.activePane !== activePane || reportedFor.current.split !== split;
+    reportedFor.current = { activePane, split };
+    if (followed[activePane] && !paneChanged) return;
     const item = rowById(binder, activeId);
     if (!item || item.id === lastSelected.current) return;
     lastSelected.current = item.id;
@@ -96,19 +111,19 @@ export function EditorArea({
   }, [registry]);
 
   const openSplit = (mode: 'vertical' | 'horizontal') => {
-    if (!isSplit) setSecondaryId(secondaryCandidate(binder, primaryId));
+    if (!isSplit) showIn('secondary', secondaryCandidate(binder, primaryId), false);
     setSplit(mode);
   };
 
   const swap = () => {
     if (!secondaryId) return;
-    setPrimaryId(secondaryId);
-    setSecondaryId(primaryId);
+    showIn('primary', secondaryId, false);
+    showIn('secondary', primaryId, false);
     setActive('primary');
   };
 
   const closePrimary = () => {
-    setPrimaryId(secondaryId);
+    showIn('primary', secondaryId, false);
     closeSplit();
   };
 
@@ -165,13 +180,8 @@ export function EditorArea({
       onClose={isSplit ? (key === 'primary' ? closePrimary : closeSplit) : undefined}
       onDisplayedIds={key === 'primary' ? onPrimaryShown : onSecondaryShown}
       onOpenDocument={(paneKey, id) => {
-        if (paneKey === 'secondary') {
-          setSecondaryId(id);
-          setActive('secondary');
-        } else {
-          setPrimaryId(id);
-          setActive('primary');
-        }
+        showIn(paneKey === 'secondary' ? 'secondary' : 'primary', id, false);
+        setActive(paneKey === 'secondary' ? 'secondary' : 'primary');
       }}
       callbacks={key === 'primary' ? primaryCallbacks : secondaryCallbacks}
     />
