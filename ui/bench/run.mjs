@@ -19,7 +19,7 @@ import { loadavg } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { callCore, createBlankProject, launchBrowser, startServer, unavailableReason } from '../browser/harness.mjs';
+import { binderRowFound, callCore, createBlankProject, launchBrowser, startServer, unavailableReason } from '../browser/harness.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const out = resolve(here, '../../build/page-bench');
@@ -240,7 +240,7 @@ async function underline(page, server, manuscript) {
   ok(await callCore(server, 'set_spell_language', { language: 'en' }));
   await page.evaluate(() => (window.checkStarted = undefined));
   await page.getByRole('button', { name: 'Refresh' }).click();
-  await page.locator('.binder-row', { hasText: 'Misspelled' }).click();
+  await (await binderRowFound(page, 'Misspelled')).click();
   await page.waitForFunction((n) => document.querySelectorAll('.ProseMirror .wm-misspelled').length >= n, expected, { timeout: 60000, polling: 'raf' });
   const elapsed = await page.evaluate(() => performance.now() - window.checkStarted);
   report('underlines of 10,000 words after the check starts', elapsed, 500);
@@ -256,7 +256,7 @@ async function keyToPaint(browser, page, server, manuscript) {
   content.blocks[199].spans = [{ text: 'Noted', marks: [{ type: 'comment', id: comment.id }] }, ...content.blocks[199].spans];
   ok(await callCore(server, 'update_document', { args: { id: doc.id, content, comments: [comment] } }));
   await page.getByRole('button', { name: 'Refresh' }).click();
-  await page.locator('.binder-row', { hasText: 'Long chapter' }).click();
+  await (await binderRowFound(page, 'Long chapter')).click();
   const paragraph = page.locator('.ProseMirror p').nth(200);
   await paragraph.waitFor({ timeout: 60000 });
   await page.locator('.comment-card').waitFor();
@@ -307,7 +307,7 @@ async function folderOf(page, server, manuscript, title, n, name, fill) {
     if (args) ok(await callCore(server, 'update_document', { args: { id: doc.id, ...args } }));
   }
   await page.getByRole('button', { name: 'Refresh' }).click();
-  await page.locator('.binder-row', { hasText: title }).click();
+  await (await binderRowFound(page, title)).click();
   const pane = page.locator('.editor-pane').first();
   await pane.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
   await page.locator('.outliner-view').waitFor();

@@ -3,7 +3,7 @@
 // both arrive, and a load never overwrites an edit still waiting.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { callCore, ok, screenshot, withPage } from './harness.mjs';
+import { binderRowFound, callCore, ok, screenshot, withPage } from './harness.mjs';
 import { closeProject, createProject, newDocument, storedText } from './steps.mjs';
 
 async function openRecent(page, name) {
@@ -21,9 +21,9 @@ async function addDocuments(page, server, titles) {
   const ids = [];
   for (const title of titles) ids.push(ok(await callCore(server, 'create_document', { parent: draft.id, kind: 'document', title })).id);
   // A binder command makes the page read the project again.
-  await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+  await (await binderRowFound(page, 'Manuscript')).click();
   await page.keyboard.press('Control+n');
-  await page.locator('.binder-row', { hasText: titles[titles.length - 1] }).waitFor();
+  await binderRowFound(page, titles[titles.length - 1]);
   return { draft: draft.id, ids };
 }
 
