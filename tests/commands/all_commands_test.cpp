@@ -26,7 +26,8 @@ const std::set<std::string> kPageCommands = {
     "reset_writing_session", "restore_snapshot", "search_project", "set_spell_language", "set_writing_goals",
     "spell_check", "spell_suggest", "add_to_collection", "collection_items", "delete_collection",
     "delete_timeline_event", "get_links", "get_organization", "get_timeline", "list_collections", "move_collection",
-    "remove_from_collection", "reset_card_positions", "save_collection", "save_timeline_event", "set_organization",
+    "remove_from_collection", "reset_card_positions", "get_card_excerpts", "save_collection", "save_timeline_event",
+    "set_organization",
     "export_relationship_map", "get_character_portrait", "get_relationship_map", "list_characters",
     "list_relationships", "save_relationship_map", "update_character", "compile_preview", "compile_project",
     "list_compile_presets", "list_format_profiles", "set_scene_break", "cancel_sync_conflict",
@@ -36,7 +37,7 @@ const std::set<std::string> kPageCommands = {
 };
 
 TEST(AllCommands, EveryRegisteredNameIsOneThePageCalls) {
-  ASSERT_EQ(kPageCommands.size(), 101u);  // the list above has no repeats
+  ASSERT_EQ(kPageCommands.size(), 102u);  // the list above has no repeats
   test_support::CommandHarness harness;
   register_all_commands(harness.router);
   for (const std::string& name : harness.router.names()) EXPECT_TRUE(kPageCommands.contains(name)) << name;

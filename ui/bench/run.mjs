@@ -338,33 +338,42 @@ async function corkboard(page, server, manuscript) {
   report('100 cards with their excerpts drawn', elapsed, 1000);
 }
 
-// 2,000 rows in the outliner, scrolled down a frame at a time for 10 s.
+// The outliner's table scrolled from the top down a frame at a time (at
+// most 10 s); the gaps between its frames.
+const SCROLL_OUTLINE = () =>
+  new Promise((done) => {
+    const table = document.querySelector('.outliner-table');
+    table.scrollTop = 0;
+    const times = [];
+    // A quick, steady scroll: 3,600 px a second at 60 frames a second.
+    const step = 60;
+    const frame = (now) => {
+      times.push(now);
+      if (table.scrollTop + table.clientHeight >= table.scrollHeight - 1 || times.length > 600) return done(times.slice(1).map((t, i) => t - times[i]));
+      table.scrollTop += step;
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+const framesPerSecond = (gaps) => 1000 / (gaps.reduce((a, b) => a + b, 0) / gaps.length);
+
+// 2,000 rows in the outliner, scrolled down; then again with the binder
+// hidden, which shows what the outliner's own rows cost.
 async function outliner(page, server, manuscript) {
   await folderOf(page, server, manuscript, 'Long outline', 2000, 'Scene', (i) =>
     i % 3 === 0 ? { synopsis: `What happens in scene ${i + 1}, told in a line or two so the cell wraps.` } : null,
   );
   await page.locator('.outliner-foot', { hasText: '2,000 items' }).waitFor({ timeout: 60000 });
   await page.locator('.outliner-row').first().waitFor();
-  const frames = await page.evaluate(
-    () =>
-      new Promise((done) => {
-        const table = document.querySelector('.outliner-table');
-        const times = [];
-        // A quick, steady scroll: 3,600 px a second at 60 frames a second.
-        const step = 60;
-        const frame = (now) => {
-          times.push(now);
-          if (table.scrollTop + table.clientHeight >= table.scrollHeight - 1 || times.length > 600) return done(times);
-          table.scrollTop += step;
-          requestAnimationFrame(frame);
-        };
-        requestAnimationFrame(frame);
-      }),
-  );
-  const gaps = frames.slice(1).map((t, i) => t - frames[i]);
-  const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
-  reportAtLeast(`outliner of 2,000 rows scrolled, frames a second (${gaps.length} frames)`, 1000 / mean, 58, 'fps');
+  const gaps = await page.evaluate(SCROLL_OUTLINE);
+  reportAtLeast(`outliner of 2,000 rows scrolled, frames a second (${gaps.length} frames)`, framesPerSecond(gaps), 58, 'fps');
   report('outliner scroll, p95 frame interval', p95(sorted(gaps)), 20);
+  await page.keyboard.press('Control+Shift+B');
+  await page.locator('.binder-row').first().waitFor({ state: 'detached' });
+  const alone = await page.evaluate(SCROLL_OUTLINE);
+  results.push({ name: `the same with the binder hidden, frames a second (${alone.length} frames)`, value: Math.round(framesPerSecond(alone) * 100) / 100, target: '—', unit: 'fps', ok: true });
+  results.push({ name: 'the same with the binder hidden, p95 frame interval', value: Math.round(p95(sorted(alone)) * 100) / 100, target: '—', unit: 'ms', ok: true });
+  await page.keyboard.press('Control+Shift+B');
 }
 
 const reason = unavailableReason();

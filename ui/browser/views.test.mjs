@@ -87,12 +87,18 @@ async function showCorkboard(page) {
   await page.locator('.corkboard').waitFor();
 }
 
-test('a card synopsis typed just before Close Project shows on the card and in the inspector after reopening', async (t) => {
+test('a card without a synopsis shows its excerpt, and one typed just before Close Project shows on the card and in the inspector after reopening', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
     await createProject(page, 'Cards');
     const { ids } = await addDocuments(page, server, ['Harbour', 'Lighthouse']);
+    const content = { blocks: [{ type: 'paragraph', attrs: {}, spans: [{ text: '  ' }] }, { type: 'paragraph', attrs: {}, spans: [{ text: 'Light on the rocks.' }] }] };
+    ok(await callCore(server, 'update_document', { args: { id: ids[1], content } }));
     await showCorkboard(page);
+    // A card without a synopsis shows the start of its text, blank paragraphs left out.
+    const excerpt = card(page, 'Lighthouse').locator('textarea.excerpt');
+    await excerpt.waitFor();
+    assert.equal(await excerpt.inputValue(), 'Light on the rocks.');
     await card(page, 'Harbour').locator('textarea').fill('Boats come in at dawn.');
     await closeProject(page);
     await openRecent(page, 'Cards');

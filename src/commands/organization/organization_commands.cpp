@@ -1,10 +1,12 @@
 #include "commands/organization/organization_commands.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "commands/documents/project_access.h"
 #include "commands/router.h"
+#include "organization/card_excerpts.h"
 #include "organization/card_positions.h"
 #include "organization/labels.h"
 #include "organization/links.h"
@@ -94,6 +96,25 @@ Answer reset_card_positions_command(CommandContext& ctx) {
       reply_null);
 }
 
+// Every id is parsed before the lock; one that does not read is refused.
+Answer get_card_excerpts_command(CommandContext& ctx) {
+  auto state = ctx.state();
+  if (!state) return std::unexpected(state.error());
+  auto texts = ctx.args.texts("ids");
+  if (!texts) return std::unexpected(texts.error());
+  std::vector<Uuid> ids;
+  ids.reserve(texts->size());
+  for (const std::string& text : *texts) {
+    auto id = parse_document_id(text);
+    if (!id) return reject(id.error());
+    ids.push_back(*id);
+  }
+  return reply_json(read_open_project(**state, [&](const Project& project) -> AppResult<std::vector<CardExcerpt>> {
+                      return card_excerpts(project, ids);
+                    }),
+                    write_card_excerpts);
+}
+
 }  // namespace
 
 void register_organization_commands(CommandRouter& router) {
@@ -105,6 +126,7 @@ void register_organization_commands(CommandRouter& router) {
   router.add("save_timeline_event", save_timeline_event_command);
   router.add("delete_timeline_event", delete_timeline_event_command);
   router.add("reset_card_positions", reset_card_positions_command);
+  router.add("get_card_excerpts", get_card_excerpts_command);
 }
 
 }  // namespace wrenmoor

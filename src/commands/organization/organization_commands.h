@@ -1,6 +1,6 @@
 #pragma once
-// Label and status definitions, collections, links, the timeline and card
-// positions.
+// Label and status definitions, collections, links, the timeline, card
+// positions and card excerpts.
 namespace wrenmoor {
 
 class CommandRouter;

@@ -47,6 +47,7 @@ TEST_F(OrganizationCommands, MalformedIdsAreQuotedAsSentBeforeAnyLock) {
       {"collection_items", {{"id", "ABC"}}, "ABC"},
       {"delete_timeline_event", {{"id", "1"}}, "1"},
       {"reset_card_positions", {{"folder", "nope"}}, "nope"},
+      {"get_card_excerpts", {{"ids", {ok, "zz", "y"}}}, "zz"},
   };
   for (const bool read_only : {false, true}) {
     close();
@@ -93,6 +94,7 @@ TEST_F(OrganizationCommands, ReadOnlyBeforeNotOpenAndQueriesServedReadOnly) {
       {"save_timeline_event", {{"event", {{"id", id}, {"title", "T"}}}}, true},
       {"delete_timeline_event", {{"id", id}}, true},
       {"reset_card_positions", {{"folder", id}}, true},
+      {"get_card_excerpts", {{"ids", {id}}}, false},
   };
   expect_read_only_then_not_open(cases);
   EXPECT_EQ(bench.err("collection_items", {{"id", id}}), "project not open");
@@ -202,6 +204,17 @@ TEST_F(OrganizationCommands, CardPositionsResetForDirectChildrenOnly) {
   EXPECT_FALSE(doc(part).card_pos);
   EXPECT_EQ(doc(scene).card_pos, (CardPos{10, 20}));
   EXPECT_FALSE(doc(b).card_pos);
+}
+
+TEST_F(OrganizationCommands, CardExcerptsOfManyDocumentsInOneReply) {
+  update_text(a, "First paragraph\n\nSecond");
+  const std::string nobody = str(Uuid::new_v4());
+  const Value reply = bench.ok("get_card_excerpts", {{"ids", {str(a), nobody, str(part)}}});
+  EXPECT_EQ(reply.dump(), R"({")" + str(a) + R"(":"First paragraph\nSecond",")" + str(part) + R"(":""})");
+  EXPECT_EQ(bench.ok("get_card_excerpts", {{"ids", Value::array()}}), Value::object());
+  EXPECT_EQ(bench.err("get_card_excerpts", Value::object()),
+            "invalid args `ids` for command `get_card_excerpts`: command get_card_excerpts missing required key ids");
+  EXPECT_FALSE(dirty());
 }
 
 TEST_F(OrganizationCommands, LinksOfADocument) {

@@ -18,6 +18,7 @@ get_writing_goals get_writing_stats list_snapshots remove_from_dictionary rename
 reset_writing_session restore_snapshot search_project set_spell_language set_writing_goals spell_check spell_suggest
 add_to_collection collection_items delete_collection delete_timeline_event get_links get_organization
 get_timeline list_collections move_collection remove_from_collection reset_card_positions save_collection
+get_card_excerpts
 save_timeline_event set_organization
 export_relationship_map get_character_portrait get_relationship_map list_characters list_relationships
 save_relationship_map update_character
@@ -108,6 +109,7 @@ getTimeline get_timeline
 saveTimelineEvent save_timeline_event event
 deleteTimelineEvent delete_timeline_event id
 resetCardPositions reset_card_positions folder
+getCardExcerpts get_card_excerpts ids
 listCharacters list_characters
 updateCharacter update_character args
 getCharacterPortrait get_character_portrait id
@@ -152,7 +154,7 @@ describe('api', () => {
     const methods = Object.values(api) as ((...a: unknown[]) => Promise<unknown>)[];
     for (const method of methods) await method('x', 'y', 'z', 4);
     expect(Object.keys(groups).filter((k) => k.endsWith('Api') && k !== 'api')).toHaveLength(17);
-    expect(methods).toHaveLength(101);
+    expect(methods).toHaveLength(102);
     expect(sent.map((s) => s.cmd).sort()).toEqual([...CORE_COMMANDS].sort());
     expect(ARGUMENT_KEYS.map(([method]) => method).sort()).toEqual(Object.keys(api).sort());
   });

@@ -171,6 +171,7 @@ export const organizationApi = {
   saveTimelineEvent: (event: Json) => call('save_timeline_event', { event }),
   deleteTimelineEvent: (id: string) => call('delete_timeline_event', { id }),
   resetCardPositions: (folder: string) => call<null>('reset_card_positions', { folder }),
+  getCardExcerpts: (ids: string[]) => call<Record<string, string>>('get_card_excerpts', { ids }),
 };
 
 export const characterApi = {

@@ -12,7 +12,7 @@ import { readText, writeFlag, writeText } from '../shell/localState';
 import { UiIcon } from '../ui/UiIcon';
 import { KeyedDelayedSave } from '../workspace/delayedSave';
 import type { EditorRegistry } from '../workspace/editorRegistry';
-import { BOARD_MARGIN, CARD_SIZE, dropIndex, excerptOf, freeColumns, freePositions, gridSlot, isContainer, type Point } from './corkModel';
+import { BOARD_MARGIN, CARD_SIZE, dropIndex, freeColumns, freePositions, gridSlot, isContainer, loadExcerpts, type Point } from './corkModel';
 
 export const SYNOPSIS_SAVE_MS = 600;
 const DRAG_THRESHOLD = 3;
@@ -62,20 +62,19 @@ export function CorkboardView({ folderId, binder, registry, onOpenDocument, onRe
   const saves = useSynopsisSaves(registry, onError, () => void onRefresh());
   const fail = (reason: unknown) => onError(String(reason));
 
-  // Excerpts of the cards that have no synopsis of their own.
+  // Excerpts of the cards that have no synopsis of their own, worked out by
+  // the core; a board that is left or changes asks for no more of them.
   const [excerpts, setExcerpts] = useState<Map<string, string>>(new Map());
   const needExcerpt = cards.filter((c) => !isContainer(c.kind) && !c.synopsis).map((c) => c.id);
   const excerptKey = needExcerpt.join(',');
   useEffect(() => {
     let live = true;
-    void Promise.all(
-      needExcerpt.map((id) =>
-        documentApi.getDocument(id).then(
-          (doc) => [id, excerptOf(doc.content)] as const,
-          () => [id, ''] as const,
-        ),
-      ),
-    ).then((pairs) => live && setExcerpts(new Map(pairs)));
+    void loadExcerpts(
+      needExcerpt,
+      organizationApi.getCardExcerpts,
+      () => live,
+      (batch) => setExcerpts((before) => new Map([...before, ...batch])),
+    );
     return () => {
       live = false;
     };

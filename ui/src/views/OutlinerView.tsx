@@ -7,7 +7,7 @@ import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../
 import { BinderIcon, isKnownIcon } from '../binder/icons';
 import { LabelChip, LabelSelect, StatusBadge, StatusSelect, useOrganization } from '../binder/organization';
 import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
-import { currentLanguage, formatNumber, translate, translatePlural } from '../i18n/i18n';
+import { currentLanguage, translate, translatePlural } from '../i18n/i18n';
 import { readText, writeRecord } from '../shell/localState';
 import { UiIcon } from '../ui/UiIcon';
 import type { FolderViewProps } from './CorkboardView';
@@ -19,21 +19,29 @@ import {
   labelsFromKeywords,
   OUTLINER_COLUMNS,
   outlineRows,
+  outlinerFormats,
   readColumns,
   wordTotals,
   type ColumnId,
   type Sort,
 } from './outlinerModel';
 
-function dateOnly(time: string): string {
+/** The local date of a stored time, or nothing when it cannot be read. */
+function dateOnly(time: string, format: Intl.DateTimeFormat): string {
   const date = new Date(time);
-  return Number.isNaN(date.getTime()) ? '' : new Intl.DateTimeFormat(currentLanguage(), { dateStyle: 'medium' }).format(date);
+  return Number.isNaN(date.getTime()) ? '' : format.format(date);
 }
 
 type Editing = { id: string; column: ColumnId } | null;
 
 /** A row's height before it is measured (one line of text). */
 const ROW_ESTIMATE = 30;
+/**
+ * Rows are drawn in blocks: a scroll commits to the page only when a block
+ * comes into view, not for every row that does.
+ */
+const BLOCK_ROWS = 20;
+const BLOCK_OVERSCAN = 4;
 
 export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onError }: Omit<FolderViewProps, 'registry'>) {
   const { statuses } = useOrganization();
@@ -46,6 +54,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   const [dragged, setDragged] = useState<string | null>(null);
   const [hint, setHint] = useState<{ id: string; zone: DropZone } | null>(null);
 
+  const formats = outlinerFormats(currentLanguage());
   const totals = useMemo(() => wordTotals(binder), [binder]);
   const statusNames = useMemo(() => statuses.map((s) => s.name), [statuses]);
   const rows = useMemo(() => outlineRows(binder, folderId, collapsed, sort, statusNames, totals), [binder, folderId, collapsed, sort, statusNames, totals]);
@@ -174,47 +183,87 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
       case 'words': {
         const total = totals.get(meta.id) ?? meta.word_count;
         return (
-          <div className="outliner-words" title={total !== meta.word_count ? translate('{n} in this item', { n: formatNumber(meta.word_count) }) : undefined}>
-            {formatNumber(total)}
+          <div className="outliner-words" title={total !== meta.word_count ? translate('{n} in this item', { n: formats.number.format(meta.word_count) }) : undefined}>
+            {formats.number.format(total)}
           </div>
         );
       }
       case 'created':
-        return <div className="muted">{dateOnly(meta.created_at)}</div>;
+        return <div className="muted">{dateOnly(meta.created_at, formats.date)}</div>;
       default:
-        return <div className="muted">{dateOnly(meta.modified_at)}</div>;
+        return <div className="muted">{dateOnly(meta.modified_at, formats.date)}</div>;
     }
   };
 
   const sortedHeader = sort ? translate(OUTLINER_COLUMNS.find((c) => c.id === sort.column)!.header).toLowerCase() : '';
   const canDrag = !sort && !editing;
-  // Only the rows in view (and a few around them) are drawn, so a subtree of
-  // thousands of items scrolls as smoothly as a short one.
+  // Only the blocks of rows in view (and a few around them) are drawn, so a
+  // subtree of thousands of items scrolls as smoothly as a short one.
   const table = useRef<HTMLDivElement>(null);
   const head = useRef<HTMLDivElement>(null);
   const headHeight = head.current?.offsetHeight ?? ROW_ESTIMATE;
-  const rowsInView = useVirtualizer({
-    count: rows.length,
+  const blockCount = Math.ceil(rows.length / BLOCK_ROWS);
+  const editedBlock = editing ? Math.floor(rows.findIndex((r) => r.meta.id === editing.id) / BLOCK_ROWS) : -1;
+  const blocksInView = useVirtualizer({
+    count: blockCount,
     getScrollElement: () => table.current,
-    estimateSize: () => ROW_ESTIMATE,
-    getItemKey: (index) => rows[index].meta.id,
-    overscan: 12,
+    estimateSize: (block) => ROW_ESTIMATE * Math.min(BLOCK_ROWS, rows.length - block * BLOCK_ROWS),
+    overscan: BLOCK_OVERSCAN,
     scrollMargin: headHeight,
-    // Rows are drawn in React's own batch, not inside each scroll event.
+    // Blocks are drawn in React's own batch, not inside each scroll event.
     useFlushSync: false,
     // A cell being edited stays drawn while it is scrolled away, so what is
     // typed in it is never lost with its row.
     rangeExtractor: (range) => {
-      const shownRows = defaultRangeExtractor(range);
-      const edited = editing ? rows.findIndex((r) => r.meta.id === editing.id) : -1;
-      return edited < 0 || shownRows.includes(edited) ? shownRows : [...shownRows, edited].sort((a, b) => a - b);
+      const shownBlocks = defaultRangeExtractor(range);
+      return editedBlock < 0 || shownBlocks.includes(editedBlock) ? shownBlocks : [...shownBlocks, editedBlock].sort((a, b) => a - b);
     },
   });
-  // Rows already drawn are given to React as they were, so a scroll draws
-  // only the rows that come into view; anything a row shows renews them all.
+  // Blocks already drawn are given to React as they were, so a scroll draws
+  // only the block that comes into view; anything a row shows renews them all.
   const drawn = useMemo(
     () => new Map<string, ReactElement>(),
-    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, onOpenDocument, onRefresh, onError],
+    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
+  );
+  const drawRow = (row: (typeof rows)[number]) => (
+    <div
+      key={row.meta.id}
+      role="row"
+      data-row-id={row.meta.id}
+      className={'outliner-row' + (selected === row.meta.id ? ' selected' : '') + (hint?.id === row.meta.id ? ` drop-${hint.zone}` : '')}
+      style={grid}
+      draggable={canDrag && !isRootKind(row.meta.kind)}
+      onClick={() => setSelected(row.meta.id)}
+      onDragStart={(event) => {
+        setDragged(row.meta.id);
+        event.dataTransfer.setData(BINDER_DRAG_TYPE, row.meta.id);
+        event.dataTransfer.effectAllowed = 'move';
+      }}
+      onDragEnd={() => {
+        setDragged(null);
+        setHint(null);
+      }}
+      onDragOver={(event) => {
+        if (!dragged) return;
+        const box = event.currentTarget.getBoundingClientRect();
+        const zone = dropZone(event.clientY, box.top, box.height, true);
+        if (!planDrop(binder, dragged, row.meta.id, zone)) return;
+        event.preventDefault();
+        if (hint?.id !== row.meta.id || hint.zone !== zone) setHint({ id: row.meta.id, zone });
+      }}
+      onDragLeave={() => setHint((h) => (h?.id === row.meta.id ? null : h))}
+      onDrop={(event) => {
+        event.preventDefault();
+        const box = event.currentTarget.getBoundingClientRect();
+        void drop(row.meta.id, dropZone(event.clientY, box.top, box.height, true));
+      }}
+    >
+      {shown.map((c) => (
+        <div key={c.id} role="cell" className={`outliner-cell cell-${c.id}`}>
+          {cell(row, c.id)}
+        </div>
+      ))}
+    </div>
   );
   return (
     <div className="outliner-view" onMouseDown={() => menuOpen && setMenuOpen(false)}>
@@ -273,57 +322,26 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
           ))}
         </div>
         {rows.length === 0 && <div className="outliner-empty">{translate('Nothing here yet.')}</div>}
-        <div className="outliner-rows" style={{ height: rowsInView.getTotalSize() }}>
-        {rowsInView.getVirtualItems().map((item) => {
-          const row = rows[item.index];
-          const key = `${row.meta.id}:${item.index}:${item.start}`;
-          const cached = drawn.get(key);
-          if (cached) return cached;
-          const element = (
-          <div
-            key={row.meta.id}
-            role="row"
-            data-row-id={row.meta.id}
-            data-index={item.index}
-            ref={rowsInView.measureElement}
-            className={'outliner-row' + (selected === row.meta.id ? ' selected' : '') + (hint?.id === row.meta.id ? ` drop-${hint.zone}` : '')}
-            style={{ ...grid, transform: `translateY(${item.start - headHeight}px)` }}
-            draggable={canDrag && !isRootKind(row.meta.kind)}
-            onClick={() => setSelected(row.meta.id)}
-            onDragStart={(event) => {
-              setDragged(row.meta.id);
-              event.dataTransfer.setData(BINDER_DRAG_TYPE, row.meta.id);
-              event.dataTransfer.effectAllowed = 'move';
-            }}
-            onDragEnd={() => {
-              setDragged(null);
-              setHint(null);
-            }}
-            onDragOver={(event) => {
-              if (!dragged) return;
-              const box = event.currentTarget.getBoundingClientRect();
-              const zone = dropZone(event.clientY, box.top, box.height, true);
-              if (!planDrop(binder, dragged, row.meta.id, zone)) return;
-              event.preventDefault();
-              if (hint?.id !== row.meta.id || hint.zone !== zone) setHint({ id: row.meta.id, zone });
-            }}
-            onDragLeave={() => setHint((h) => (h?.id === row.meta.id ? null : h))}
-            onDrop={(event) => {
-              event.preventDefault();
-              const box = event.currentTarget.getBoundingClientRect();
-              void drop(row.meta.id, dropZone(event.clientY, box.top, box.height, true));
-            }}
-          >
-            {shown.map((c) => (
-              <div key={c.id} role="cell" className={`outliner-cell cell-${c.id}`}>
-                {cell(row, c.id)}
+        <div className="outliner-rows" style={{ height: blocksInView.getTotalSize() }}>
+          {blocksInView.getVirtualItems().map((item) => {
+            const key = `${item.index}:${item.start}`;
+            const cached = drawn.get(key);
+            if (cached) return cached;
+            const element = (
+              <div
+                key={item.index}
+                role="rowgroup"
+                className="outliner-block"
+                data-index={item.index}
+                ref={blocksInView.measureElement}
+                style={{ transform: `translateY(${item.start - headHeight}px)` }}
+              >
+                {rows.slice(item.index * BLOCK_ROWS, (item.index + 1) * BLOCK_ROWS).map(drawRow)}
               </div>
-            ))}
-          </div>
-          );
-          drawn.set(key, element);
-          return element;
-        })}
+            );
+            drawn.set(key, element);
+            return element;
+          })}
         </div>
       </div>
       <div className="outliner-foot">

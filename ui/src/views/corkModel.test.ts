@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { RichDoc } from '../editor/richDoc';
-import { dropIndex, excerptOf, freeColumns, gridSlot } from './corkModel';
+import { dropIndex, freeColumns, gridSlot, loadExcerpts } from './corkModel';
 
 describe('corkboard places', () => {
   it('puts the fifth card of a 1,000 px board on the second row', () => {
@@ -18,17 +17,47 @@ describe('corkboard places', () => {
     expect(dropIndex(['a', 'b', 'c', 'd'], 'b', target, side)).toBe(index);
   });
 
-  it('skips blank blocks in an excerpt and cuts it to 400 characters', () => {
-    const doc = {
-      blocks: [
-        { type: 'paragraph', attrs: {}, spans: [{ text: '   ' }] },
-        { type: 'paragraph', attrs: {}, spans: [{ text: 'First ' }, { text: 'line' }] },
-        { type: 'list_unordered', items: [{ spans: [{ text: 'a' }] }, { spans: [{ text: 'b' }] }] },
-        { type: 'paragraph', attrs: {}, spans: [{ text: 'x'.repeat(500) }] },
-      ],
-    } as RichDoc;
-    const excerpt = excerptOf(doc);
-    expect(excerpt.startsWith('First line\nab\nxxx')).toBe(true);
-    expect([...excerpt]).toHaveLength(400);
+});
+
+describe('corkboard excerpts', () => {
+  const ids = Array.from({ length: 250 }, (_, i) => `c${i}`);
+
+  it('asks a batch at a time and shows no excerpt where the core gives none', async () => {
+    const asked: string[][] = [];
+    const shown = new Map<string, string>();
+    await loadExcerpts(
+      ids,
+      async (batch) => {
+        asked.push(batch);
+        if (batch.includes('c150')) throw 'project not open';
+        return Object.fromEntries(batch.filter((id) => id !== 'c7').map((id) => [id, `text of ${id}`]));
+      },
+      () => true,
+      (batch) => batch.forEach((text, id) => shown.set(id, text)),
+    );
+    expect(asked.map((batch) => batch.length)).toEqual([100, 100, 50]);
+    expect(shown.size).toBe(250);
+    expect(shown.get('c0')).toBe('text of c0');
+    expect(shown.get('c7')).toBe('');
+    expect(shown.get('c150')).toBe('');
+    expect(shown.get('c249')).toBe('text of c249');
+  });
+
+  it('sends nothing more once the board is left, and drops the answer in flight', async () => {
+    let live = true;
+    const asked: string[][] = [];
+    const taken: Map<string, string>[] = [];
+    await loadExcerpts(
+      ids,
+      async (batch) => {
+        asked.push(batch);
+        if (asked.length === 2) live = false;
+        return {};
+      },
+      () => live,
+      (batch) => taken.push(batch),
+    );
+    expect(asked).toHaveLength(2);
+    expect(taken).toHaveLength(1);
   });
 });

@@ -1,11 +1,10 @@
-// Where cards stand on the corkboard and what a card without a synopsis shows.
+// Where cards stand on the corkboard, and how a board asks for the excerpts
+// its cards without a synopsis show.
 import type { BinderRow } from '../binder/binderModel';
-import type { Block, RichDoc, Span } from '../editor/richDoc';
 
 export const CARD_SIZE = { width: 220, height: 190 };
 export const CARD_GAP = 22;
 export const BOARD_MARGIN = 16;
-export const CARD_EXCERPT_LENGTH = 400;
 const STEP_X = CARD_SIZE.width + CARD_GAP;
 const STEP_Y = CARD_SIZE.height + CARD_GAP;
 
@@ -31,20 +30,28 @@ export function freePositions(cards: BinderRow[], columns: number): Map<string, 
 
 export const isContainer = (kind: string) => kind === 'folder' || kind.endsWith('_root');
 
-const spansText = (spans: Span[] | undefined) => (spans ?? []).map((span) => span.text ?? '').join('');
+/** How many cards' excerpts one call asks for. */
+export const EXCERPT_BATCH = 100;
 
-/** The start of a document's text: its non-blank blocks on lines of their own. */
-export function excerptOf(content: RichDoc | null | undefined): string {
-  const lines: string[] = [];
-  for (const raw of content?.blocks ?? []) {
-    const block = raw as Block;
-    let text: string;
-    if (block.type === 'code_block') text = block.text ?? '';
-    else if (block.type === 'list_ordered' || block.type === 'list_unordered') text = (block.items ?? []).map((item) => spansText(item.spans)).join('');
-    else text = spansText((block as { spans?: Span[] }).spans);
-    if (text.trim()) lines.push(text);
+/**
+ * Asks the core for the excerpts of these cards a batch at a time, the next
+ * batch only once the one before is answered and only while `live()` holds:
+ * a board that is left, or whose cards changed, sends no more reads. Each
+ * answered batch is handed to `take`; a card the core does not answer for,
+ * or a batch that fails, shows no excerpt.
+ */
+export async function loadExcerpts(
+  ids: string[],
+  ask: (ids: string[]) => Promise<Record<string, string>>,
+  live: () => boolean,
+  take: (batch: Map<string, string>) => void,
+): Promise<void> {
+  for (let at = 0; at < ids.length && live(); at += EXCERPT_BATCH) {
+    const batch = ids.slice(at, at + EXCERPT_BATCH);
+    const answer = await ask(batch).catch((): Record<string, string> => ({}));
+    if (!live()) return;
+    take(new Map(batch.map((id) => [id, typeof answer[id] === 'string' ? answer[id] : ''])));
   }
-  return [...lines.join('\n')].slice(0, CARD_EXCERPT_LENGTH).join('');
 }
 
 /** The index a dragged card is moved to when dropped on a side of another. */

@@ -126,3 +126,19 @@ export function outlineRows(
 export function labelsFromKeywords(label: string, text: string): string[] {
   return [label, ...text.split(',').map((piece) => piece.trim()).filter(Boolean)];
 }
+
+export interface OutlinerFormats {
+  number: Intl.NumberFormat;
+  date: Intl.DateTimeFormat;
+}
+const formatsByLanguage = new Map<string, OutlinerFormats>();
+
+/** The number and date formats of a language, made once: building them for every cell is slow. */
+export function outlinerFormats(language: string): OutlinerFormats {
+  let formats = formatsByLanguage.get(language);
+  if (!formats) {
+    formats = { number: new Intl.NumberFormat(language), date: new Intl.DateTimeFormat(language, { dateStyle: 'medium' }) };
+    formatsByLanguage.set(language, formats);
+  }
+  return formats;
+}
