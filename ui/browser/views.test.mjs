@@ -227,6 +227,26 @@ test('an outliner drag reorders the binder, and is off while the table is sorted
   });
 });
 
+test('an outliner synopsis being typed stays in its field while the table scrolls far away, and is saved', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Long');
+    const { ids } = await addDocuments(page, server, Array.from({ length: 300 }, (_, i) => `Scene ${i + 1}`));
+    await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+    await page.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
+    const first = page.locator(`.outliner-row[data-row-id="${ids[0]}"]`);
+    await first.locator('.outliner-synopsis').dblclick();
+    await page.keyboard.type('Typed while scrolling');
+    // Far enough that the first rows are no longer in view or near it.
+    await page.locator('.outliner-table').evaluate((table) => (table.scrollTop = table.scrollHeight));
+    await page.locator(`.outliner-row[data-row-id="${ids[299]}"]`).waitFor();
+    assert.equal(await first.locator('textarea').inputValue(), 'Typed while scrolling');
+    await page.locator('.outliner-table').evaluate((table) => (table.scrollTop = 0));
+    await first.locator('textarea').press('Control+Enter');
+    await waitForDocument(server, ids[0], (doc) => doc.synopsis === 'Typed while scrolling', 'the synopsis');
+  });
+});
+
 test('a collection made from the binder menu holds its document and is there again after reopening', async (t) => {
   await withPage(t, async (page, server) => {
     await page.goto(server.url);
