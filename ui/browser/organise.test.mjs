@@ -155,8 +155,9 @@ test('a long folder: fast keys land on the right row, a row far down is selected
     await waitForCore(async () => ok(await callCore(server, 'get_document', { id: ids['Row 300'] })).title === 'Last scene', 'the rename');
 
     // Dragged from the bottom onto the top quarter of a row above it: before that row.
-    await page.keyboard.press('End');
-    await row(page, 'Last scene').waitFor();
+    await page.locator('.binder-rename').waitFor({ state: 'detached' });
+    await page.locator('.binder-tree').evaluate((tree) => (tree.scrollTop = tree.scrollHeight));
+    await row(page, 'Row 298').waitFor();
     await row(page, 'Last scene').dragTo(row(page, 'Row 298'), { targetPosition: { x: 40, y: 2 } });
     await waitForCore(async () => (await titlesUnder(server, ids.Long)).slice(-4).join() === 'Row 297,Last scene,Row 298,Row 299', 'the move');
     assert.equal(await activeRowTitle(page), 'Last scene');
