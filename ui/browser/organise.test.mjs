@@ -116,10 +116,10 @@ const activeRowTitle = (page) =>
     return (id && document.getElementById(id)?.querySelector('.binder-title')?.textContent) || null;
   });
 
-test('a long folder: fast keys land on the right row, and a row far down is selected, renamed while scrolled away and dragged', async (t) => {
+test('a long folder: fast keys land on the right row, a row far down is selected, renamed while scrolled away and dragged, and a hidden row is never the active item', async (t) => {
   await withPage(t, async (page, server) => {
     const titles = Array.from({ length: 300 }, (_, i) => `Row ${i + 1}`);
-    const ids = await openProjectWith(page, server, 'Long', [['Long', 'folder'], ...titles.map((title) => [title, 'document', 'Long'])]);
+    const ids = await openProjectWith(page, server, 'Long', [['Long', 'folder'], ...titles.map((title) => [title, 'document', 'Long']), ['Sub', 'document', 'Row 1']]);
     await row(page, 'Long').click();
     await row(page, 'Row 1').waitFor();
     // Only the rows in view are drawn.
@@ -155,11 +155,21 @@ test('a long folder: fast keys land on the right row, and a row far down is sele
     await waitForCore(async () => ok(await callCore(server, 'get_document', { id: ids['Row 300'] })).title === 'Last scene', 'the rename');
 
     // Dragged from the bottom onto the top quarter of a row above it: before that row.
-    await page.keyboard.press('End');
-    await row(page, 'Last scene').waitFor();
+    await page.locator('.binder-rename').waitFor({ state: 'detached' });
+    await page.locator('.binder-tree').evaluate((tree) => (tree.scrollTop = tree.scrollHeight));
+    await row(page, 'Row 298').waitFor();
     await row(page, 'Last scene').dragTo(row(page, 'Row 298'), { targetPosition: { x: 40, y: 2 } });
     await waitForCore(async () => (await titlesUnder(server, ids.Long)).slice(-4).join() === 'Row 297,Last scene,Row 298,Row 299', 'the move');
     assert.equal(await activeRowTitle(page), 'Last scene');
+
+    // A selected row hidden by closing its parent is no longer the tree's active item.
+    await page.keyboard.press('Home');
+    const chevron = row(page, 'Row 1').locator('.binder-chevron');
+    await chevron.click();
+    await row(page, 'Sub').click();
+    await chevron.click();
+    await row(page, 'Sub').waitFor({ state: 'detached' });
+    assert.equal(await page.locator('.binder-tree').getAttribute('aria-activedescendant'), null);
   });
 });
 

@@ -83,7 +83,7 @@ export function BinderTree(props: BinderTreeProps) {
     getScrollElement: () => treeRef.current,
     estimateSize,
     getItemKey: itemKey,
-    overscan: 10,
+    overscan: 6,
     paddingStart: PADDING_TOP,
     paddingEnd: PADDING_BOTTOM,
     // Rows are drawn in React's own batch, not inside each scroll event.

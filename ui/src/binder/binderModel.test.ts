@@ -10,6 +10,7 @@ import {
   parentForNew,
   planDrop,
   planKeyboardMove,
+  shownRows,
   type BinderRow,
 } from './binderModel';
 
@@ -40,6 +41,21 @@ describe('binder model', () => {
       ['c1b', 1, false],
       ['c2', 0, false],
     ]);
+  });
+
+  it('shows the children of expanded rows only, each with its depth and place among its siblings', () => {
+    const shown = (open: string[]) => shownRows(buildBinderTree(rows), new Set(open)).map((r) => [r.node.meta.id, r.depth, r.posInSet, r.setSize]);
+    expect(shown(['draft', 'part'])).toEqual([
+      ['draft', 0, 1, 3],
+      ['part', 1, 1, 2],
+      ['c1', 2, 1, 2],
+      ['c1b', 2, 2, 2],
+      ['c2', 1, 2, 2],
+      ['research', 0, 2, 3],
+      ['trash', 0, 3, 3],
+    ]);
+    // An expanded row under a closed one stays hidden.
+    expect(shown(['c1']).map(([id]) => id)).toEqual(['draft', 'research', 'trash']);
   });
 
   it('survives a tree whose parents form a loop', () => {
