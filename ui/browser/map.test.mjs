@@ -1,10 +1,11 @@
 // The relationship map against the real core: cards placed by themselves,
 // a relation drawn on the board kept on the right sheet, delete and undo,
-// a forged paste, a refused save, and a read-only project.
+// a forged paste, a refused save, a read-only project, and the workspace
+// under the map.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, routeCommands, screenshot, withPage, writeMarker } from './harness.mjs';
-import { addCharacters, closeProject, createProject, openMap, storedMap, until } from './steps.mjs';
+import { addCharacters, closeProject, createProject, newDocument, openMap, storedMap, until } from './steps.mjs';
 
 const cardBox = async (page, name) => page.locator('.rm-card').filter({ hasText: name }).boundingBox();
 
@@ -308,5 +309,27 @@ test('while a pan shows the picture of the board, a press still selects the card
     await page.mouse.wheel(30, 0);
     await page.mouse.click(now.x + 54 - 30, now.y + 60);
     await until(async () => (await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count()) === 1, 'Ana selected');
+  });
+});
+
+test('the workspace under the open map is hidden and holds no selection; closed, typing goes on at the caret it had', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Caret');
+    await newDocument(page, server);
+    await page.keyboard.type('Hello world');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('ArrowLeft');
+    await openMap(page);
+    const under = () =>
+      page.evaluate(() => ({
+        body: getComputedStyle(document.querySelector('.ws-body')).visibility,
+        ranges: document.getSelection().rangeCount,
+      }));
+    assert.deepEqual(await under(), { body: 'hidden', ranges: 0 });
+    await page.keyboard.press('Control+Shift+G');
+    await page.locator('.rm-root').waitFor({ state: 'detached' });
+    assert.equal((await under()).body, 'visible');
+    await page.keyboard.type(',');
+    await until(async () => (await page.locator('.ProseMirror').textContent()) === 'Hello, world', 'the comma typed at the caret');
   });
 });

@@ -1,9 +1,9 @@
 // The zoom controls at the bottom left of the board, with the map lock and
 // the switch of the minimap.
-import type { ReactNode } from 'react';
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { translate } from '../../i18n/i18n';
 import type { Box } from '../geometry/box';
-import { useView, type CoveredMargins, type MapViewport } from './MapViewport';
+import type { CoveredMargins, MapViewport, View } from './MapViewport';
 import './viewport.css';
 
 export const ZOOM_STEP = 1.25;
@@ -43,8 +43,21 @@ function ZoomButton({ title, onClick, children, pressed, disabled }: { title: st
   );
 }
 
+/** The zoom in percent, written as the view changes instead of rendered: a zoom renders nothing. */
+function ZoomPercent({ viewport }: { viewport: MapViewport }) {
+  const ref = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(() => {
+    const show = (v: View) => {
+      const text = `${Math.round(v.zoom * 100)}%`;
+      if (ref.current && ref.current.textContent !== text) ref.current.textContent = text;
+    };
+    show(viewport.view);
+    return viewport.subscribe(show);
+  }, [viewport]);
+  return <span ref={ref} />;
+}
+
 export function MapZoomControls({ viewport, margins, extent, locked, readOnly, onToggleLock, minimap, onToggleMinimap }: MapZoomControlsProps) {
-  const { zoom } = useView(viewport);
   const centre = () => viewport.center(margins);
   const lockTitle = readOnly ? translate('The project is open read-only.') : locked ? translate('Unlock the map') : translate('Lock the map');
   return (
@@ -53,7 +66,7 @@ export function MapZoomControls({ viewport, margins, extent, locked, readOnly, o
         <Icon d={ICONS.plus} />
       </ZoomButton>
       <ZoomButton title={translate('Actual size')} onClick={() => viewport.zoomTo(centre(), 1, true)}>
-        {`${Math.round(zoom * 100)}%`}
+        <ZoomPercent viewport={viewport} />
       </ZoomButton>
       <ZoomButton title={translate('Zoom out')} onClick={() => viewport.zoomAt(centre(), 1 / ZOOM_STEP, true)}>
         <Icon d={ICONS.minus} />
