@@ -309,6 +309,22 @@ test('while a pan shows the picture of the board, a press still selects the card
     await page.mouse.wheel(30, 0);
     await page.mouse.click(now.x + 54 - 30, now.y + 60);
     await until(async () => (await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count()) === 1, 'Ana selected');
+    // The picture shown in the board's place holds what the board shows.
+    const picture = await page.evaluate(() => {
+      document.querySelector('.rm-board').dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: 600, clientY: 300, deltaX: 1 }));
+      const shown = document.querySelector('.rm-snapshot');
+      const copy = document.createElement('canvas');
+      copy.width = shown.width;
+      copy.height = shown.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(shown, 0, 0);
+      const pixels = ctx.getImageData(0, 0, copy.width, copy.height).data;
+      let painted = 0;
+      for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 0) painted++;
+      return { hidden: shown.hidden, painted };
+    });
+    assert.equal(picture.hidden, false);
+    assert.ok(picture.painted > 2 * 108 * 146, `the two cards drawn in the picture (${picture.painted} pixels)`);
   });
 });
 
