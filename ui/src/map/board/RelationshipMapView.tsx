@@ -159,7 +159,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       new GestureSnapshot(
         () =>
           snapCanvas.current && layer.current && board.current
-            ? { canvas: snapCanvas.current, layer: layer.current, size: () => ({ width: board.current?.clientWidth ?? 0, height: board.current?.clientHeight ?? 0 }) }
+            ? { canvas: snapCanvas.current, layer: layer.current, size: () => control.size() }
             : null,
         () => {
           const s = latest.current.scene;

@@ -43,18 +43,43 @@ function ZoomButton({ title, onClick, children, pressed, disabled }: { title: st
   );
 }
 
-/** The zoom in percent, written as the view changes instead of rendered: a zoom renders nothing. */
+const PERCENT_WIDTH = 36;
+const PERCENT_HEIGHT = 16;
+
+/**
+ * The zoom in percent, drawn on a small canvas as the view changes: a new
+ * text in the page would lay the whole page out again on every frame of a
+ * zoom (and make the browser test what lies under the pointer), a canvas
+ * only paints.
+ */
 function ZoomPercent({ viewport }: { viewport: MapViewport }) {
-  const ref = useRef<HTMLSpanElement>(null);
+  const ref = useRef<HTMLCanvasElement>(null);
   useLayoutEffect(() => {
+    const el = ref.current;
+    const ctx = el?.getContext('2d');
+    if (!el || !ctx) return;
+    const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    el.width = Math.round(PERCENT_WIDTH * ratio);
+    el.height = Math.round(PERCENT_HEIGHT * ratio);
+    const style = getComputedStyle(el);
+    const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    let shown = '';
     const show = (v: View) => {
       const text = `${Math.round(v.zoom * 100)}%`;
-      if (ref.current && ref.current.textContent !== text) ref.current.textContent = text;
+      if (text === shown) return;
+      shown = text;
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      ctx.clearRect(0, 0, PERCENT_WIDTH, PERCENT_HEIGHT);
+      ctx.font = font;
+      ctx.fillStyle = style.color;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(text, PERCENT_WIDTH / 2, PERCENT_HEIGHT / 2);
     };
     show(viewport.view);
     return viewport.subscribe(show);
   }, [viewport]);
-  return <span ref={ref} />;
+  return <canvas ref={ref} className="rm-zoom-percent" aria-hidden="true" />;
 }
 
 export function MapZoomControls({ viewport, margins, extent, locked, readOnly, onToggleLock, minimap, onToggleMinimap }: MapZoomControlsProps) {
