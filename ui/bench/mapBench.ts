@@ -17,10 +17,14 @@ const board = document.getElementById('board')!;
 
 function draw(scene: Scene<{ id: string; name?: string }>): HTMLElement {
   board.textContent = '';
+  // The ground as the map draws it: a pattern layer that the view shifts.
+  const frame = document.createElement('div');
+  frame.className = 'rm-ground-frame';
   const ground = document.createElement('div');
-  ground.className = 'rm-ground rm-bg-kraft';
+  ground.className = 'rm-ground rm-ground-tile rm-bg-kraft';
   ground.style.backgroundColor = '#dccfb8';
-  board.appendChild(ground);
+  frame.appendChild(ground);
+  board.appendChild(frame);
   const layer = document.createElement('div');
   layer.className = 'layer';
   const lines = document.createElementNS(SVG, 'svg');
@@ -100,7 +104,7 @@ async function panAndZoom(name: string, data: MapData, cast: { id: string; name?
   let builds = 0;
   viewport.subscribe((v) => {
     layer.style.transform = viewTransform(v);
-    applyGroundView(ground, v);
+    applyGroundView(ground, v, 'kraft');
   });
   viewport.set({ x: 0, y: 0, zoom: 0.6 });
   const observer = new MutationObserver((records) => (builds += records.filter((r) => r.target !== layer && r.target !== ground).length));

@@ -1,10 +1,11 @@
 // The relationship map against the real core: cards placed by themselves,
 // a relation drawn on the board kept on the right sheet, delete and undo,
-// a forged paste, a refused save, and a read-only project.
+// a forged paste, a refused save, a read-only project, and the workspace
+// under the map.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { callCore, ok, routeCommands, screenshot, withPage, writeMarker } from './harness.mjs';
-import { addCharacters, closeProject, createProject, openMap, storedMap, until } from './steps.mjs';
+import { addCharacters, closeProject, createProject, newDocument, openMap, storedMap, until } from './steps.mjs';
 
 const cardBox = async (page, name) => page.locator('.rm-card').filter({ hasText: name }).boundingBox();
 
@@ -308,5 +309,43 @@ test('while a pan shows the picture of the board, a press still selects the card
     await page.mouse.wheel(30, 0);
     await page.mouse.click(now.x + 54 - 30, now.y + 60);
     await until(async () => (await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count()) === 1, 'Ana selected');
+    // The picture shown in the board's place holds what the board shows.
+    const picture = await page.evaluate(() => {
+      document.querySelector('.rm-board').dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, clientX: 600, clientY: 300, deltaX: 1 }));
+      const shown = document.querySelector('.rm-snapshot');
+      const copy = document.createElement('canvas');
+      copy.width = shown.width;
+      copy.height = shown.height;
+      const ctx = copy.getContext('2d');
+      ctx.drawImage(shown, 0, 0);
+      const pixels = ctx.getImageData(0, 0, copy.width, copy.height).data;
+      let painted = 0;
+      for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 0) painted++;
+      return { hidden: shown.hidden, painted };
+    });
+    assert.equal(picture.hidden, false);
+    assert.ok(picture.painted > 2 * 108 * 146, `the two cards drawn in the picture (${picture.painted} pixels)`);
+  });
+});
+
+test('the workspace under the open map is hidden and holds no selection; closed, typing goes on at the caret it had', async (t) => {
+  await withPage(t, async (page, server) => {
+    await page.goto(server.url);
+    await createProject(page, 'Caret');
+    await newDocument(page, server);
+    await page.keyboard.type('Hello world');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('ArrowLeft');
+    await openMap(page);
+    const under = () =>
+      page.evaluate(() => ({
+        body: getComputedStyle(document.querySelector('.ws-body')).visibility,
+        ranges: document.getSelection().rangeCount,
+      }));
+    assert.deepEqual(await under(), { body: 'hidden', ranges: 0 });
+    await page.keyboard.press('Control+Shift+G');
+    await page.locator('.rm-root').waitFor({ state: 'detached' });
+    assert.equal((await under()).body, 'visible');
+    await page.keyboard.type(',');
+    await until(async () => (await page.locator('.ProseMirror').textContent()) === 'Hello, world', 'the comma typed at the caret');
   });
 });

@@ -1,6 +1,6 @@
 // The screen of an open project: menu bar, toolbar, sync banner, binder,
 // editor area and status bar, with the dialogs on top.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { OpenedProject } from '../api/types';
 import { BinderPanel } from '../binder/BinderPanel';
 import { CharacterProvider } from '../characters/CharacterProvider';
@@ -40,6 +40,7 @@ import { StatusBar } from './StatusBar';
 import { ProjectSearchPopup, useProjectSearch } from './ProjectSearch';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 import { RelationshipMapView } from '../map/board/RelationshipMapView';
+import { holdSelection } from '../map/board/heldSelection';
 
 export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; onBackToStart: (reason?: 'import') => void }) {
   const { prefs, save: savePrefs } = usePreferences();
@@ -81,7 +82,20 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
     openSearch: () => search.setOpen(true),
     openMap: (focus) => setRelationshipMap({ focus }),
   });
-  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing, mapOpen: relationshipMap !== null });
+  const mapOpen = relationshipMap !== null;
+  useKeyboardShortcuts(dispatch, { focusMenus: () => menuBar.current?.focus(), compositionOpen: composing, mapOpen });
+  // While the map covers the window, the frame under it is hidden (neither painted nor hit-tested) and its
+  // selection and focus are held; both come back as they were when it closes. Scroll positions stay.
+  useLayoutEffect(() => {
+    if (!mapOpen) return;
+    const root = document.documentElement;
+    const held = holdSelection(document);
+    root.classList.add('map-open');
+    return () => {
+      root.classList.remove('map-open');
+      held.release();
+    };
+  }, [mapOpen]);
   const openMapOn = useCallback(
     async (focus: string) => {
       await registry.flushAll();

@@ -1,6 +1,8 @@
 // The bar over selected items: colours, the size of a text, the style of a
 // quote, the palette, the shape and its fill, the width of a drawing, the
-// layer order, duplicate and delete.
+// layer order, duplicate and delete. It follows the view by a transform it
+// writes itself, so a pan or a zoom renders nothing.
+import { useLayoutEffect, useRef } from 'react';
 import { translate } from '../../i18n/i18n';
 import { QUOTE_STYLES } from '../../ornaments/catalogue';
 import { UiIcon } from '../../ui/UiIcon';
@@ -10,14 +12,35 @@ import type { MapItem } from '../model/types';
 import { INK_COLOURS, MAP_PALETTES, MAP_SHAPES, NOTE_COLOURS, PAINTED_KINDS, paletteName, PEN_SIZES, shapeOf, TEXT_SIZES } from '../model/vocabulary';
 import { ColourChoices } from './MapToolbar';
 import { IconButton } from './Popover';
-import type { View } from '../viewport/MapViewport';
+import type { MapViewport, View } from '../viewport/MapViewport';
 
 const WIDTH_GUESS = 320;
+
+interface Bounds {
+  x0: number;
+  y0: number;
+  x1: number;
+  y1: number;
+}
+
+/**
+ * Where the bar stands for the selected items' common box at a view: its
+ * centre x and its edge y in board-element pixels, and whether it goes
+ * below the box (its top edge at y) instead of above it (its bottom edge).
+ */
+export function itemBarPlace(b: Bounds, view: View, boardWidth: number, boardHeight: number, leftMargin: number): { x: number; y: number; below: boolean } {
+  const top = view.y + b.y0 * view.zoom;
+  const bottom = view.y + b.y1 * view.zoom;
+  const half = WIDTH_GUESS / 2;
+  const x = Math.min(boardWidth - 12 - half, Math.max(leftMargin + half, view.x + ((b.x0 + b.x1) / 2) * view.zoom));
+  const below = top - 12 < 110;
+  return { x, y: below ? Math.min(boardHeight - 130, Math.max(60, bottom + 12)) : top - 12, below };
+}
 
 export function ItemToolbar(props: {
   items: MapItem[];
   boxes: Box[];
-  view: View;
+  viewport: MapViewport;
   boardWidth: number;
   boardHeight: number;
   leftMargin: number;
@@ -25,24 +48,32 @@ export function ItemToolbar(props: {
   onDuplicate: () => void;
   onDelete: () => void;
 }) {
-  const { items, boxes, view, change } = props;
-  if (!items.length || !boxes.length) return null;
+  const { items, boxes, viewport, change, boardWidth, boardHeight, leftMargin } = props;
+  const bar = useRef<HTMLDivElement>(null);
   const x0 = Math.min(...boxes.map((b) => b.x));
   const y0 = Math.min(...boxes.map((b) => b.y));
   const x1 = Math.max(...boxes.map((b) => b.x + b.w));
   const y1 = Math.max(...boxes.map((b) => b.y + b.h));
-  const top = view.y + y0 * view.zoom;
-  const bottom = view.y + y1 * view.zoom;
-  const half = WIDTH_GUESS / 2;
-  const cx = Math.min(props.boardWidth - 12 - half, Math.max(props.leftMargin + half, view.x + ((x0 + x1) / 2) * view.zoom));
-  const below = top - 12 < 110;
-  const y = below ? Math.min(props.boardHeight - 130, Math.max(60, bottom + 12)) : top - 12;
+  const shown = items.length > 0 && boxes.length > 0;
+  useLayoutEffect(() => {
+    if (!shown) return;
+    const follow = (v: View) => {
+      const el = bar.current;
+      if (!el) return;
+      const at = itemBarPlace({ x0, y0, x1, y1 }, v, boardWidth, boardHeight, leftMargin);
+      el.style.transform = `translate(${at.x}px, ${at.y}px) translate(-50%, ${at.below ? '0' : '-100%'})`;
+      el.classList.toggle('below', at.below);
+    };
+    follow(viewport.view);
+    return viewport.subscribe(follow);
+  }, [shown, viewport, x0, y0, x1, y1, boardWidth, boardHeight, leftMargin]);
+  if (!shown) return null;
   const ids = items.map((i) => i.id);
   const single = items.length === 1 ? items[0] : null;
   const coloured = items.find((i) => PAINTED_KINDS.has(i.kind)) as (MapItem & { color: string }) | undefined;
   const patch = (fields: Record<string, unknown>) => single && change(patchItem(single.id, fields), `${single.id}.${Object.keys(fields).join(',')}`);
   return (
-    <div className={'rm-itembar rm-float' + (below ? ' below' : '')} style={{ left: cx, top: y }} role="toolbar">
+    <div ref={bar} className="rm-itembar rm-float" role="toolbar">
       {coloured && <ColourChoices colours={coloured.kind === 'note' ? NOTE_COLOURS : INK_COLOURS} value={coloured.color} onChoose={(c) => change(paintItems(ids, c), 'paint')} />}
       {single?.kind === 'text' && (
         <select aria-label={translate('Text size')} title={translate('Text size')} value={single.size} onChange={(e) => patch({ size: Number(e.target.value) })}>

@@ -34,7 +34,7 @@ import { saveMapPicture } from '../export/exportMapImage';
 import { GestureSnapshot } from '../viewport/gestureSnapshot';
 import { MapGround } from '../viewport/MapGround';
 import { MapMinimap } from '../viewport/MapMinimap';
-import { useMapViewport, useView, useViewTransform, viewStorageKey, type CoveredMargins as Margins, type MapViewport } from '../viewport/MapViewport';
+import { useMapViewport, useViewTransform, viewStorageKey, type CoveredMargins as Margins } from '../viewport/MapViewport';
 import { MapZoomControls } from '../viewport/MapZoomControls';
 import { groundAndInk, isDarkTheme, lineColour } from '../viewport/backgrounds';
 import { applyFirstView, handleMapWheel } from '../viewport/gestures';
@@ -159,7 +159,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       new GestureSnapshot(
         () =>
           snapCanvas.current && layer.current && board.current
-            ? { canvas: snapCanvas.current, layer: layer.current, size: () => ({ width: board.current?.clientWidth ?? 0, height: board.current?.clientHeight ?? 0 }) }
+            ? { canvas: snapCanvas.current, layer: layer.current, size: () => control.size() }
             : null,
         () => {
           const s = latest.current.scene;
@@ -623,7 +623,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       )}
 
       {!locked && !moving && onlyItems && data && scene && (
-        <ItemToolbarAtView
+        <ItemToolbar
           viewport={control}
           items={data.map.items.filter((i) => selection.includes(i.id))}
           boxes={selection.map((id) => scene.boxes.get(id)).filter((b): b is Box => !!b)}
@@ -713,10 +713,4 @@ function keepBoardFocus(event: React.MouseEvent, root: HTMLElement | null) {
     event.preventDefault();
     root?.focus();
   }
-}
-
-/** The item bar follows the view without the board drawing again. */
-function ItemToolbarAtView({ viewport, ...props }: Omit<Parameters<typeof ItemToolbar>[0], 'view'> & { viewport: MapViewport }) {
-  const view = useView(viewport);
-  return <ItemToolbar {...props} view={view} />;
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { MapItem, Relationship } from '../model/types';
 import { textSeenFrom } from '../editors/MapDetails';
+import { itemBarPlace } from './ItemToolbar';
 import { itemsText, pastePlan } from './mapClipboard';
 import { fold, noteText } from './MapSidePanel';
 import { edgeScroll, resizedBox } from './pointerInput';
@@ -86,4 +87,18 @@ describe('scrolling at the board edges', () => {
   it('scrolls up to 12 px a frame, in proportion to how deep the pointer is in the 36 px band', () => {
     expect([edgeScroll(500, 0, 1000), edgeScroll(36, 0, 1000), edgeScroll(18, 0, 1000), edgeScroll(0, 0, 1000), edgeScroll(-50, 0, 1000), edgeScroll(991, 0, 1000)]).toEqual([0, 0, 6, 12, 12, -9]);
   });
+});
+
+describe('the item bar', () => {
+  // A box 200 x 100 at (400, y) seen at zoom 1 on a board 1200 x 800, the side panel closed.
+  const at = (y: number, x = 400, h = 100) => itemBarPlace({ x0: x, y0: y, x1: x + 200, y1: y + h }, { x: 0, y: 0, zoom: 1 }, 1200, 800, 12);
+
+  it.each([
+    ['12 px above the box', at(300), { x: 500, y: 288, below: false }],
+    ['below it near the top of the board', at(100), { x: 500, y: 212, below: true }],
+    ['at least 60 down when below', at(-90), { x: 500, y: 60, below: true }],
+    ['at most 130 above the bottom when below', at(0, 400, 700), { x: 500, y: 670, below: true }],
+    ['kept in the board on the left', at(300, -300), { x: 172, y: 288, below: false }],
+    ['and on the right', at(300, 1100), { x: 1028, y: 288, below: false }],
+  ])('stands %s', (_, place, expected) => expect(place).toEqual(expected));
 });

@@ -1,14 +1,20 @@
 // The minimap at the bottom right: the whole map in 184 x 120 px with the
 // part the view shows; pressing or dragging on it moves the view there.
-import { memo, useRef, type PointerEvent } from 'react';
+// It is a canvas drawn as the view moves, without rendering anything: the
+// boxes are drawn once per scene into a picture of their own, and each
+// frame only copies that picture and draws the viewed part over it.
+import { useEffect, useMemo, useRef, type PointerEvent } from 'react';
 import { translate } from '../../i18n/i18n';
 import { extentOf, grow, type Box, type Point } from '../geometry/box';
 import type { Scene } from '../geometry/scene';
-import { useView, type MapViewport } from './MapViewport';
+import type { MapViewport, View } from './MapViewport';
 import './viewport.css';
 
 export const MINIMAP_WIDTH = 184;
 export const MINIMAP_HEIGHT = 120;
+const ITEM_FILL = 'rgba(138, 138, 138, 0.35)';
+const CARD_FILL = '#7a7266';
+const ACCENT = '#2f86c1';
 
 /** The world the minimap shows (the boxes and the viewed part, grown by 40), its scale and origin. */
 export function minimapFrame(boxes: Box | null, shown: Box): { scale: number; origin: Point } {
@@ -21,47 +27,93 @@ export function minimapFrame(boxes: Box | null, shown: Box): { scale: number; or
 }
 
 type CastMember = { id: string; color?: string };
+type Frame = { scale: number; origin: Point };
 
-// Drawn in board units inside a scaled group: a pan changes the group's transform, not these.
-const MiniBoxes = memo(function MiniBoxes({ scene }: { scene: Scene<CastMember> }) {
-  return (
-    <>
-      {scene.items.map((i) => {
-        const b = scene.boxes.get(i.id)!;
-        return <rect key={i.id} className="rm-mini-item" x={b.x} y={b.y} width={b.w} height={b.h} rx={6} />;
-      })}
-      {scene.cast.map((c) => {
-        const b = scene.boxes.get(c.id)!;
-        return <rect key={c.id} x={b.x} y={b.y} width={b.w} height={b.h} rx={8} fill={c.color || '#7a7266'} />;
-      })}
-    </>
-  );
-});
+function roundedBox(ctx: CanvasRenderingContext2D, b: Box, radius: number) {
+  if (typeof ctx.roundRect === 'function') ctx.roundRect(b.x, b.y, b.w, b.h, Math.min(radius, b.w / 2, b.h / 2));
+  else ctx.rect(b.x, b.y, b.w, b.h);
+}
+
+/**
+ * The scene's boxes drawn once, filling a picture of the extent at `ratio`
+ * device pixels per minimap pixel; the world of every frame holds the
+ * extent, so the picture is only ever drawn smaller.
+ */
+function drawBoxes(scene: Scene<CastMember>, extent: Box, ratio: number): { picture: HTMLCanvasElement; scale: number } | null {
+  const scale = Math.max(extent.w / MINIMAP_WIDTH, extent.h / MINIMAP_HEIGHT) / ratio || 1;
+  const picture = document.createElement('canvas');
+  picture.width = Math.max(1, Math.ceil(extent.w / scale));
+  picture.height = Math.max(1, Math.ceil(extent.h / scale));
+  const ctx = picture.getContext('2d');
+  if (!ctx) return null;
+  ctx.setTransform(1 / scale, 0, 0, 1 / scale, -extent.x / scale, -extent.y / scale);
+  ctx.beginPath();
+  for (const i of scene.items) roundedBox(ctx, scene.boxes.get(i.id)!, 6);
+  ctx.fillStyle = ITEM_FILL;
+  ctx.fill();
+  for (const c of scene.cast) {
+    ctx.beginPath();
+    roundedBox(ctx, scene.boxes.get(c.id)!, 8);
+    ctx.fillStyle = c.color || CARD_FILL;
+    ctx.fill();
+  }
+  return { picture, scale };
+}
 
 export function MapMinimap({ viewport, scene }: { viewport: MapViewport; scene: Scene<CastMember> }) {
-  // Drawn again as the view moves; the boxes inside are not.
-  useView(viewport);
-  const frame = useRef<{ scale: number; origin: Point } | null>(null);
-  const extent = extentOf(scene.boxes.values());
-  if (!extent) return null;
-  const shown = viewport.shownBox();
-  const f = minimapFrame(extent, shown);
-  frame.current = f;
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const frame = useRef<Frame | null>(null);
+  const extent = useMemo(() => extentOf(scene.boxes.values()), [scene]);
 
-  const moveTo = (e: PointerEvent<SVGSVGElement>) => {
+  useEffect(() => {
+    const el = canvas.current;
+    const ctx = el?.getContext('2d');
+    if (!el || !ctx || !extent) return;
+    const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    el.width = Math.round(MINIMAP_WIDTH * ratio);
+    el.height = Math.round(MINIMAP_HEIGHT * ratio);
+    const boxes = drawBoxes(scene, extent, ratio);
+    const accent = getComputedStyle(el).getPropertyValue('--accent').trim() || ACCENT;
+    const draw = (_: View) => {
+      const shown = viewport.shownBox();
+      const f = minimapFrame(extent, shown);
+      frame.current = f;
+      const k = ratio / f.scale;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.clearRect(0, 0, el.width, el.height);
+      ctx.setTransform(k, 0, 0, k, -f.origin.x * k, -f.origin.y * k);
+      if (boxes) ctx.drawImage(boxes.picture, extent.x, extent.y, boxes.picture.width * boxes.scale, boxes.picture.height * boxes.scale);
+      ctx.beginPath();
+      ctx.rect(shown.x, shown.y, shown.w, shown.h);
+      ctx.globalAlpha = 0.14;
+      ctx.fillStyle = accent;
+      ctx.fill();
+      ctx.globalAlpha = 1;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.lineWidth = 1.5 * ratio;
+      ctx.strokeStyle = accent;
+      ctx.strokeRect((shown.x - f.origin.x) * k, (shown.y - f.origin.y) * k, shown.w * k, shown.h * k);
+    };
+    draw(viewport.view);
+    return viewport.subscribe(draw);
+  }, [viewport, scene, extent]);
+
+  if (!extent) return null;
+
+  const moveTo = (e: PointerEvent<HTMLCanvasElement>) => {
     const r = e.currentTarget.getBoundingClientRect();
-    const { scale, origin } = frame.current!;
-    const point = { x: origin.x + (e.clientX - r.left) * scale, y: origin.y + (e.clientY - r.top) * scale };
+    const f = frame.current;
+    if (!f) return;
+    const point = { x: f.origin.x + (e.clientX - r.left) * f.scale, y: f.origin.y + (e.clientY - r.top) * f.scale };
     const { width, height } = viewport.size();
     const zoom = viewport.view.zoom;
     viewport.set({ x: width / 2 - point.x * zoom, y: height / 2 - point.y * zoom, zoom });
   };
 
   return (
-    <svg
+    <canvas
+      ref={canvas}
       className="rm-minimap"
-      width={MINIMAP_WIDTH}
-      height={MINIMAP_HEIGHT}
       role="img"
       aria-label={translate('Overview')}
       onPointerDown={(e) => {
@@ -74,11 +126,6 @@ export function MapMinimap({ viewport, scene }: { viewport: MapViewport; scene: 
       onPointerMove={(e) => {
         if (e.buttons & 1 && e.currentTarget.hasPointerCapture(e.pointerId)) moveTo(e);
       }}
-    >
-      <g transform={`scale(${1 / f.scale}) translate(${-f.origin.x} ${-f.origin.y})`}>
-        <MiniBoxes scene={scene} />
-        <rect className="rm-mini-view" x={shown.x} y={shown.y} width={shown.w} height={shown.h} />
-      </g>
-    </svg>
+    />
   );
 }

@@ -2,7 +2,7 @@
 // project, animated moves, the conversions between screen and board, and
 // zooming, fitting, going to and revealing things. A change of view only
 // tells its listeners (which move a transform); it never rebuilds a scene.
-import { useEffect, useLayoutEffect, useState, useSyncExternalStore, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { readText, writeText } from '../../shell/localState';
 import type { Box, Point } from '../geometry/box';
 
@@ -61,6 +61,9 @@ export class MapViewport {
   /** Whether the view came from storage when the map opened. */
   readonly remembered: boolean;
   private board: BoardElement | null = null;
+  /** The board's rectangle, read once and again only after the board was resized: no layout read per frame. */
+  private rect: { width: number; height: number; left: number; top: number } | null = null;
+  private resized: ResizeObserver | null = null;
   private readonly listeners = new Set<Listener>();
   private frame = 0;
   private storeTimer: ReturnType<typeof setTimeout> | null = null;
@@ -83,13 +86,26 @@ export class MapViewport {
   }
 
   attach(board: BoardElement | null): void {
+    if (board === this.board) return;
+    this.resized?.disconnect();
+    this.resized = null;
     this.board = board;
+    this.rect = null;
+    // The board fills the map's window-sized root, so it moves only when it is resized.
+    if (board && typeof ResizeObserver !== 'undefined' && typeof Element !== 'undefined' && board instanceof Element) {
+      this.resized = new ResizeObserver(() => (this.rect = null));
+      this.resized.observe(board);
+    }
   }
 
-  /** The board element's size (0 x 0 before it is attached). */
+  /** The board element's size and place (0 x 0 before it is attached). */
   size(): { width: number; height: number; left: number; top: number } {
+    if (this.rect) return this.rect;
     const r = this.board?.getBoundingClientRect();
-    return r ? { width: r.width, height: r.height, left: r.left, top: r.top } : { width: 0, height: 0, left: 0, top: 0 };
+    if (!r) return { width: 0, height: 0, left: 0, top: 0 };
+    const rect = { width: r.width, height: r.height, left: r.left, top: r.top };
+    if (this.resized) this.rect = rect;
+    return rect;
   }
 
   subscribe = (listener: Listener): (() => void) => {
@@ -196,6 +212,9 @@ export class MapViewport {
   /** Writes a pending view to storage at once (the map is closing). */
   dispose(): void {
     this.stop();
+    this.resized?.disconnect();
+    this.resized = null;
+    this.rect = null;
     if (this.storeTimer !== null) {
       clearTimeout(this.storeTimer);
       this.storeTimer = null;
@@ -263,9 +282,9 @@ export const viewTransform = (v: View) => `translate(${v.x}px, ${v.y}px) scale($
 /**
  * The viewport of an open map over the board element, remembering the view
  * under the storage key ("wm.map.view." and the project id). Its `view` is
- * the current one; a component that shows it subscribes with `useView`,
- * and the board's layers follow it with `useViewTransform`, so a pan or a
- * zoom renders nothing else.
+ * the current one; whatever shows it subscribes and writes its own style
+ * or canvas (the board's layers with `useViewTransform`), so a pan or a
+ * zoom renders nothing.
  */
 export function useMapViewport(board: RefObject<BoardElement | null>, storageKey: string): MapViewport {
   const [viewport] = useState(() => new MapViewport(storageKey));
@@ -277,11 +296,6 @@ export function useMapViewport(board: RefObject<BoardElement | null>, storageKey
 }
 
 export const viewStorageKey = (projectId: string) => VIEW_STORAGE_PREFIX + projectId;
-
-/** The view as React state, for the few controls that show it (zoom percent, minimap, grid). */
-export function useView(viewport: MapViewport): View {
-  return useSyncExternalStore(viewport.subscribe, () => viewport.view);
-}
 
 /**
  * Keeps an element's transform on the view without rendering anything;

@@ -1,9 +1,9 @@
 // The zoom controls at the bottom left of the board, with the map lock and
 // the switch of the minimap.
-import type { ReactNode } from 'react';
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { translate } from '../../i18n/i18n';
 import type { Box } from '../geometry/box';
-import { useView, type CoveredMargins, type MapViewport } from './MapViewport';
+import type { CoveredMargins, MapViewport, View } from './MapViewport';
 import './viewport.css';
 
 export const ZOOM_STEP = 1.25;
@@ -43,8 +43,46 @@ function ZoomButton({ title, onClick, children, pressed, disabled }: { title: st
   );
 }
 
+const PERCENT_WIDTH = 36;
+const PERCENT_HEIGHT = 16;
+
+/**
+ * The zoom in percent, drawn on a small canvas as the view changes: a new
+ * text in the page would lay the whole page out again on every frame of a
+ * zoom (and make the browser test what lies under the pointer), a canvas
+ * only paints.
+ */
+function ZoomPercent({ viewport }: { viewport: MapViewport }) {
+  const ref = useRef<HTMLCanvasElement>(null);
+  useLayoutEffect(() => {
+    const el = ref.current;
+    const ctx = el?.getContext('2d');
+    if (!el || !ctx) return;
+    const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    el.width = Math.round(PERCENT_WIDTH * ratio);
+    el.height = Math.round(PERCENT_HEIGHT * ratio);
+    const style = getComputedStyle(el);
+    const font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    let shown = '';
+    const show = (v: View) => {
+      const text = `${Math.round(v.zoom * 100)}%`;
+      if (text === shown) return;
+      shown = text;
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      ctx.clearRect(0, 0, PERCENT_WIDTH, PERCENT_HEIGHT);
+      ctx.font = font;
+      ctx.fillStyle = style.color;
+      ctx.textAlign = 'center';
+      ctx.textBaseline = 'middle';
+      ctx.fillText(text, PERCENT_WIDTH / 2, PERCENT_HEIGHT / 2);
+    };
+    show(viewport.view);
+    return viewport.subscribe(show);
+  }, [viewport]);
+  return <canvas ref={ref} className="rm-zoom-percent" aria-hidden="true" />;
+}
+
 export function MapZoomControls({ viewport, margins, extent, locked, readOnly, onToggleLock, minimap, onToggleMinimap }: MapZoomControlsProps) {
-  const { zoom } = useView(viewport);
   const centre = () => viewport.center(margins);
   const lockTitle = readOnly ? translate('The project is open read-only.') : locked ? translate('Unlock the map') : translate('Lock the map');
   return (
@@ -53,7 +91,7 @@ export function MapZoomControls({ viewport, margins, extent, locked, readOnly, o
         <Icon d={ICONS.plus} />
       </ZoomButton>
       <ZoomButton title={translate('Actual size')} onClick={() => viewport.zoomTo(centre(), 1, true)}>
-        {`${Math.round(zoom * 100)}%`}
+        <ZoomPercent viewport={viewport} />
       </ZoomButton>
       <ZoomButton title={translate('Zoom out')} onClick={() => viewport.zoomAt(centre(), 1 / ZOOM_STEP, true)}>
         <Icon d={ICONS.minus} />

@@ -46,6 +46,16 @@ export function lineColour(colour: string, id: string | null | undefined, dark: 
   return toHex({ r: mix(own.r, base.r), g: mix(own.g, base.g), b: mix(own.b, base.b) });
 }
 
+/** The noise textures' tile sizes in px, as viewport.css draws them. */
+const TEXTURE_TILE: Record<string, number> = { kraft: 220, cork: 180 };
+
+/** The screen distance after which the ground's pattern repeats itself; 0 for a plain ground. */
+export function patternRepeat(id: string | null | undefined, zoom: number): number {
+  const bg = backgroundOf(id).id;
+  if (bg === 'paper') return 0;
+  return TEXTURE_TILE[bg] ?? gridStep(zoom);
+}
+
 /** The grid step on screen: 24 board units, doubled until it is at least 15 px. */
 export function gridStep(zoom: number): number {
   let step = 24 * zoom;

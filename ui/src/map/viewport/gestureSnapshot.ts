@@ -5,6 +5,7 @@
 // large map slow; moving one bitmap is cheap.
 import type { Box } from '../geometry/box';
 import { viewTransform, type View } from './MapViewport';
+import { clearPicture, paintPicture } from './shownPicture';
 
 /** Draws the board (without its ground) so that `extent`, in board units, fills the canvas at `scale`. */
 export type DrawBoard = (ctx: CanvasRenderingContext2D, extent: Box, scale: number) => void;
@@ -124,8 +125,7 @@ export class GestureSnapshot {
     t.layer.style.visibility = '';
     t.canvas.hidden = true;
     // Free the picture's memory between gestures.
-    t.canvas.width = 0;
-    t.canvas.height = 0;
+    clearPicture(t.canvas);
   }
 
   private take(t: SnapshotTargets, view: View, width: number, height: number): boolean {
@@ -135,17 +135,13 @@ export class GestureSnapshot {
     const h = Math.ceil(height * (1 + 2 * MARGIN));
     const ratio = Math.min(typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1, Math.sqrt(MAX_PIXELS / (w * h)));
     const canvas = t.canvas;
-    canvas.width = Math.round(w * ratio);
-    canvas.height = Math.round(h * ratio);
-    const ctx = canvas.getContext('2d');
-    if (!ctx) {
+    const left = -Math.round(width * MARGIN);
+    const top = -Math.round(height * MARGIN);
+    const extent = { x: (left - view.x) / view.zoom, y: (top - view.y) / view.zoom, w: w / view.zoom, h: h / view.zoom };
+    if (!paintPicture(canvas, Math.round(w * ratio), Math.round(h * ratio), (ctx) => draw(ctx, extent, view.zoom * ratio))) {
       this.end();
       return false;
     }
-    const left = -Math.round(width * MARGIN);
-    const top = -Math.round(height * MARGIN);
-    ctx.clearRect(0, 0, canvas.width, canvas.height);
-    draw(ctx, { x: (left - view.x) / view.zoom, y: (top - view.y) / view.zoom, w: w / view.zoom, h: h / view.zoom }, view.zoom * ratio);
     canvas.style.width = `${w}px`;
     canvas.style.height = `${h}px`;
     canvas.hidden = false;

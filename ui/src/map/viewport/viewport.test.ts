@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { gridStep, lineColour } from './backgrounds';
+import { applyGroundView } from './MapGround';
 import { applyFirstView, handleMapWheel, wheelZoomFactor } from './gestures';
 import { MapViewport, parseStoredView } from './MapViewport';
 import { minimapFrame } from './MapMinimap';
@@ -158,6 +159,24 @@ describe('backgrounds and minimap', () => {
     [0.12, 23.04],
   ])('the grid step at zoom %s is %s px', (zoom, step) => {
     expect(gridStep(zoom)).toBeCloseTo(step);
+  });
+
+  it.each([
+    ['kraft', { x: 500, y: -30, zoom: 1 }, 220],
+    ['cork', { x: -1000, y: 7, zoom: 0.5 }, 180],
+    ['dots', { x: 31, y: -100, zoom: 0.4 }, 19.2],
+  ])('shifts the %s pattern by less than one repeat, keeping it on the board origin', (background, view, repeat) => {
+    const props = new Map<string, string>();
+    const el = { style: { transform: '', setProperty: (k: string, v: string) => props.set(k, v), getPropertyValue: (k: string) => props.get(k) ?? '' } };
+    applyGroundView(el as unknown as HTMLElement, view, background);
+    const [x, y] = /translate\((.+)px, (.+)px\)/.exec(el.style.transform)!.slice(1).map(Number);
+    for (const [shift, at] of [[x, view.x], [y, view.y]]) {
+      expect(shift).toBeLessThanOrEqual(0);
+      expect(shift).toBeGreaterThan(-repeat);
+      // What the layer shows at its shifted origin is what the board's origin shows.
+      const off = (((at - shift) % repeat) + repeat) % repeat;
+      expect(Math.min(off, repeat - off)).toBeCloseTo(0, 6);
+    }
   });
 
   it('mixes a line colour with the ink by the background', () => {
