@@ -3,8 +3,9 @@
 // marked changed, so the next flush sends the text again.
 import type { Editor } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
-import { countWordsInBlocks, countWordsInText, editorDocToBlocks, type EditorNode } from './convert';
+import { countWordsInText } from './convert';
 import type { RichDoc } from './richDoc';
+import { storedFormOf } from './storedForm';
 
 export const PUSH_DELAY_MS = 800;
 /** The page's own count of the text shows this long after the last key, before the push. */
@@ -62,12 +63,12 @@ export class ContentPusher {
     const send = this.onContentChanged();
     if (!editor || !this.changed || this.disabled || !send) return Promise.resolve();
     this.changed = false;
-    const content = editorDocToBlocks(editor.getJSON() as EditorNode);
+    const { content, words } = storedFormOf(editor.state.doc);
     const failed = () => {
       this.changed = true;
     };
     try {
-      return Promise.resolve(send(content, countWordsInBlocks(content))).then(() => undefined, failed);
+      return Promise.resolve(send(content, words)).then(() => undefined, failed);
     } catch {
       failed();
       return Promise.resolve();
