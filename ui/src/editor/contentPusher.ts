@@ -17,8 +17,21 @@ export const COUNT_DELAY_MS = 250;
  * nothing) without converting it.
  */
 export function countWordsInEditor(doc: PmNode): number {
-  return countWordsInText(doc.textBetween(0, doc.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
+  // Words never run across top-level blocks, so the count is the sum of
+  // theirs, each kept with its (never changing) node.
+  let words = 0;
+  doc.forEach((block) => {
+    let count = wordsOfBlock.get(block);
+    if (count === undefined) {
+      count = countWordsInText(block.textBetween(0, block.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
+      wordsOfBlock.set(block, count);
+    }
+    words += count;
+  });
+  return words;
 }
+
+const wordsOfBlock = new WeakMap<PmNode, number>();
 
 export type ContentChanged = (content: RichDoc, words: number) => Promise<unknown> | void;
 

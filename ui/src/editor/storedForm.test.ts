@@ -3,6 +3,7 @@ import type { Node as PmNode } from '@tiptap/pm/model';
 import { EditorState } from '@tiptap/pm/state';
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
+import { countWordsInEditor } from './contentPusher';
 import { blocksToEditorDoc, countWordsInBlocks, editorDocToBlocks, type EditorNode } from './convert';
 import { editorExtensions } from './schema/extensions';
 import { storedFormOf } from './storedForm';
@@ -51,6 +52,7 @@ describe('stored form a block at a time', () => {
           const { content: parts, words } = storedFormOf(doc);
           expect(parts).toEqual(whole);
           expect(words).toBe(countWordsInBlocks(whole));
+          expect(countWordsInEditor(doc)).toBe(words);
         };
         check();
         for (const edit of edits) {
