@@ -196,3 +196,34 @@ test('a comment card stays level with its text in a long chapter, as blocks abov
     await level();
   });
 });
+
+test('the caret stays in view while typing runs past the bottom of the pane and after a jump to the end', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    await createProject(page, 'In view');
+    await page.keyboard.press('Control+n');
+    await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+    const caretInView = () =>
+      page.waitForFunction(
+        () => {
+          const range = window.getSelection().getRangeAt(0);
+          const caret = range.getClientRects()[0] ?? range.startContainer.parentElement.getBoundingClientRect();
+          const pane = document.querySelector('.pane-scroll').getBoundingClientRect();
+          return caret.top >= pane.top && caret.bottom <= pane.bottom;
+        },
+        null,
+        { timeout: 10000, polling: 'raf' },
+      );
+    for (let line = 0; line < 40; line++) {
+      await page.keyboard.type(`Line ${line} of a text longer than the pane.`);
+      await page.keyboard.press('Enter');
+    }
+    await page.keyboard.type('Last');
+    await caretInView();
+    await page.keyboard.press('Control+Home');
+    await caretInView();
+    await page.keyboard.press('Control+End');
+    await caretInView();
+  });
+});
