@@ -1,10 +1,9 @@
 // Keeps the caret in view after a change that asks for it (every typed
 // key does). The toolkit's own way measures every box from the caret up to
-// the page, in the middle of the key's work, which makes the browser lay
-// out the page an extra time per key. Here the caret and the one container
-// that scrolls the text are measured on the next frame, before it is
-// drawn, when the page is laid out anyway: the caret is never drawn out of
-// view, and a key costs no extra layout.
+// the page; here only the caret and the one container that scrolls the
+// text are measured. It runs in the key's own task, right after the editor
+// has put the caret back (which has laid the page out already), so it adds
+// no layout and no work to the frame that draws the key.
 import { Extension } from '@tiptap/core';
 import { NodeSelection, Plugin, PluginKey } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
@@ -67,31 +66,15 @@ export function revealCaret(view: EditorView): void {
 export const RevealCaret = Extension.create({
   name: 'wmRevealCaret',
   addProseMirrorPlugins() {
-    const frames = new WeakMap<EditorView, number>();
     return [
       new Plugin({
         key: new PluginKey('wmRevealCaret'),
         props: {
           handleScrollToSelection(view) {
-            if (!frames.get(view)) {
-              frames.set(
-                view,
-                requestAnimationFrame(() => {
-                  frames.delete(view);
-                  revealCaret(view);
-                }),
-              );
-            }
+            revealCaret(view);
             return true;
           },
         },
-        view: (view) => ({
-          destroy() {
-            const frame = frames.get(view);
-            if (frame) cancelAnimationFrame(frame);
-            frames.delete(view);
-          },
-        }),
       }),
     ];
   },
