@@ -385,19 +385,20 @@ const load = loadavg().map((n) => n.toFixed(2)).join(' ');
 const browser = await launchBrowser();
 const server = await startServer();
 // `npm run bench -- map` runs the map's benchmarks alone, `-- views` the
-// corkboard and outliner figures alone. A step that fails (a timeout on a
+// corkboard and outliner figures alone, `-- typing` the key-to-paint
+// figures alone. A step that fails (a timeout on a
 // loaded machine) still leaves the figures measured before it.
 const only = process.argv[2];
 let failure = null;
 try {
   // The conversion and map benchmarks' own pages.
-  if (only !== 'views') await build({ configFile: join(here, 'vite.bench.config.ts') });
+  if (only !== 'views' && only !== 'typing') await build({ configFile: join(here, 'vite.bench.config.ts') });
   if (!only) await conversion(browser);
   if (!only || only === 'map') {
     await mapBoard(browser);
     await mapInPage(browser, server);
   }
-  if (only !== 'map') await textBenchmarks(browser, server, only === 'views');
+  if (only !== 'map') await textBenchmarks(browser, server, only);
 } catch (error) {
   failure = error;
 } finally {
@@ -405,14 +406,15 @@ try {
   await server.stop();
 }
 
-async function textBenchmarks(browser, server, viewsOnly) {
+async function textBenchmarks(browser, server, only) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await page.addInitScript(FIRST_CHECK_PROBE);
   const manuscript = await openProject(page, server);
-  if (!viewsOnly) {
+  if (only !== 'views') {
     await underline(page, server, manuscript);
     await cast(server);
     await keyToPaint(browser, page, server, manuscript);
+    if (only === 'typing') return;
     await scrivenings(page, server, manuscript);
   }
   await corkboard(page, server, manuscript);

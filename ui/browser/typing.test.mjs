@@ -149,3 +149,81 @@ test('a table pasted from a web page or a spreadsheet keeps its cells apart, a p
     assert.deepEqual(paragraphsOf(ok(await callCore(server, 'get_document', { id })).content), ['Before the table.', 'cell1\tcell2', 'cell3\tcell4']);
   });
 });
+
+// Blocks out of view are laid out at a stand-in height until they are first
+// drawn; a card placed meanwhile must follow its text once they are, and
+// while the writer types above it.
+test('a comment card stays level with its text in a long chapter, as blocks above it are drawn and grow', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    const manuscript = await createProject(page, 'Margins');
+    const words = 'the rain fell on the hills while the river rose in the night and nobody slept'.split(' ');
+    const blocks = Array.from({ length: 240 }, (_, i) => ({
+      type: 'paragraph',
+      attrs: {},
+      spans: [{ text: Array.from({ length: 90 }, (_, w) => words[(i + w) % words.length]).join(' ') + '.' }],
+    }));
+    const comment = { id: '5d2c4b3a-1f0e-4d9c-8b7a-695847362514', text: 'Look again.', resolved: false, created_at: '2026-12-01T10:00:00Z', modified_at: '2026-12-01T10:00:00Z' };
+    blocks[180].spans.unshift({ text: 'Marked', marks: [{ type: 'comment', id: comment.id }] });
+    const doc = ok(await callCore(server, 'create_document', { parent: manuscript, kind: 'document', title: 'Long' }));
+    ok(await callCore(server, 'update_document', { args: { id: doc.id, content: { blocks }, comments: [comment] } }));
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    await page.locator('.binder-row', { hasText: 'Long' }).click();
+    const card = page.locator('.comment-card');
+    await card.waitFor();
+    const level = () =>
+      page.waitForFunction(
+        () => {
+          const anchor = document.querySelector('.ProseMirror .wm-comment').getBoundingClientRect().top;
+          const top = document.querySelector('.comment-card').getBoundingClientRect().top;
+          return Math.abs(top - (anchor - 4)) <= 1;
+        },
+        null,
+        { timeout: 10000, polling: 'raf' },
+      );
+    // Drawn for the first time on the way down to it and back up.
+    await page.locator('.ProseMirror .wm-comment').scrollIntoViewIfNeeded();
+    await level();
+    await page.locator('.ProseMirror p').nth(0).scrollIntoViewIfNeeded();
+    await page.locator('.ProseMirror p').nth(90).scrollIntoViewIfNeeded();
+    await page.locator('.ProseMirror .wm-comment').scrollIntoViewIfNeeded();
+    await level();
+    // A block just above it grows by a few lines as the writer types into it.
+    await page.locator('.ProseMirror p').nth(178).click();
+    await page.keyboard.press('End');
+    await page.keyboard.type(' and then the storm passed over the hills and the valley and the sea beyond them'.repeat(3));
+    await level();
+  });
+});
+
+test('the caret stays in view while typing runs past the bottom of the pane and after a jump to the end', async (t) => {
+  await withPage(t, async (page, server) => {
+    page.server = server;
+    await page.goto(server.url);
+    await createProject(page, 'In view');
+    await page.keyboard.press('Control+n');
+    await page.locator('.ProseMirror[contenteditable="true"]').waitFor();
+    const caretInView = () =>
+      page.waitForFunction(
+        () => {
+          const range = window.getSelection().getRangeAt(0);
+          const caret = range.getClientRects()[0] ?? range.startContainer.parentElement.getBoundingClientRect();
+          const pane = document.querySelector('.pane-scroll').getBoundingClientRect();
+          return caret.top >= pane.top && caret.bottom <= pane.bottom;
+        },
+        null,
+        { timeout: 10000, polling: 'raf' },
+      );
+    for (let line = 0; line < 40; line++) {
+      await page.keyboard.type(`Line ${line} of a text longer than the pane.`);
+      await page.keyboard.press('Enter');
+    }
+    await page.keyboard.type('Last');
+    await caretInView();
+    await page.keyboard.press('Control+Home');
+    await caretInView();
+    await page.keyboard.press('Control+End');
+    await caretInView();
+  });
+});

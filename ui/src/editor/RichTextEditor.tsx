@@ -3,12 +3,14 @@
 // editor is created and destroyed in layout effects, so a pending push goes
 // out the moment the editor is taken down, before anything loads after it.
 import { Editor, Extension } from '@tiptap/core';
-import { useContext, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { startTransition, useContext, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { AfterPaint } from './afterPaint';
 import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
 import type { Comment } from './comments/comment';
 import { CommentMargin } from './comments/CommentMargin';
 import { EditorAids } from './aids/EditorAids';
+import { cardMoves } from './comments/cardMoves';
 import { commentAt, commentPlugin, commentRangesOf, setCommentLook } from './comments/commentPlugin';
 import { ContentPusher, type ContentChanged } from './contentPusher';
 import { blocksToEditorDoc, ContentError, plainTextDoc, type EditorNode } from './convert';
@@ -117,6 +119,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
       injectCSS: false,
       enableInputRules: false,
       enablePasteRules: false,
+      // Nothing here listens to the toolkit's deletion events, which it would work out on every change.
+      enableCoreExtensions: { delete: false },
       enableContentCheck: true,
       onContentError: ({ error }) => {
         failure = reasonOf(error);
@@ -160,38 +164,59 @@ export function RichTextEditor(props: RichTextEditorProps) {
       editor.setEditable(false, false);
       setBroken(failure);
     }
-    const reportFormat = () => {
+    // The format bar follows the cursor once the key's frame is painted, at
+    // low priority, and only when what it shows changed.
+    const formatReport = new AfterPaint(() => {
+      if (editor.isDestroyed) return;
       const state = formatStateOf(editor);
       if (sameFormatState(state, lastFormat)) return;
       lastFormat = state;
-      latest.current.registerFormatState?.(state);
-    };
+      startTransition(() => latest.current.registerFormatState?.(state));
+    });
     editor.on('update', () => {
       pusher.schedulePush();
       scroll.schedule();
     });
     // The comment cards follow the text, placed again at most once a frame:
     // drawn anew only when the comments with text or their order changed,
-    // otherwise just moved, so typing does not redraw the margin.
+    // moved when a change or a change of height could have moved them, and
+    // left alone otherwise, so typing does not measure the margin per key.
     let frame = 0;
     let order = '';
+    const orderOf = () =>
+      [...commentRangesOf(editor.state)]
+        .sort((a, b) => a[1].from - b[1].from)
+        .map(([id]) => id)
+        .join(',');
     const placeCards = () => {
       if (!marginRef.current || frame) return;
       frame = requestAnimationFrame(() => {
         frame = 0;
-        const now = [...commentRangesOf(editor.state)]
-          .sort((a, b) => a[1].from - b[1].from)
-          .map(([id]) => id)
-          .join(',');
+        const now = orderOf();
         if (now !== order || !placeRef.current) {
           order = now;
           setTick((n) => n + 1);
         } else placeRef.current();
       });
     };
+    // Heights that move the cards: the whole text's (pictures loading, blocks
+    // drawn for the first time, a new width) and the text block being edited.
+    const heights = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(() => placeCards());
+    heights?.observe(editor.view.dom);
+    let watched: Element | null = null;
+    const watch = (pos: number) => {
+      const element = editor.view.nodeDOM(pos);
+      if (!heights || !(element instanceof Element) || element === watched) return;
+      if (watched) heights.unobserve(watched);
+      watched = element;
+      heights.observe(element);
+    };
     editor.on('transaction', ({ transaction }) => {
-      reportFormat();
-      if (transaction.docChanged) placeCards();
+      formatReport.schedule();
+      if (!transaction.docChanged || !marginRef.current) return;
+      const moves = cardMoves(transaction, commentRangesOf(editor.state));
+      if (moves.place || orderOf() !== order) placeCards();
+      else if (moves.block !== null) watch(moves.block);
     });
     window.addEventListener('resize', placeCards);
     editor.on('selectionUpdate', () => {
@@ -218,6 +243,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
     setEditorReady(editor);
     return () => {
       if (frame) cancelAnimationFrame(frame);
+      heights?.disconnect();
+      formatReport.cancel();
       window.removeEventListener('resize', placeCards);
       void pusher.pushNow();
       scroll.destroy();

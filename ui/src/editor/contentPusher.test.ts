@@ -1,12 +1,19 @@
-import type { Editor } from '@tiptap/core';
+import { getSchema, type Editor } from '@tiptap/core';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ContentPusher, PUSH_DELAY_MS } from './contentPusher';
+import { editorExtensions } from './schema/extensions';
+
+const schema = getSchema(editorExtensions());
 
 const doc = (text: string) => ({ type: 'doc', content: [{ type: 'paragraph', content: [{ type: 'text', text }] }] });
 
 describe('content pusher', () => {
   let text = 'one two';
-  const editor = { getJSON: () => doc(text) } as unknown as Editor;
+  const editor = {
+    get state() {
+      return { doc: schema.nodeFromJSON(doc(text)) };
+    },
+  } as unknown as Editor;
   let sent: { text: string; words: number }[];
   let fail = false;
   let pusher: ContentPusher;

@@ -3,8 +3,9 @@
 // marked changed, so the next flush sends the text again.
 import type { Editor } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
-import { countWordsInBlocks, countWordsInText, editorDocToBlocks, type EditorNode } from './convert';
+import { countWordsInText } from './convert';
 import type { RichDoc } from './richDoc';
+import { storedFormOf } from './storedForm';
 
 export const PUSH_DELAY_MS = 800;
 /** The page's own count of the text shows this long after the last key, before the push. */
@@ -16,8 +17,21 @@ export const COUNT_DELAY_MS = 250;
  * nothing) without converting it.
  */
 export function countWordsInEditor(doc: PmNode): number {
-  return countWordsInText(doc.textBetween(0, doc.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
+  // Words never run across top-level blocks, so the count is the sum of
+  // theirs, each kept with its (never changing) node.
+  let words = 0;
+  doc.forEach((block) => {
+    let count = wordsOfBlock.get(block);
+    if (count === undefined) {
+      count = countWordsInText(block.textBetween(0, block.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
+      wordsOfBlock.set(block, count);
+    }
+    words += count;
+  });
+  return words;
 }
+
+const wordsOfBlock = new WeakMap<PmNode, number>();
 
 export type ContentChanged = (content: RichDoc, words: number) => Promise<unknown> | void;
 
@@ -62,12 +76,12 @@ export class ContentPusher {
     const send = this.onContentChanged();
     if (!editor || !this.changed || this.disabled || !send) return Promise.resolve();
     this.changed = false;
-    const content = editorDocToBlocks(editor.getJSON() as EditorNode);
+    const { content, words } = storedFormOf(editor.state.doc);
     const failed = () => {
       this.changed = true;
     };
     try {
-      return Promise.resolve(send(content, countWordsInBlocks(content))).then(() => undefined, failed);
+      return Promise.resolve(send(content, words)).then(() => undefined, failed);
     } catch {
       failed();
       return Promise.resolve();

@@ -337,7 +337,8 @@ function designMember(attrs: Obj | undefined): { design?: string } {
   return typeof attrs?.design === 'string' && attrs.design ? { design: attrs.design } : {};
 }
 
-function nodeToBlock(node: EditorNode): Block | OtherBlock | null {
+/** One top-level node of the editing document (its JSON form) in the stored form; null for none. */
+export function nodeToBlock(node: EditorNode): Block | OtherBlock | null {
   switch (node.type) {
     case 'paragraph':
       return { type: 'paragraph', attrs: attrsFromEditor(node.attrs), spans: inlineToSpans(node.content) };
@@ -364,17 +365,21 @@ function nodeToBlock(node: EditorNode): Block | OtherBlock | null {
   }
 }
 
-function isEmptyEditor(nodes: EditorNode[]): boolean {
+/** Whether the editor's top-level nodes are one empty paragraph without attributes: stored as the empty text. */
+export function isEmptyEditor(nodes: EditorNode[]): boolean {
   if (nodes.length !== 1 || nodes[0].type !== 'paragraph' || nodes[0].content?.length) return false;
   return Object.keys(attrsFromEditor(nodes[0].attrs)).length === 0;
+}
+
+/** The stored form of an empty text. */
+export function emptyStoredDoc(): RichDoc {
+  return { blocks: [{ type: 'paragraph', attrs: {}, spans: [{ text: '' }] }] };
 }
 
 /** The editor's document (its JSON form) in the stored form. */
 export function editorDocToBlocks(doc: EditorNode): RichDoc {
   const nodes = doc.content ?? [];
-  if (!nodes.length || isEmptyEditor(nodes)) {
-    return { blocks: [{ type: 'paragraph', attrs: {}, spans: [{ text: '' }] }] };
-  }
+  if (!nodes.length || isEmptyEditor(nodes)) return emptyStoredDoc();
   return { blocks: nodes.map(nodeToBlock).filter((b): b is Block | OtherBlock => b !== null) };
 }
 
@@ -392,6 +397,11 @@ function blockText(block: unknown): string {
   if (Array.isArray(block.spans)) return spansText(block.spans);
   if (Array.isArray(block.items)) return block.items.map((item) => (isObject(item) ? spansText(item.spans) : '')).join(' ');
   return '';
+}
+
+/** The words of one stored block; the words of a content are the sum over its blocks. */
+export function countWordsInBlock(block: unknown): number {
+  return countWordsInText(blockText(block));
 }
 
 /** The page's word count of a stored content, equal to the core's. */

@@ -4,11 +4,12 @@
 // changed) starts a new generation: answers to questions asked before it
 // are dropped, so they never fill the new cache.
 import { Extension } from '@tiptap/core';
+import type { Node as PmNode } from '@tiptap/pm/model';
 import { Plugin, PluginKey, type EditorState } from '@tiptap/pm/state';
 import { DecorationSet, type EditorView } from '@tiptap/pm/view';
 import { spellingApi } from '../../api/api';
 import { isNameWord } from './characterMarks';
-import { Decoration, eachTextBlock } from './textBlocks';
+import { blockText, Decoration } from './textBlocks';
 
 export const BATCH = 2000;
 const OPEN_DELAY = 300;
@@ -38,13 +39,44 @@ interface Word {
   word: string;
 }
 
-function wordsOf(state: EditorState): Word[] {
-  const words: Word[] = [];
-  eachTextBlock(state.doc, (text, start) => {
-    for (const m of text.matchAll(WORD)) words.push({ from: start + m.index, to: start + m.index + m[0].length, word: m[0] });
-  });
+/** A text block's words, offsets counted from the block's start; kept with its (never changing) node. */
+const blockWords = new WeakMap<PmNode, Word[]>();
+/** Text blocks all of whose words were in the cache (or ignored) in the generation noted. */
+const knownIn = new WeakMap<PmNode, number>();
+
+function wordsOfBlock(block: PmNode): Word[] {
+  let words = blockWords.get(block);
+  if (!words) {
+    words = [];
+    for (const m of blockText(block).matchAll(WORD)) words.push({ from: m.index, to: m.index + m[0].length, word: m[0] });
+    blockWords.set(block, words);
+  }
   return words;
 }
+
+/** Calls fn(block, start) for every text block outside code. */
+function eachCheckedBlock(doc: PmNode, fn: (block: PmNode, start: number) => void): void {
+  doc.descendants((node, pos) => {
+    if (!node.isTextblock) return true;
+    if (!node.type.spec.code) fn(node, pos + 1);
+    return false;
+  });
+}
+
+/** The distinct words never asked about nor ignored, and the blocks they came from. */
+function unknownWords(doc: PmNode): { words: string[]; blocks: PmNode[] } {
+  const words = new Set<string>();
+  const blocks: PmNode[] = [];
+  eachCheckedBlock(doc, (block) => {
+    if (knownIn.get(block) === generation) return;
+    blocks.push(block);
+    for (const { word } of wordsOfBlock(block)) if (!cache.has(word) && !ignored.has(word)) words.add(word);
+  });
+  return { words: [...words], blocks };
+}
+
+const sameMarks = (a: Decoration[], b: Decoration[]) =>
+  a.length === b.length && a.every((d, i) => d.from === b[i].from && d.to === b[i].to && d.spec.word === b[i].spec.word);
 
 class SpellChecker {
   private timer: ReturnType<typeof setTimeout> | null = null;
@@ -79,7 +111,7 @@ class SpellChecker {
       return;
     }
     const asked = generation;
-    const unknown = [...new Set(wordsOf(this.view.state).map((w) => w.word))].filter((w) => !cache.has(w) && !ignored.has(w));
+    const { words: unknown, blocks } = unknownWords(this.view.state.doc);
     for (let i = 0; i < unknown.length; i += BATCH) {
       const batch = unknown.slice(i, i + BATCH);
       let misspelled: string[];
@@ -92,7 +124,9 @@ class SpellChecker {
       const wrong = new Set(misspelled);
       for (const word of batch) cache.set(word, wrong.has(word));
     }
-    if (this.gone || asked !== generation) return;
+    if (asked !== generation) return;
+    for (const block of blocks) knownIn.set(block, asked);
+    if (this.gone) return;
     this.mark();
   }
 
@@ -101,12 +135,18 @@ class SpellChecker {
     const recent = Date.now() - this.lastChange < RECENT;
     const { head, empty } = state.selection;
     const decorations: Decoration[] = [];
-    for (const w of wordsOf(state)) {
-      if (cache.get(w.word) !== true || ignored.has(w.word) || isNameWord(w.word)) continue;
-      if (recent && empty && head >= w.from && head <= w.to) continue;
-      decorations.push(Decoration.inline(w.from, w.to, { class: 'wm-misspelled' }, { word: w.word }));
-    }
-    this.show(DecorationSet.create(state.doc, decorations));
+    eachCheckedBlock(state.doc, (block, start) => {
+      for (const w of wordsOfBlock(block)) {
+        if (cache.get(w.word) !== true || ignored.has(w.word) || isNameWord(w.word)) continue;
+        const from = start + w.from;
+        const to = start + w.to;
+        if (recent && empty && head >= from && head <= to) continue;
+        decorations.push(Decoration.inline(from, to, { class: 'wm-misspelled' }, { word: w.word }));
+      }
+    });
+    // Marks as they are need no new drawing of the text.
+    const shown = spellKey.getState(state);
+    if (!shown || !sameMarks(shown.find(), decorations)) this.show(DecorationSet.create(state.doc, decorations));
     if (recent) this.schedule(Math.max(100, this.lastChange + AFTER_PAUSE - Date.now()));
   }
 

@@ -95,9 +95,10 @@ function queryAt(state: EditorState): { from: number; query: string } | null {
 
 function nextQuery(state: EditorState, previous: LinkQueryState, escape: boolean, move: number): LinkQueryState {
   const found = queryAt(state);
-  if (!found) return { ...CLOSED, escapedAt: previous.escapedAt };
+  // A closed list stays the same value while typing on, so nothing that shows it draws again.
+  if (!found) return previous.from < 0 ? previous : { ...CLOSED, escapedAt: previous.escapedAt };
   if (escape) return { ...CLOSED, escapedAt: found.from };
-  if (found.from === previous.escapedAt) return { ...CLOSED, escapedAt: previous.escapedAt };
+  if (found.from === previous.escapedAt) return previous.from < 0 ? previous : { ...CLOSED, escapedAt: previous.escapedAt };
   const count = suggestLinkTargets(found.query).length;
   let choice = previous.from === found.from ? Math.min(previous.choice, Math.max(0, count - 1)) : 0;
   if (move && count) choice = (choice + move + count) % count;

@@ -4,7 +4,9 @@
 // area the height to hold its lowest free picture, which takes no room.
 import { Plugin, PluginKey } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
+import type { Node as PmNode } from '@tiptap/pm/model';
 import { pictureDragging } from './pictureDrag';
+import { isFloating } from './pictureRecord';
 
 interface FontMetrics {
   ascent: number;
@@ -126,6 +128,15 @@ export function alignPictures(text: HTMLElement): void {
   else text.style.removeProperty('min-height');
 }
 
+/** Whether the text holds a wrapped or free picture at its top level, the only ones lined up here. */
+export function holdsFloatingPicture(doc: PmNode): boolean {
+  let found = false;
+  doc.forEach((node) => {
+    if (!found && node.type.name === 'textImage') found = isFloating((node.attrs.image as { layout?: unknown } | null)?.layout);
+  });
+  return found;
+}
+
 export const wrapAlignKey = new PluginKey('wmWrapAlign');
 
 export function wrapAlignPlugin(): Plugin {
@@ -141,6 +152,7 @@ export function wrapAlignPlugin(): Plugin {
         });
       };
       let width = -1;
+      let hadFloating = holdsFloatingPicture(view.state.doc);
       // Test pages without layout have no ResizeObserver.
       const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(([entry]) => {
         // Only a change of width rewraps the text; a height set here must not come round again.
@@ -152,7 +164,12 @@ export function wrapAlignPlugin(): Plugin {
       schedule();
       return {
         update(next, previous) {
-          if (!next.state.doc.eq(previous.doc)) schedule();
+          if (next.state.doc === previous.doc) return;
+          // Text without such pictures has nothing to line up: typing in it measures nothing.
+          // Once more after the last one went, to take back the height it gave.
+          const floating = holdsFloatingPicture(next.state.doc);
+          if (floating || hadFloating) schedule();
+          hadFloating = floating;
         },
         destroy() {
           cancelAnimationFrame(frame);

@@ -19,6 +19,7 @@ import {
   WmParagraph,
 } from './nodes';
 import { PARAGRAPH_TYPES, WmParagraphAttrs } from './paragraphAttrs';
+import { RevealCaret } from './revealCaret';
 import { TypedText } from './typedText';
 
 export const HISTORY_DEPTH = 100;
@@ -61,6 +62,7 @@ export function editorExtensions(extra: AnyExtension[] = []): AnyExtension[] {
     ...MARKING_AIDS,
     WmLink,
     TypedText,
+    RevealCaret,
     ...extra,
   ];
 }

@@ -1,0 +1,41 @@
+// Whether a change of the text can move the comment cards. A card stands
+// level with the start of its comment's text, so a change after every such
+// start moves none; a change inside one text block that holds no start
+// moves them only by changing that block's height, which the margin watches
+// for itself. Anything else places the cards again.
+import type { Transaction } from '@tiptap/pm/state';
+import type { CommentRange } from './commentPlugin';
+
+export interface CardMoves {
+  /** The cards must be placed again now. */
+  place: boolean;
+  /** The start of the one text block the change stayed in, whose height is worth watching. */
+  block: number | null;
+}
+
+/** The ranges of the new text that the change wrote. */
+function changedRanges(tr: Transaction): Array<[number, number]> {
+  const ranges: Array<[number, number]> = [];
+  tr.mapping.maps.forEach((map, i) => {
+    const rest = tr.mapping.slice(i + 1);
+    map.forEach((_oldStart, _oldEnd, newStart, newEnd) => ranges.push([rest.map(newStart, -1), rest.map(newEnd, 1)]));
+  });
+  return ranges;
+}
+
+export function cardMoves(tr: Transaction, ranges: ReadonlyMap<string, CommentRange>): CardMoves {
+  const starts = [...ranges.values()].map((r) => r.from);
+  if (!starts.length) return { place: false, block: null };
+  const last = Math.max(...starts);
+  let block: number | null = null;
+  for (const [from, to] of changedRanges(tr)) {
+    if (from > last) continue;
+    const $from = tr.doc.resolve(from);
+    const $to = tr.doc.resolve(to);
+    const within = $from.parent.isTextblock && $from.sameParent($to);
+    if (!within || starts.some((s) => s >= $from.start() && s <= $from.end())) return { place: true, block: null };
+    if (block !== null && block !== $from.before()) return { place: true, block: null };
+    block = $from.before();
+  }
+  return { place: false, block };
+}
