@@ -18,9 +18,8 @@ import { MapDetails, detailsTarget } from '../editors/MapDetails';
 import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
 import { MapItemFactory, type NewKind } from '../model/factory';
 import { CHARACTER_CARD_SIZE } from '../model/types';
-import { MAP_ITEM_KINDS } from '../model/vocabulary';
 import { useMapData } from '../model/useMapData';
-import { CharacterCard, JoinDots, LineLabel, LinePath, SizeHandles } from './BoardNodes';
+import { CharacterCard, LineLabel, LinePath } from './BoardNodes';
 import { ItemToolbar } from './ItemToolbar';
 import { useMapClipboard } from './mapClipboard';
 import { useMapKeyboard } from './mapKeyboard';
@@ -403,10 +402,12 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     locked ? 'locked' : '',
   ].join(' ');
 
+  const patchOne = useCallback((id: string, fields: Record<string, unknown>) => change(patchItem(id, fields), `${id}.${Object.keys(fields).join(',')}`), [change]);
+  const settleOne = useCallback((id: string, h: number) => store.settle(settleHeight(id, h)), [store]);
+  const openDocument = useCallback((id: string) => void close(id), [close]);
   const renderItem = (item: (typeof scene & object)['items'][number]) => {
     const box = scene!.boxes.get(item.id)!;
     const open = writing === item.id;
-    const handles = !locked && singleItem && singleItem.id === item.id && !open;
     return (
       <ItemView
         key={item.id}
@@ -416,14 +417,13 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         writing={open}
         writable={!readOnly}
         document={item.kind === 'document' ? binder.find((r) => r.id === item.document && !r.in_trash) : undefined}
-        onPatch={(id, fields) => change(patchItem(id, fields), `${id}.${Object.keys(fields).join(',')}`)}
+        onPatch={patchOne}
         onStopEditing={stopEditing}
-        onHeight={(id, h) => store.settle(settleHeight(id, h))}
-        onOpenDocument={(id) => void close(id)}
-      >
-        {!locked && item.kind !== 'drawing' && !open && <JoinDots id={item.id} />}
-        {handles && <SizeHandles id={item.id} sidesOnly={MAP_ITEM_KINDS[item.kind].measured} />}
-      </ItemView>
+        onHeight={settleOne}
+        onOpenDocument={openDocument}
+        joinable={!locked}
+        resizable={!locked && !!singleItem && singleItem.id === item.id && !open}
+      />
     );
   };
 
