@@ -369,7 +369,8 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   };
 
   const onPointerOver = (event: React.PointerEvent) => {
-    if (gesture || event.buttons) return;
+    // While the pictures show, what passes under a still pointer is the view moving, not a hover.
+    if (gesture || event.buttons || snapshotRef.current?.active) return;
     const el = (event.target as Element).closest('[data-node],[data-line]') as HTMLElement | null;
     setHovered(el?.dataset.node ?? el?.dataset.line ?? null);
   };
