@@ -301,7 +301,7 @@ test('while a pan shows the picture of the board, a press still selects the card
     await page.mouse.move(board.x + board.width - 60, board.y + 120);
     // A horizontal wheel pans the view 30 px left; once the view is still the live board shows, moved with it.
     await page.mouse.wheel(30, 0);
-    await page.locator('.rm-snapshot').waitFor({ state: 'hidden' });
+    await until(async () => Math.round((await cardBox(page, 'Ana')).x - box.x) === -30 && (await page.locator('.rm-snapshot:not([hidden])').count()) === 0, 'the live board back');
     assert.equal(await page.locator('.rm-layer').evaluate((el) => getComputedStyle(el).visibility), 'visible');
     const now = await cardBox(page, 'Ana');
     assert.deepEqual([Math.round(now.x - box.x), Math.round(now.y - box.y)], [-30, 0]);

@@ -1,6 +1,6 @@
 // What stands on the board: character cards, the join dots and size handles
 // of a card or item, and the lines with their heads and labels.
-import type { CSSProperties } from 'react';
+import { memo, type CSSProperties } from 'react';
 import { CharacterAvatar } from '../../characters/CharactersPanel';
 import type { CharacterRow } from '../../characters/characters';
 import { translate } from '../../i18n/i18n';
@@ -36,7 +36,19 @@ export function SizeHandles({ id, sidesOnly }: { id: string; sidesOnly: boolean 
   );
 }
 
-export function CharacterCard({ character, box, classes, joinable }: { character: CharacterRow; box: Box; classes: string; joinable: boolean }) {
+const sameBox = (a: Box, b: Box) => a === b || (a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h);
+
+// The board draws again on every hover, selection or edit; a card, line or
+// label whose own look did not change is left as it is (the scene's boxes
+// and links are new objects on every build, so they are compared by value).
+type CardProps = { character: CharacterRow; box: Box; classes: string; joinable: boolean };
+
+export const CharacterCard = memo(
+  CharacterCardView,
+  (a: CardProps, b: CardProps) => a.character === b.character && sameBox(a.box, b.box) && a.classes === b.classes && a.joinable === b.joinable,
+);
+
+function CharacterCardView({ character, box, classes, joinable }: CardProps) {
   const role = roleOf(character.role);
   return (
     <div className={'rm-node rm-card ' + classes} style={boxStyle(box)} data-node={character.id}>
@@ -54,8 +66,15 @@ export function CharacterCard({ character, box, classes, joinable }: { character
   );
 }
 
+type LineProps = { link: SceneLink; stroke: string; classes: string };
+
+const sameLine = (a: LineProps, b: LineProps) =>
+  a.stroke === b.stroke && a.classes === b.classes && a.link.id === b.link.id && a.link.curve === b.link.curve && a.link.line === b.link.line && a.link.mutual === b.link.mutual;
+
 /** A line with its heads, in its colour already mixed with the board's ink. */
-export function LinePath({ link, stroke, classes }: { link: SceneLink; stroke: string; classes: string }) {
+export const LinePath = memo(LinePathView, sameLine);
+
+function LinePathView({ link, stroke, classes }: LineProps) {
   if (!link.curve) return null;
   return (
     <g className={'rm-line ' + classes} data-line={link.id}>
@@ -67,7 +86,20 @@ export function LinePath({ link, stroke, classes }: { link: SceneLink; stroke: s
   );
 }
 
-export function LineLabel({ link, stroke, classes }: { link: SceneLink; stroke: string; classes: string }) {
+export const LineLabel = memo(
+  LineLabelView,
+  (a: LineProps, b: LineProps) =>
+    a.stroke === b.stroke &&
+    a.classes === b.classes &&
+    a.link.id === b.link.id &&
+    a.link.text === b.link.text &&
+    a.link.labelText === b.link.labelText &&
+    a.link.labelWidth === b.link.labelWidth &&
+    a.link.label?.x === b.link.label?.x &&
+    a.link.label?.y === b.link.label?.y,
+);
+
+function LineLabelView({ link, stroke, classes }: LineProps) {
   if (!link.label || !link.text) return null;
   return (
     <div

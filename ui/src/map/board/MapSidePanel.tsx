@@ -1,7 +1,7 @@
 // The panel at the left of the map: the characters, the notes and the
 // chapters, with a find field. Rows go to their thing on the board; a
 // character or a document dragged onto the board is placed where it drops.
-import { forwardRef, useImperativeHandle, useRef, useState, type ReactNode } from 'react';
+import { forwardRef, useDeferredValue, useImperativeHandle, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DocumentSummary } from '../../api/types';
 import { BinderIcon } from '../../binder/icons';
 import { flattenBinder } from '../../binder/binderModel';
@@ -20,6 +20,8 @@ export interface SidePanelHandle {
 }
 
 type Tab = 'characters' | 'notes' | 'documents';
+
+const NO_CHARACTERS: CharacterRow[] = [];
 
 /** Folded for finding: decomposed, without combining marks, lower-cased. */
 export const fold = (text: string) => text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
@@ -61,7 +63,13 @@ interface Props {
 }
 
 export const MapSidePanel = forwardRef<SidePanelHandle, Props>(function MapSidePanel(props, ref) {
-  const { open, tab, onPanel, characters, data, binder, locked } = props;
+  const { open, tab, onPanel, binder, locked } = props;
+  // The rows follow the cast and the map in a render of their own, which gives way to the board's frames:
+  // a map of hundreds of characters opens without waiting for their rows.
+  const characters = useDeferredValue(props.characters, NO_CHARACTERS);
+  const data = useDeferredValue(props.data, null);
+  // Until they have caught up, no list says it is empty.
+  const pending = characters !== props.characters || data !== props.data;
   const [find, setFind] = useState('');
   const [typed, setTyped] = useState('');
   const findField = useRef<HTMLInputElement>(null);
@@ -78,115 +86,123 @@ export const MapSidePanel = forwardRef<SidePanelHandle, Props>(function MapSideP
   }));
   const query = fold(find.trim());
   const matches = (...texts: string[]) => !query || fold(texts.join(' ')).includes(query);
-  first.current = null;
-  const rows: ReactNode[] = [];
-
-  if (tab === 'characters') {
-    const counts = new Map<string, number>();
-    for (const r of data?.relationships ?? []) {
-      counts.set(r.from, (counts.get(r.from) ?? 0) + 1);
-      counts.set(r.to, (counts.get(r.to) ?? 0) + 1);
-    }
-    const sorted = characters
-      .filter((c) => matches(c.name, ...(c.aliases ?? [])))
-      .sort((a, b) => (counts.get(b.id) ?? 0) - (counts.get(a.id) ?? 0) || a.name.localeCompare(b.name, currentLanguage()));
-    for (const c of sorted) {
-      const hidden = !!data?.map.characters[c.id]?.hidden;
-      const role = roleOf(c.role);
-      const n = counts.get(c.id) ?? 0;
-      const activate = () => {
-        props.onShow(c.id);
-        props.onGoTo(c.id);
-      };
-      first.current ??= activate;
-      rows.push(
-        <div key={c.id} className={'rm-row' + (hidden ? ' faded' : '')} onMouseEnter={() => props.onHover(c.id)} onMouseLeave={() => props.onHover(null)}>
-          <button
-            type="button"
-            className="rm-row-main"
-            {...drag(c.name, locked ? null : (point) => props.onPlaceCharacter(c.id, point), activate)}
-          >
-            <CharacterAvatar character={c} size={30} />
-            <span className="rm-row-text">
-              <span className="rm-row-name">{c.name}</span>
-              <span className="rm-row-sub">
-                {role && (
-                  <>
-                    <span className="rm-dot" style={{ background: role.color }} />
-                    {translate(role.name)} ·{' '}
-                  </>
-                )}
-                {translatePlural(n, '{n} relationship', '{n} relationships')}
-              </span>
-            </span>
-          </button>
-          {!locked && (
+  // The rows are built again only when what they show changes, not on every drawing of the board around
+  // them; their handlers are read through `on` when used.
+  const on = useRef(props);
+  on.current = props;
+  const built = useMemo(() => {
+    let firstRow: (() => void) | null = null;
+    const rows: ReactNode[] = [];
+    if (tab === 'characters') {
+      const counts = new Map<string, number>();
+      for (const r of data?.relationships ?? []) {
+        counts.set(r.from, (counts.get(r.from) ?? 0) + 1);
+        counts.set(r.to, (counts.get(r.to) ?? 0) + 1);
+      }
+      const sorted = characters
+        .filter((c) => matches(c.name, ...(c.aliases ?? [])))
+        .sort((a, b) => (counts.get(b.id) ?? 0) - (counts.get(a.id) ?? 0) || a.name.localeCompare(b.name, currentLanguage()));
+      for (const c of sorted) {
+        const hidden = !!data?.map.characters[c.id]?.hidden;
+        const role = roleOf(c.role);
+        const n = counts.get(c.id) ?? 0;
+        const activate = () => {
+          on.current.onShow(c.id);
+          on.current.onGoTo(c.id);
+        };
+        firstRow ??= activate;
+        rows.push(
+          <div key={c.id} className={'rm-row' + (hidden ? ' faded' : '')} onMouseEnter={() => on.current.onHover(c.id)} onMouseLeave={() => on.current.onHover(null)}>
             <button
               type="button"
-              className="rm-icon-button"
-              title={hidden ? translate('Show on the map') : translate('Hide from the map')}
-              aria-label={hidden ? translate('Show on the map') : translate('Hide from the map')}
-              onClick={() => props.onToggleHidden(c.id, !hidden)}
+              className="rm-row-main"
+              {...drag(c.name, locked ? null : (point) => on.current.onPlaceCharacter(c.id, point), activate)}
             >
-              <UiIcon name={hidden ? 'eyeOff' : 'eye'} size={14} />
+              <CharacterAvatar character={c} size={30} />
+              <span className="rm-row-text">
+                <span className="rm-row-name">{c.name}</span>
+                <span className="rm-row-sub">
+                  {role && (
+                    <>
+                      <span className="rm-dot" style={{ background: role.color }} />
+                      {translate(role.name)} ·{' '}
+                    </>
+                  )}
+                  {translatePlural(n, '{n} relationship', '{n} relationships')}
+                </span>
+              </span>
             </button>
-          )}
-        </div>,
-      );
-    }
-    if (!rows.length) rows.push(<div key="empty" className="rm-empty-list">{query ? translate('Nothing found.') : translate('There are no characters yet. Add the first one below.')}</div>);
-  } else if (tab === 'notes') {
-    const items = [...(data?.map.items ?? [])].reverse();
-    for (const item of items) {
-      const text = noteText(item);
-      if (!text || !matches(text)) continue;
-      const colour = 'color' in item ? safeHex(item.color) : null;
-      const activate = () => props.onGoTo(item.id);
-      first.current ??= activate;
-      rows.push(
-        <button key={item.id} type="button" className="rm-row rm-note-row" onClick={activate} onMouseEnter={() => props.onHover(item.id)} onMouseLeave={() => props.onHover(null)}>
-          <span className="rm-chip" style={{ background: colour ?? (item.kind === 'note' ? NOTE_CHIP_COLOUR : 'transparent') }} />
-          <span className="rm-note-text">{text}</span>
-        </button>,
-      );
-    }
-    if (!rows.length) rows.push(<div key="empty" className="rm-empty-list">{query ? translate('Nothing found.') : translate('The notes, quotes and lists you add to the map are listed here.')}</div>);
-  } else {
-    const onMap = new Map((data?.map.items ?? []).filter((i) => i.kind === 'document').map((i) => [(i as { document: string }).document, i.id]));
-    const roots = binder.filter((r) => r.kind === 'draft_root' || r.kind === 'research_root');
-    const entries = roots.flatMap((root) => flattenBinder(binder, root.id));
-    for (const { meta: row, depth } of entries) {
-      if (row.in_trash || row.sheet_kind) continue;
-      if (!matches(row.title, row.synopsis ?? '')) continue;
-      const itemId = onMap.get(row.id);
-      if (locked && !itemId) {
-        rows.push(
-          <div key={row.id} className="rm-row rm-doc-row disabled" style={{ paddingLeft: query ? undefined : 8 + 13 * depth }}>
-            <BinderIcon id={row.icon || (row.kind === 'folder' ? 'folder' : 'document')} size={14} />
-            <span className="rm-row-name">{row.title}</span>
+            {!locked && (
+              <button
+                type="button"
+                className="rm-icon-button"
+                title={hidden ? translate('Show on the map') : translate('Hide from the map')}
+                aria-label={hidden ? translate('Show on the map') : translate('Hide from the map')}
+                onClick={() => on.current.onToggleHidden(c.id, !hidden)}
+              >
+                <UiIcon name={hidden ? 'eyeOff' : 'eye'} size={14} />
+              </button>
+            )}
           </div>,
         );
-        continue;
       }
-      const activate = itemId ? () => props.onGoTo(itemId) : () => props.onAddDocument(row.id, null);
-      first.current ??= activate;
-      rows.push(
-        <button
-          key={row.id}
-          type="button"
-          className="rm-row rm-doc-row"
-          title={itemId ? translate('It is on the map') : translate('Add to the map')}
-          style={{ paddingLeft: query ? undefined : 8 + 13 * depth }}
-          {...drag(row.title, itemId || locked ? null : (point) => props.onAddDocument(row.id, point), activate)}
-        >
-          <BinderIcon id={row.icon || (row.kind === 'folder' ? 'folder' : 'document')} size={14} />
-          <span className="rm-row-name">{row.title}</span>
-          {itemId && <span className="rm-on-map" />}
-        </button>,
-      );
+      if (!rows.length && !pending) rows.push(<div key="empty" className="rm-empty-list">{query ? translate('Nothing found.') : translate('There are no characters yet. Add the first one below.')}</div>);
+    } else if (tab === 'notes') {
+      const items = [...(data?.map.items ?? [])].reverse();
+      for (const item of items) {
+        const text = noteText(item);
+        if (!text || !matches(text)) continue;
+        const colour = 'color' in item ? safeHex(item.color) : null;
+        const activate = () => on.current.onGoTo(item.id);
+        firstRow ??= activate;
+        rows.push(
+          <button key={item.id} type="button" className="rm-row rm-note-row" onClick={activate} onMouseEnter={() => on.current.onHover(item.id)} onMouseLeave={() => on.current.onHover(null)}>
+            <span className="rm-chip" style={{ background: colour ?? (item.kind === 'note' ? NOTE_CHIP_COLOUR : 'transparent') }} />
+            <span className="rm-note-text">{text}</span>
+          </button>,
+        );
+      }
+      if (!rows.length && !pending) rows.push(<div key="empty" className="rm-empty-list">{query ? translate('Nothing found.') : translate('The notes, quotes and lists you add to the map are listed here.')}</div>);
+    } else {
+      const onMap = new Map((data?.map.items ?? []).filter((i) => i.kind === 'document').map((i) => [(i as { document: string }).document, i.id]));
+      const roots = binder.filter((r) => r.kind === 'draft_root' || r.kind === 'research_root');
+      const entries = roots.flatMap((root) => flattenBinder(binder, root.id));
+      for (const { meta: row, depth } of entries) {
+        if (row.in_trash || row.sheet_kind) continue;
+        if (!matches(row.title, row.synopsis ?? '')) continue;
+        const itemId = onMap.get(row.id);
+        if (locked && !itemId) {
+          rows.push(
+            <div key={row.id} className="rm-row rm-doc-row disabled" style={{ paddingLeft: query ? undefined : 8 + 13 * depth }}>
+              <BinderIcon id={row.icon || (row.kind === 'folder' ? 'folder' : 'document')} size={14} />
+              <span className="rm-row-name">{row.title}</span>
+            </div>,
+          );
+          continue;
+        }
+        const activate = itemId ? () => on.current.onGoTo(itemId) : () => on.current.onAddDocument(row.id, null);
+        firstRow ??= activate;
+        rows.push(
+          <button
+            key={row.id}
+            type="button"
+            className="rm-row rm-doc-row"
+            title={itemId ? translate('It is on the map') : translate('Add to the map')}
+            style={{ paddingLeft: query ? undefined : 8 + 13 * depth }}
+            {...drag(row.title, itemId || locked ? null : (point) => on.current.onAddDocument(row.id, point), activate)}
+          >
+            <BinderIcon id={row.icon || (row.kind === 'folder' ? 'folder' : 'document')} size={14} />
+            <span className="rm-row-name">{row.title}</span>
+            {itemId && <span className="rm-on-map" />}
+          </button>,
+        );
+      }
+      if (!rows.length && !pending) rows.push(<div key="empty" className="rm-empty-list">{translate('Nothing found.')}</div>);
     }
-    if (!rows.length) rows.push(<div key="empty" className="rm-empty-list">{translate('Nothing found.')}</div>);
-  }
+    return { rows, firstRow };
+  }, [tab, query, characters, data, binder, locked, drag, pending]);
+  const rows = built.rows;
+  first.current = built.firstRow;
 
   const tabs: [Tab, string][] = [
     ['characters', translate('Characters')],

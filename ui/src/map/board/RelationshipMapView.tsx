@@ -2,7 +2,7 @@
 // character cards, free items and lines, and the floating controls around
 // it. Pointer gestures, keys, the clipboard and dropped files become edits
 // of the map's data, which saves itself shortly after each change.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { DocumentSummary } from '../../api/types';
 import { useCharacters } from '../../characters/CharacterProvider';
 import { CharacterDialog } from '../../characters/CharactersPanel';
@@ -18,9 +18,8 @@ import { MapDetails, detailsTarget } from '../editors/MapDetails';
 import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
 import { MapItemFactory, type NewKind } from '../model/factory';
 import { CHARACTER_CARD_SIZE } from '../model/types';
-import { MAP_ITEM_KINDS } from '../model/vocabulary';
 import { useMapData } from '../model/useMapData';
-import { CharacterCard, JoinDots, LineLabel, LinePath, SizeHandles } from './BoardNodes';
+import { CharacterCard, LineLabel, LinePath } from './BoardNodes';
 import { ItemToolbar } from './ItemToolbar';
 import { useMapClipboard } from './mapClipboard';
 import { useMapKeyboard } from './mapKeyboard';
@@ -29,9 +28,10 @@ import { MapToolbar } from './MapToolbar';
 import { MapTopBar } from './MapTopBar';
 import { MAP_LOCK_DEFAULTS, MAP_PANEL_DEFAULTS, MAP_PEN_DEFAULTS, useStoredSetting } from './settings';
 import { beginPointer, type BoardGesture, type Tool } from './pointerInput';
-import { drawMap } from '../export/drawMap';
+import { useBatchedMount } from './batchedMount';
+import { useBoardPicture } from './useBoardPicture';
 import { saveMapPicture } from '../export/exportMapImage';
-import { GestureSnapshot } from '../viewport/gestureSnapshot';
+import type { GestureSnapshot } from '../viewport/gestureSnapshot';
 import { MapGround } from '../viewport/MapGround';
 import { MapMinimap } from '../viewport/MapMinimap';
 import { useMapViewport, useViewTransform, viewStorageKey, type CoveredMargins as Margins } from '../viewport/MapViewport';
@@ -56,6 +56,16 @@ export interface RelationshipMapViewProps {
 const NOTICE_MS = 3200;
 const NO_GESTURE: BoardGesture = {};
 const NO_CHARACTERS: CharacterRow[] = [];
+/** What one frame of the opening mounts: cards, items, lines (one drawing of them), labels. */
+const MOUNT_BATCHES = [80, 80, 200, 100];
+/** Lines are drawn in several drawings, so mounting or changing some lays out only theirs. */
+const LINES_A_CHUNK = 200;
+
+function chunksOf<T>(list: readonly T[], size: number): T[][] {
+  const out: T[][] = [];
+  for (let i = 0; i < list.length; i += size) out.push(list.slice(i, i + size));
+  return out;
+}
 
 export function RelationshipMapView(props: RelationshipMapViewProps) {
   const { project, binder, focus, readOnly, reloadToken, registry, error, onChanged, onSave, onError, onClose } = props;
@@ -94,6 +104,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   const side = useRef<SidePanelHandle>(null);
   const memory = useMemo(() => new SceneMemory(), []);
   const layer = useRef<HTMLDivElement>(null);
+  const pictures = useRef<HTMLDivElement>(null);
   const control = useMapViewport(board, viewStorageKey(pid));
   const snapshotRef = useRef<GestureSnapshot | null>(null);
   const layerPaused = useCallback(() => snapshotRef.current?.active ?? false, []);
@@ -150,39 +161,6 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   const latest = useRef({ data, scene, selection, tool, locked });
   latest.current = { data, scene, selection, tool, locked };
-
-  // A pan or zoom shows a picture of the board instead of repainting it every frame.
-  const snapCanvas = useRef<HTMLCanvasElement>(null);
-  const drawOptions = useRef({ background: undefined as string | undefined, dark, labels: filters.labels, documentTitle: (_id: string): string => '' });
-  const snapshot = useMemo(
-    () =>
-      new GestureSnapshot(
-        () =>
-          snapCanvas.current && layer.current && board.current
-            ? { canvas: snapCanvas.current, layer: layer.current, size: () => control.size() }
-            : null,
-        () => {
-          const s = latest.current.scene;
-          const el = layer.current;
-          if (!s || !el) return null;
-          const pictures = new Map<string, HTMLImageElement>();
-          for (const img of el.querySelectorAll<HTMLImageElement>('[data-node] img')) {
-            const id = img.closest<HTMLElement>('[data-node]')?.dataset.node;
-            if (id && img.complete && img.naturalWidth > 0) pictures.set(id, img);
-          }
-          return (ctx, extent, scale) => drawMap(ctx, s, extent, scale, { ...drawOptions.current, noGround: true, pictureOf: (id) => pictures.get(id) ?? null });
-        },
-      ),
-    [],
-  );
-  snapshotRef.current = snapshot;
-  useEffect(() => {
-    const off = control.subscribe((v) => snapshot.viewChanged(v));
-    return () => {
-      off();
-      snapshot.dispose();
-    };
-  }, [control, snapshot]);
 
   const factory = useMemo(
     () =>
@@ -391,7 +369,8 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   };
 
   const onPointerOver = (event: React.PointerEvent) => {
-    if (gesture || event.buttons) return;
+    // While the pictures show, what passes under a still pointer is the view moving, not a hover.
+    if (gesture || event.buttons || snapshotRef.current?.active) return;
     const el = (event.target as Element).closest('[data-node],[data-line]') as HTMLElement | null;
     setHovered(el?.dataset.node ?? el?.dataset.line ?? null);
   };
@@ -424,10 +403,12 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     locked ? 'locked' : '',
   ].join(' ');
 
+  const patchOne = useCallback((id: string, fields: Record<string, unknown>) => change(patchItem(id, fields), `${id}.${Object.keys(fields).join(',')}`), [change]);
+  const settleOne = useCallback((id: string, h: number) => store.settle(settleHeight(id, h)), [store]);
+  const openDocument = useCallback((id: string) => void close(id), [close]);
   const renderItem = (item: (typeof scene & object)['items'][number]) => {
     const box = scene!.boxes.get(item.id)!;
     const open = writing === item.id;
-    const handles = !locked && singleItem && singleItem.id === item.id && !open;
     return (
       <ItemView
         key={item.id}
@@ -437,27 +418,28 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         writing={open}
         writable={!readOnly}
         document={item.kind === 'document' ? binder.find((r) => r.id === item.document && !r.in_trash) : undefined}
-        onPatch={(id, fields) => change(patchItem(id, fields), `${id}.${Object.keys(fields).join(',')}`)}
+        onPatch={patchOne}
         onStopEditing={stopEditing}
-        onHeight={(id, h) => store.settle(settleHeight(id, h))}
-        onOpenDocument={(id) => void close(id)}
-      >
-        {!locked && item.kind !== 'drawing' && !open && <JoinDots id={item.id} />}
-        {handles && <SizeHandles id={item.id} sidesOnly={MAP_ITEM_KINDS[item.kind].measured} />}
-      </ItemView>
+        onHeight={settleOne}
+        onOpenDocument={openDocument}
+        joinable={!locked}
+        resizable={!locked && !!singleItem && singleItem.id === item.id && !open}
+      />
     );
   };
 
-  drawOptions.current = { background, dark, labels: filters.labels, documentTitle: (id) => binder.find((r) => r.id === id)?.title ?? '' };
-  const boardGesture = !!gesture && !gesture.panning;
-  useLayoutEffect(() => {
-    // Whatever made the board render may have changed what it shows: the live layer shows it.
-    snapshot.end();
-    snapshot.setEnabled(!boardGesture);
-  });
+  // A pan or zoom shows pictures of the board instead of repainting it every frame.
+  const snapshot = useBoardPicture({ control, board, layer, pictures, scene, background, dark, labels: filters.labels, binder, enabled: !gesture || !!gesture.panning });
+  snapshotRef.current = snapshot;
 
-  const lowItems = scene?.items.filter((i) => i.kind === 'shape' || i.kind === 'image') ?? [];
-  const highItems = scene?.items.filter((i) => i.kind !== 'shape' && i.kind !== 'image') ?? [];
+  // A large board is shown a batch a frame when the map opens.
+  const labelled = scene?.links.filter((l) => filters.labels || selection.includes(l.id) || lit?.has(l.id)) ?? [];
+  const mount = useBatchedMount([scene?.cast.length ?? 0, scene?.items.length ?? 0, scene?.links.length ?? 0, labelled.length], MOUNT_BATCHES, firstShown);
+  const [castShown, itemsShown, linksShown, labelsShown] = mount.shown;
+  const mountedItems = scene?.items.slice(0, itemsShown) ?? [];
+  const lowItems = mountedItems.filter((i) => i.kind === 'shape' || i.kind === 'image');
+  const highItems = mountedItems.filter((i) => i.kind !== 'shape' && i.kind !== 'image');
+  const lineChunks = chunksOf(scene?.links.slice(0, linksShown) ?? [], LINES_A_CHUNK);
   const joinLine = gesture?.joining && scene ? joinPreview(scene.boxes.get(gesture.joining.from), gesture.joining.target ? scene.boxes.get(gesture.joining.target) : undefined, gesture.joining.point) : null;
   const empty = data && characters && characters.length === 0 && data.map.items.length === 0;
 
@@ -466,6 +448,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       <div
         ref={board}
         className={boardClass}
+        aria-busy={mount.busy || undefined}
         onPointerDownCapture={(event) => {
           // A press while the picture shows: the live board comes back and gets the press on what lies under the pointer.
           if (!snapshot.active) return;
@@ -487,18 +470,20 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
         onDrop={onDrop}
       >
         <MapGround viewport={control} background={background} dark={dark} />
-        <div className="rm-layer" ref={layer}>
+        <div className="rm-layer" ref={layer} onLoadCapture={() => snapshot.invalidate()}>
           {lowItems.map(renderItem)}
-          <svg className="rm-lines" width="1" height="1">
-            {scene?.links.map((l) => <LinePath key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id) + (hovered === l.id ? ' hovered' : '')} />)}
-          </svg>
-          {scene?.cast.map((c) => (
+          {lineChunks.map((chunk, n) => (
+            <svg key={n} className="rm-lines" width="1" height="1">
+              {chunk.map((l) => <LinePath key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id) + (hovered === l.id ? ' hovered' : '')} />)}
+            </svg>
+          ))}
+          {scene?.cast.slice(0, castShown).map((c) => (
             <CharacterCard key={c.id} character={c} box={scene.boxes.get(c.id)!} classes={classesOf(c.id)} joinable={!locked} />
           ))}
           {highItems.map(renderItem)}
-          {scene?.links
-            .filter((l) => filters.labels || selection.includes(l.id) || lit?.has(l.id))
-            .map((l) => <LineLabel key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id)} />)}
+          {labelled.slice(0, labelsShown).map((l) => (
+            <LineLabel key={l.id} link={l} stroke={lineColour(l.color, background, dark)} classes={classesOf(l.id)} />
+          ))}
           <svg className="rm-overlay" width="1" height="1">
             {joinLine && <path className="rm-join-preview" d={joinLine} />}
             {gesture?.stroke && gesture.stroke.length > 0 && (
@@ -507,7 +492,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
             {gesture?.marquee && <rect className="rm-marquee" x={gesture.marquee.x} y={gesture.marquee.y} width={gesture.marquee.w} height={gesture.marquee.h} />}
           </svg>
         </div>
-        <canvas className="rm-snapshot" ref={snapCanvas} hidden aria-hidden="true" />
+        <div className="rm-pictures" ref={pictures} aria-hidden="true" />
         {empty && (
           <div className="rm-empty">
             <h2>{translate('Who is in the story?')}</h2>

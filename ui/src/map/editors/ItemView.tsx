@@ -2,7 +2,7 @@
 // open for writing it shows fields. Every edit is one patch of the item with
 // the item's undo group; the kinds whose height follows their content report
 // the height they take.
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import type { DocumentSummary } from '../../api/types';
 import { BinderIcon } from '../../binder/icons';
 import { pictureData, loadedPicture } from '../../editor/pictures/pictureCache';
@@ -15,6 +15,7 @@ import type { Box } from '../geometry/box';
 import type { MapItem, MapTask, PaletteItem, ShapeItem, TasksItem } from '../model/types';
 import { isLightColour, MAP_ITEM_KINDS, NOTE_DEFAULT_COLOUR, shapeOf } from '../model/vocabulary';
 import { drawingPath } from '../geometry/drawing';
+import { JoinDots, SizeHandles } from '../board/BoardNodes';
 
 type ItemBox = Box;
 
@@ -30,7 +31,10 @@ export interface ItemViewProps {
   onStopEditing: () => void;
   onHeight: (id: string, height: number) => void;
   onOpenDocument: (id: string) => void;
-  children?: React.ReactNode;
+  /** Shows the join dots. */
+  joinable?: boolean;
+  /** Shows the size handles (the item is the one selected). */
+  resizable?: boolean;
 }
 
 const MAX_COLOURS = 10;
@@ -218,7 +222,15 @@ function ImageView({ image }: { image: string }) {
   return url && url.startsWith('data:image/') ? <img className="rm-image" alt="" src={url} draggable={false} /> : <div className="rm-image rm-image-loading" />;
 }
 
-export function ItemView({ item, box, classes, writing, writable, document, onPatch, onStopEditing, onHeight, onOpenDocument, children }: ItemViewProps) {
+const sameBox = (a: Box, b: Box) => a === b || (a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h);
+
+// The board draws again on every hover, selection or edit: an item whose own props did not change is left as it is.
+export const ItemView = memo(ItemViewOf, (a, b) => {
+  const keys = Object.keys(a) as (keyof ItemViewProps)[];
+  return keys.length === Object.keys(b).length && keys.every((k) => (k === 'box' ? sameBox(a.box, b.box) : Object.is(a[k], b[k])));
+});
+
+function ItemViewOf({ item, box, classes, writing, writable, document, onPatch, onStopEditing, onHeight, onOpenDocument, joinable, resizable }: ItemViewProps) {
   const root = useRef<HTMLDivElement>(null);
   const measured = MAP_ITEM_KINDS[item.kind].measured;
   const patch = (fields: Record<string, unknown>) => onPatch(item.id, fields);
@@ -336,7 +348,8 @@ export function ItemView({ item, box, classes, writing, writable, document, onPa
       }}
     >
       {body}
-      {children}
+      {joinable && item.kind !== 'drawing' && !writing && <JoinDots id={item.id} />}
+      {resizable && <SizeHandles id={item.id} sidesOnly={measured} />}
     </div>
   );
 }

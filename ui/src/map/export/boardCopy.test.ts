@@ -9,6 +9,9 @@ describe('the copy of the board in the picture', () => {
     const layer = document.createElement('div');
     layer.className = 'rm-layer';
     layer.style.transform = 'translate(300px, 20px) scale(0.5)';
+    // As a pan leaves it while its pictures show.
+    layer.style.visibility = 'hidden';
+    layer.style.setProperty('content-visibility', 'hidden');
     const card = document.createElement('div');
     card.className = 'rm-node rm-card selected dim';
     card.textContent = 'Ana';
@@ -31,6 +34,7 @@ describe('the copy of the board in the picture', () => {
     const copy = doc.querySelector('.rm-layer')!;
     expect(copy.getAttribute('style')).toContain('translate(60px, -40px)');
     expect(copy.getAttribute('style')).not.toContain('scale');
+    expect(copy.getAttribute('style')).not.toContain('hidden');
     expect([...doc.querySelectorAll('.rm-node')].map((n) => n.getAttribute('class'))).toEqual(['rm-node rm-card', 'rm-node']);
     expect(doc.querySelectorAll('.rm-join, .rm-handle').length).toBe(0);
     expect(copy.textContent).toBe('Ana');

@@ -2,11 +2,12 @@
 // picture export's way when the web view will not read back a canvas that
 // drew the board's own copy (a foreignObject taints it in some web views).
 import { hexToRgba, parseHex } from '../../theme/color';
-import { curveBetween } from '../geometry/curve';
+import { curveBetween, type Curve } from '../geometry/curve';
 import { drawingPath } from '../geometry/drawing';
-import { LABEL_HEIGHT } from '../geometry/labels';
+import { LABEL_FONT, LABEL_HEIGHT } from '../geometry/labels';
+import { textWidth, wrapText } from '../geometry/textMeasure';
 import type { Box } from '../geometry/box';
-import type { Scene } from '../geometry/scene';
+import type { Scene, SceneLink } from '../geometry/scene';
 import type { MapItem } from '../model/types';
 import { backgroundOf, groundAndInk, lineColour } from '../viewport/backgrounds';
 
@@ -38,43 +39,47 @@ function roundRect(ctx: Ctx, b: Box, r: number): void {
   ctx.roundRect(b.x, b.y, b.w, b.h, Math.min(r, b.w / 2, b.h / 2));
 }
 
-/** Lines of at most `width`, broken at spaces (or inside a long word), at most `max` of them. */
-function wrap(ctx: Ctx, text: string, width: number, max: number): string[] {
-  const out: string[] = [];
-  for (const paragraph of text.split('\n')) {
-    let line = '';
-    for (const word of paragraph.split(/\s+/).filter(Boolean)) {
-      const next = line ? `${line} ${word}` : word;
-      if (ctx.measureText(next).width <= width || !line) line = next;
-      else {
-        out.push(line);
-        line = word;
-      }
-      while (ctx.measureText(line).width > width && line.length > 1) {
-        let cut = line.length - 1;
-        while (cut > 1 && ctx.measureText(line.slice(0, cut)).width > width) cut--;
-        out.push(line.slice(0, cut));
-        line = line.slice(cut);
-      }
-    }
-    out.push(line);
-    if (out.length >= max) break;
-  }
-  if (out.length > max) out.length = max;
-  return out;
-}
+/** Below this height on the picture a text cannot be read: a faint bar stands for each of its lines. */
+const LEGIBLE_PX = 3;
 
 function text(ctx: Ctx, value: string, b: Box, size: number, colour: string, options: { weight?: number; italic?: boolean; centre?: boolean; pad?: number; top?: number } = {}): number {
   const pad = options.pad ?? 10;
-  ctx.font = `${options.italic ? 'italic ' : ''}${options.weight ?? 400} ${size}px ${FONT}`;
-  ctx.fillStyle = colour;
-  ctx.textBaseline = 'top';
-  ctx.textAlign = options.centre ? 'center' : 'left';
+  const font = `${options.italic ? 'italic ' : ''}${options.weight ?? 400} ${size}px ${FONT}`;
   const lineHeight = size * 1.3;
   const top = options.top ?? b.y + pad;
-  const lines = wrap(ctx, value, b.w - 2 * pad, Math.max(1, Math.floor((b.y + b.h - top - pad / 2) / lineHeight)));
-  lines.forEach((l, i) => ctx.fillText(l, options.centre ? b.x + b.w / 2 : b.x + pad, top + i * lineHeight));
+  const max = Math.max(1, Math.floor((b.y + b.h - top - pad / 2) / lineHeight));
+  const lines = wrapText(value, b.w - 2 * pad, font, max);
+  ctx.fillStyle = colour;
+  if (size * pixelScale(ctx) < LEGIBLE_PX) {
+    ctx.globalAlpha = 0.3;
+    lines.forEach((l, i) => {
+      const w = Math.min(b.w - 2 * pad, textWidth(l, font));
+      ctx.fillRect(options.centre ? b.x + (b.w - w) / 2 : b.x + pad, top + i * lineHeight + size * 0.2, w, size * 0.7);
+    });
+    ctx.globalAlpha = 1;
+  } else {
+    ctx.font = font;
+    ctx.textBaseline = 'top';
+    ctx.textAlign = options.centre ? 'center' : 'left';
+    lines.forEach((l, i) => ctx.fillText(l, options.centre ? b.x + b.w / 2 : b.x + pad, top + i * lineHeight));
+  }
   return top + lines.length * lineHeight;
+}
+
+/** The context's board-to-pixel scale (its transform is a plain scale and shift). */
+const pixelScale = (ctx: Ctx) => ctx.getTransform().a;
+
+/**
+ * A shadow as the board's CSS draws it: the canvas gives a shadow's blur and
+ * offset in pixels, whatever the transform, so they follow the scale; a
+ * shadow too small to see is not drawn (blurring is the costly part).
+ */
+function shadow(ctx: Ctx, blur: number, offsetY: number, colour: string): void {
+  const k = pixelScale(ctx);
+  if (blur * k < 1.5) return;
+  ctx.shadowColor = colour;
+  ctx.shadowBlur = blur * k;
+  ctx.shadowOffsetY = offsetY * k;
 }
 
 function drawPattern(ctx: Ctx, extent: Box, id: string, ink: string): void {
@@ -134,9 +139,7 @@ function drawItem(ctx: Ctx, item: MapItem, b: Box, ink: string, dark: boolean, o
   const paperInk = dark ? '#e6e0d4' : '#3b3833';
   const card = (fill: string, radius = 8) => {
     ctx.save();
-    ctx.shadowColor = 'rgba(0, 0, 0, 0.18)';
-    ctx.shadowBlur = 8;
-    ctx.shadowOffsetY = 2;
+    shadow(ctx, 8, 2, 'rgba(0, 0, 0, 0.18)');
     roundRect(ctx, b, radius);
     ctx.fillStyle = fill;
     ctx.fill();
@@ -237,9 +240,7 @@ function drawItem(ctx: Ctx, item: MapItem, b: Box, ink: string, dark: boolean, o
 function drawCard(ctx: Ctx, c: CastMember, b: Box, dark: boolean, o: DrawMapOptions): void {
   const colour = c.color || '#7a7266';
   ctx.save();
-  ctx.shadowColor = 'rgba(0, 0, 0, 0.2)';
-  ctx.shadowBlur = 10;
-  ctx.shadowOffsetY = 3;
+  shadow(ctx, 10, 3, 'rgba(0, 0, 0, 0.2)');
   roundRect(ctx, b, 10);
   ctx.fillStyle = dark ? '#2b2925' : '#fffdf6';
   ctx.fill();
@@ -269,15 +270,52 @@ function drawCard(ctx: Ctx, c: CastMember, b: Box, dark: boolean, o: DrawMapOpti
   text(ctx, c.name ?? '', { x: b.x, y: b.y + b.h - 44, w: b.w, h: 44 }, 12.5, dark ? '#e6e0d4' : '#3b3833', { weight: 600, centre: true, pad: 6, top: b.y + b.h - 40 });
 }
 
-/** Draws the whole scene, `extent` (board units) filling the context's canvas at `scale`. */
-export function drawMap(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: number, o: DrawMapOptions): void {
+interface LinePaths {
+  path: Path2D;
+  head: Path2D;
+  tail: Path2D;
+}
+
+// The scene keeps a line's curve while its boxes stay: its parsed paths are kept with it.
+const linePaths = new WeakMap<Curve, LinePaths>();
+
+function pathsOf(curve: Curve): LinePaths {
+  let known = linePaths.get(curve);
+  if (!known) {
+    known = { path: new Path2D(curve.path), head: new Path2D(curve.head), tail: new Path2D(curve.tail) };
+    linePaths.set(curve, known);
+  }
+  return known;
+}
+
+/** A box holding the whole line: its curve stays within the two centres and its control point. */
+function lineBounds(a: Box, b: Box, bend: number): Box {
+  const ax = a.x + a.w / 2;
+  const ay = a.y + a.h / 2;
+  const bx = b.x + b.w / 2;
+  const by = b.y + b.h / 2;
+  const reach = 2 * Math.abs(bend) + 12;
+  return { x: Math.min(ax, bx) - reach, y: Math.min(ay, by) - reach, w: Math.abs(ax - bx) + 2 * reach, h: Math.abs(ay - by) + 2 * reach };
+}
+
+/** How many lines or labels are drawn between two steps (a card or an item is one step). */
+const LINES_A_STEP = 40;
+
+/**
+ * The drawing of `drawMap` in steps: each `next` draws a little more (a card,
+ * an item, or a few dozen lines), so a long drawing can be spread over idle
+ * moments. The context must not be touched by anyone else until it is done.
+ */
+export function* drawMapSteps(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: number, o: DrawMapOptions): Generator<void, void, undefined> {
   const bg = backgroundOf(o.background);
   const { ground, ink } = groundAndInk(bg.id, o.dark);
-  ctx.setTransform(scale, 0, 0, scale, -extent.x * scale, -extent.y * scale);
+  const reset = () => ctx.setTransform(scale, 0, 0, scale, -extent.x * scale, -extent.y * scale);
+  reset();
   if (!o.noGround) {
     ctx.fillStyle = ground;
     ctx.fillRect(extent.x, extent.y, extent.w, extent.h);
     drawPattern(ctx, extent, bg.id, ink);
+    yield;
   }
 
   // What lies wholly outside the extent (with room for shadows) is not drawn.
@@ -285,42 +323,78 @@ export function drawMap(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: 
   const inside = scene.items.filter((i) => shown(scene.boxes.get(i.id)!));
   const below = inside.filter((i) => i.kind === 'shape' || i.kind === 'image');
   const above = inside.filter((i) => i.kind !== 'shape' && i.kind !== 'image');
-  for (const i of below) drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
+  for (const i of below) {
+    drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
+    yield;
+  }
 
+  let n = 0;
   for (const l of scene.links) {
-    const curve = l.curve ?? curveBetween(scene.boxes.get(l.from)!, scene.boxes.get(l.to)!, l.bend);
+    const a = scene.boxes.get(l.from);
+    const b = scene.boxes.get(l.to);
+    if (!a || !b || !shown(lineBounds(a, b, l.bend))) continue;
+    const curve = l.curve ?? curveBetween(a, b, l.bend);
     if (!curve) continue;
     const colour = l.color ? lineColour(l.color, bg.id, o.dark) : ink;
+    const paths = pathsOf(curve);
     ctx.strokeStyle = colour;
     ctx.fillStyle = colour;
     ctx.lineWidth = 2;
     ctx.lineCap = 'round';
     ctx.setLineDash(l.line === 'dashed' ? [7, 5] : l.line === 'dotted' ? [0.1, 6] : []);
-    ctx.stroke(new Path2D(curve.path));
+    ctx.stroke(paths.path);
     ctx.setLineDash([]);
-    ctx.fill(new Path2D(curve.head));
-    if (l.mutual) ctx.fill(new Path2D(curve.tail));
+    ctx.fill(paths.head);
+    if (l.mutual) ctx.fill(paths.tail);
+    if (++n % LINES_A_STEP === 0) yield;
+  }
+  yield;
+
+  for (const c of scene.cast) {
+    const b = scene.boxes.get(c.id)!;
+    if (!shown(b)) continue;
+    drawCard(ctx, c, b, o.dark, o);
+    yield;
+  }
+  for (const i of above) {
+    drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
+    yield;
   }
 
-  for (const c of scene.cast) if (shown(scene.boxes.get(c.id)!)) drawCard(ctx, c, scene.boxes.get(c.id)!, o.dark, o);
-  for (const i of above) drawItem(ctx, i, scene.boxes.get(i.id)!, ink, o.dark, o);
-
   if (o.labels) {
+    n = 0;
     for (const l of scene.links) {
       if (!l.label || !l.text) continue;
       const b = { x: l.label.x - l.labelWidth / 2, y: l.label.y - LABEL_HEIGHT / 2, w: l.labelWidth, h: LABEL_HEIGHT };
-      const colour = l.color ? lineColour(l.color, bg.id, o.dark) : ink;
-      roundRect(ctx, b, LABEL_HEIGHT / 2);
-      ctx.fillStyle = o.dark ? '#2b2925' : '#fffdf6';
-      ctx.fill();
-      ctx.strokeStyle = colour;
-      ctx.lineWidth = 1.2;
-      ctx.stroke();
-      ctx.font = `600 11px ${FONT}`;
-      ctx.fillStyle = colour;
-      ctx.textAlign = 'center';
-      ctx.textBaseline = 'middle';
-      ctx.fillText(l.labelText, l.label.x, l.label.y + 0.5);
+      if (!shown(b)) continue;
+      drawLabel(ctx, l, b, l.color ? lineColour(l.color, bg.id, o.dark) : ink, o.dark);
+      if (++n % LINES_A_STEP === 0) yield;
     }
   }
+}
+
+function drawLabel(ctx: Ctx, l: SceneLink, b: Box, colour: string, dark: boolean): void {
+  roundRect(ctx, b, LABEL_HEIGHT / 2);
+  ctx.fillStyle = dark ? '#2b2925' : '#fffdf6';
+  ctx.fill();
+  ctx.strokeStyle = colour;
+  ctx.lineWidth = 1.2;
+  ctx.stroke();
+  ctx.fillStyle = colour;
+  if (11 * pixelScale(ctx) < LEGIBLE_PX) {
+    const w = Math.min(b.w - 16, textWidth(l.labelText, LABEL_FONT));
+    ctx.globalAlpha = 0.5;
+    ctx.fillRect(l.label!.x - w / 2, l.label!.y - 3, w, 6);
+    ctx.globalAlpha = 1;
+    return;
+  }
+  ctx.font = LABEL_FONT;
+  ctx.textAlign = 'center';
+  ctx.textBaseline = 'middle';
+  ctx.fillText(l.labelText, l.label!.x, l.label!.y + 0.5);
+}
+
+/** Draws the whole scene, `extent` (board units) filling the context's canvas at `scale`. */
+export function drawMap(ctx: Ctx, scene: Scene<CastMember>, extent: Box, scale: number, o: DrawMapOptions): void {
+  for (const step of drawMapSteps(ctx, scene, extent, scale, o)) void step;
 }

@@ -89,6 +89,9 @@ export function boardCopySvg(layer: Element, extent: Box, background: string | u
   const copy = layer.cloneNode(true) as HTMLElement;
   inlinePictures(layer, copy);
   copy.style.transform = `translate(${-extent.x}px, ${-extent.y}px)`;
+  // Saved right after a pan, the board's layer may still be hidden behind the pictures of the gesture.
+  copy.style.visibility = '';
+  copy.style.removeProperty('content-visibility');
   for (const dropped of Array.from(copy.querySelectorAll(EXPORT_DROPPED_ELEMENTS))) dropped.remove();
   for (const state of EXPORT_DROPPED_STATES) {
     const marked = [copy, ...Array.from(copy.querySelectorAll(`.${state}`))];

@@ -1,35 +1,15 @@
 // Label boxes of the lines: their width from the measured text (cached per
 // text) and the place along the curve where they hide the least.
 import { overlapArea, type Box, type Point } from './box';
+import { textWidth } from './textMeasure';
 
 export const LABEL_HEIGHT = 20;
 const EMPTY_WIDTH = 18;
 const PADDING = 28;
 const MAX_WIDTH = 220;
-const FONT = '600 11px "Segoe UI", sans-serif';
+export const LABEL_FONT = '600 11px "Segoe UI", sans-serif';
 
 export const LABEL_FRACTIONS = [0.5, 0.42, 0.58, 0.35, 0.65, 0.28, 0.72, 0.21, 0.79] as const;
-
-let context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null | undefined;
-
-function measurer(): typeof context {
-  if (context !== undefined) return context;
-  try {
-    if (typeof OffscreenCanvas !== 'undefined') context = new OffscreenCanvas(1, 1).getContext('2d');
-    else if (typeof document !== 'undefined') context = document.createElement('canvas').getContext('2d');
-    else context = null;
-  } catch {
-    context = null;
-  }
-  if (context) context.font = FONT;
-  return context;
-}
-
-/** The width of a text in the label font; 6 units a character where nothing can measure. */
-export function measureText(text: string): number {
-  const ctx = measurer();
-  return ctx ? ctx.measureText(text).width : text.length * 6;
-}
 
 export interface LabelFit {
   width: number;
@@ -45,7 +25,7 @@ export function labelFit(text: string): LabelFit {
   let fit: LabelFit;
   if (!text) fit = { width: EMPTY_WIDTH, text };
   else {
-    const width = measureText(text) + PADDING;
+    const width = textWidth(text, LABEL_FONT) + PADDING;
     if (width <= MAX_WIDTH) fit = { width, text };
     else {
       const chars = [...text];
@@ -53,7 +33,7 @@ export function labelFit(text: string): LabelFit {
       let hi = chars.length;
       while (lo < hi) {
         const mid = Math.ceil((lo + hi) / 2);
-        if (measureText(chars.slice(0, mid).join('') + '…') + PADDING <= MAX_WIDTH) lo = mid;
+        if (textWidth(chars.slice(0, mid).join('') + '…', LABEL_FONT) + PADDING <= MAX_WIDTH) lo = mid;
         else hi = mid - 1;
       }
       fit = { width: MAX_WIDTH, text: chars.slice(0, lo).join('').trimEnd() + '…' };

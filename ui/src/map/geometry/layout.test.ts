@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { distanceToDrawing, drawingFromStroke, drawingPath } from './drawing';
-import { findFreeSpot, layoutCharacters, layoutCharactersInSlices } from './layout';
+import { overlaps } from './box';
+import { FreeSpots, findFreeSpot, layoutCharacters, layoutCharactersInSlices } from './layout';
 
 const ids = (n: number) => Array.from({ length: n }, (_, i) => `c${String(i).padStart(3, '0')}`);
 
@@ -56,6 +57,23 @@ describe('findFreeSpot', () => {
 
   it('falls back to the centred box when nothing is free', () => {
     expect(findFreeSpot([{ x: -1e6, y: -1e6, w: 2e6, h: 2e6 }], { x: 10.5, y: 0 }, 20, 10)).toEqual({ x: 0.5, y: -5 });
+  });
+
+  it('finds on its grid the very spot that testing every box finds, on a crowded board either side of the origin', () => {
+    let seed = 3;
+    const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+    const boxes = Array.from({ length: 300 }, () => ({ x: Math.round(random() * 3000 - 1500), y: Math.round(random() * 2000 - 1000), w: 40 + Math.round(random() * 300), h: 40 + Math.round(random() * 200) }));
+    const everyBox = (point: { x: number; y: number }) => {
+      for (let a = 0; a < 4000; a++) {
+        const r = 22 * Math.sqrt(a);
+        const x = Math.round(point.x - 54 + r * Math.cos(2.39996 * a) * 1.3);
+        const y = Math.round(point.y - 73 + r * Math.sin(2.39996 * a));
+        if (!boxes.some((b) => overlaps({ x: x - 13, y: y - 13, w: 134, h: 172 }, b))) return { x, y };
+      }
+      return null;
+    };
+    const spots = new FreeSpots(boxes);
+    for (const point of [{ x: 0, y: 0 }, { x: -900, y: 400 }, { x: 1200, y: -700 }, { x: 255.5, y: -256 }]) expect(spots.find(point)).toEqual(everyBox(point));
   });
 });
 

@@ -318,16 +318,78 @@ export async function layoutCharactersInSlices(
 }
 
 /**
+ * The boxes that free spots must keep clear of, in the cells of a coarse
+ * grid: a candidate is tested against the boxes near it only, so placing
+ * many cards on a crowded board stays quick. Boxes can be added as spots
+ * are taken.
+ */
+export class FreeSpots {
+  private static readonly CELL = 256;
+  private readonly cells = new Map<number, Box[]>();
+  /** Boxes too large for the grid (a huge shape), tested every time. */
+  private readonly large: Box[] = [];
+
+  constructor(boxes: Iterable<Box> = []) {
+    for (const b of boxes) this.add(b);
+  }
+
+  add(box: Box): void {
+    const c = FreeSpots.CELL;
+    const x0 = Math.floor(box.x / c);
+    const x1 = Math.floor((box.x + box.w) / c);
+    const y0 = Math.floor(box.y / c);
+    const y1 = Math.floor((box.y + box.h) / c);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+      this.large.push(box);
+      return;
+    }
+    for (let x = x0; x <= x1; x++)
+      for (let y = y0; y <= y1; y++) {
+        const key = FreeSpots.key(x, y);
+        const list = this.cells.get(key);
+        if (list) list.push(box);
+        else this.cells.set(key, [box]);
+      }
+  }
+
+  /** Whether the box touches none of the boxes (by a positive area). */
+  clear(box: Box): boolean {
+    if (this.large.some((b) => overlaps(box, b))) return false;
+    const c = FreeSpots.CELL;
+    const x1 = Math.floor((box.x + box.w) / c);
+    const y1 = Math.floor((box.y + box.h) / c);
+    for (let x = Math.floor(box.x / c); x <= x1; x++)
+      for (let y = Math.floor(box.y / c); y <= y1; y++) {
+        const list = this.cells.get(FreeSpots.key(x, y));
+        if (list && list.some((b) => overlaps(box, b))) return false;
+      }
+    return true;
+  }
+
+  /**
+   * The top-left corner of a free box of the given size near the point: the
+   * first spot on a spiral around it whose box, grown by 13, touches no box.
+   */
+  find(point: Point, width = CW, height = CH): Point {
+    for (let a = 0; a < 4000; a++) {
+      const r = 22 * Math.sqrt(a);
+      const x = Math.round(point.x - width / 2 + r * Math.cos(2.39996 * a) * 1.3);
+      const y = Math.round(point.y - height / 2 + r * Math.sin(2.39996 * a));
+      if (this.clear({ x: x - 13, y: y - 13, w: width + 26, h: height + 26 })) return { x, y };
+    }
+    return { x: point.x - width / 2, y: point.y - height / 2 };
+  }
+
+  // Cells are numbered on a 2^20 grid (about 268 million units a side), enough for any board.
+  private static key(x: number, y: number): number {
+    return (x + 524_288) * 1_048_576 + (y + 524_288);
+  }
+}
+
+/**
  * The top-left corner of a free box of the given size near the point: the
  * first spot on a spiral around it whose box, grown by 13, touches no box.
  */
 export function findFreeSpot(boxes: readonly Box[], point: Point, width = CW, height = CH): Point {
-  for (let a = 0; a < 4000; a++) {
-    const r = 22 * Math.sqrt(a);
-    const x = Math.round(point.x - width / 2 + r * Math.cos(2.39996 * a) * 1.3);
-    const y = Math.round(point.y - height / 2 + r * Math.sin(2.39996 * a));
-    const grown = { x: x - 13, y: y - 13, w: width + 26, h: height + 26 };
-    if (!boxes.some((b) => overlaps(grown, b))) return { x, y };
-  }
-  return { x: point.x - width / 2, y: point.y - height / 2 };
+  return new FreeSpots(boxes).find(point, width, height);
 }

@@ -4,7 +4,7 @@
 import { useEffect, useRef } from 'react';
 import { CHARACTER_CARD_SIZE, type MapData, type Relationship } from '../model/types';
 import { centreOf, extentOf, overlaps, type Box, type Point } from './box';
-import { findFreeSpot, layoutCharactersInSlices } from './layout';
+import { FreeSpots, layoutCharactersInSlices } from './layout';
 import type { Scene } from './scene';
 
 const card = (p: Point): Box => ({ x: p.x, y: p.y, w: CHARACTER_CARD_SIZE.width, h: CHARACTER_CARD_SIZE.height });
@@ -34,12 +34,12 @@ export function planPlacement(
     return { layout: { ids: missing.map((c) => c.id), pairs: relationshipPairs(data.relationships) } };
 
   const given = new Map<string, Point>();
-  const taken: Box[] = [];
+  const taken = new FreeSpots();
   for (const c of characters) {
     const p = placed[c.id];
-    if (p && !p.hidden) taken.push(card(p));
+    if (p && !p.hidden) taken.add(card(p));
   }
-  for (const i of items) taken.push({ x: i.x, y: i.y, w: i.width, h: i.height });
+  for (const i of items) taken.add({ x: i.x, y: i.y, w: i.width, h: i.height });
   for (const c of missing) {
     let reference: Point | null = null;
     for (const r of data.relationships) {
@@ -50,9 +50,9 @@ export function planPlacement(
         break;
       }
     }
-    const spot = findFreeSpot(taken, reference ?? visibleCentre());
+    const spot = taken.find(reference ?? visibleCentre());
     given.set(c.id, spot);
-    taken.push(card(spot));
+    taken.add(card(spot));
   }
   return { places: [...given] };
 }

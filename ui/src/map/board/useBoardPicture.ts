@@ -1,0 +1,89 @@
+// The board's pictures for pans and zooms: the scene drawn as the picture
+// export draws it, kept in step with what the board shows, and the
+// snapshot that shows them while the view moves.
+import { useEffect, useLayoutEffect, useMemo, useRef, type RefObject } from 'react';
+import type { DocumentSummary } from '../../api/types';
+import { drawMapSteps, type DrawMapOptions } from '../export/drawMap';
+import { pictureExtent } from '../export/exportMapImage';
+import type { Scene } from '../geometry/scene';
+import { GestureSnapshot } from '../viewport/gestureSnapshot';
+import type { MapViewport } from '../viewport/MapViewport';
+
+export interface BoardPictureInput {
+  control: MapViewport;
+  board: RefObject<HTMLElement | null>;
+  layer: RefObject<HTMLElement | null>;
+  /** Where the pictures' canvases go. */
+  pictures: RefObject<HTMLElement | null>;
+  scene: Scene<{ id: string; name?: string; color?: string }> | null;
+  background: string;
+  dark: boolean;
+  labels: boolean;
+  binder: DocumentSummary[];
+  /** While a gesture changes the board itself, the live board shows. */
+  enabled: boolean;
+}
+
+/** The loaded pictures of the board's items and cards, by their id. */
+function loadedPictures(layer: HTMLElement): Map<string, HTMLImageElement> {
+  const found = new Map<string, HTMLImageElement>();
+  for (const img of layer.querySelectorAll<HTMLImageElement>('[data-node] img')) {
+    const id = img.closest<HTMLElement>('[data-node]')?.dataset.node;
+    if (id && img.complete && img.naturalWidth > 0) found.set(id, img);
+  }
+  return found;
+}
+
+export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
+  const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled } = input;
+  // The board's size as last laid out: asking the element during a gesture would lay out the page again in the middle of a frame.
+  const boardSize = useRef({ width: 0, height: 0 });
+  const snapshot = useMemo(
+    () =>
+      new GestureSnapshot(
+        () => (pictures.current && layer.current && board.current ? { container: pictures.current, layer: layer.current, size: () => boardSize.current } : null),
+        () => control.view,
+      ),
+    [control, board, layer, pictures],
+  );
+  useEffect(() => {
+    const el = board.current;
+    const measure = () => {
+      if (el) boardSize.current = { width: el.clientWidth, height: el.clientHeight };
+    };
+    measure();
+    const observer = typeof ResizeObserver === 'undefined' || !el ? null : new ResizeObserver(measure);
+    if (el) observer?.observe(el);
+    const off = control.subscribe((v) => snapshot.viewChanged(v));
+    return () => {
+      observer?.disconnect();
+      off();
+      snapshot.dispose();
+    };
+  }, [control, snapshot, board]);
+
+  const content = useMemo(() => (scene ? pictureExtent(scene) : null), [scene]);
+  const latestBinder = useRef(binder);
+  latestBinder.current = binder;
+  useLayoutEffect(() => {
+    // Whatever made the board render may have changed what it shows: the live layer shows it (the pictures stay for the next gesture).
+    snapshot.end();
+    snapshot.setEnabled(enabled);
+    snapshot.setBoard([scene, background, dark, labels, binder], scene ? {
+      content,
+      steps: (ctx, extent, scale) => {
+        const shown = layer.current ? loadedPictures(layer.current) : new Map<string, HTMLImageElement>();
+        const options: DrawMapOptions = {
+          background,
+          dark,
+          labels,
+          noGround: true,
+          pictureOf: (id) => shown.get(id) ?? null,
+          documentTitle: (id) => latestBinder.current.find((r) => r.id === id)?.title ?? '',
+        };
+        return drawMapSteps(ctx, scene, extent, scale, options);
+      },
+    } : null);
+  });
+  return snapshot;
+}
