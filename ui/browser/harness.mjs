@@ -217,7 +217,13 @@ export async function binderRowFound(page, title) {
       const tree = document.querySelector('.binder-tree');
       if (!tree) return false;
       const rows = [...tree.querySelectorAll('.binder-row')];
-      if (rows.some((row) => row.textContent.replace(/\s+/g, ' ').toLowerCase().includes(wanted))) return true;
+      // Found once it is drawn at the same scroll place two frames running.
+      if (rows.some((row) => row.textContent.replace(/\s+/g, ' ').toLowerCase().includes(wanted))) {
+        const settled = tree.foundAt === tree.scrollTop;
+        tree.foundAt = tree.scrollTop;
+        return settled;
+      }
+      tree.foundAt = undefined;
       const end = tree.scrollTop + tree.clientHeight >= tree.scrollHeight - 1;
       // The next step only once the rows of this one are drawn, so none is skipped.
       const bottom = tree.getBoundingClientRect().bottom;
