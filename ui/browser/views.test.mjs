@@ -232,7 +232,7 @@ test('an outliner synopsis being typed stays in its field while the table scroll
     await page.goto(server.url);
     await createProject(page, 'Long');
     const { ids } = await addDocuments(page, server, Array.from({ length: 300 }, (_, i) => `Scene ${i + 1}`));
-    await page.locator('.binder-row', { hasText: 'Manuscript' }).click();
+    await (await binderRowFound(page, 'Manuscript')).click();
     await page.locator('.view-switch-btn', { hasText: 'Outliner' }).click();
     const first = page.locator(`.outliner-row[data-row-id="${ids[0]}"]`);
     await first.locator('.outliner-synopsis').dblclick();
