@@ -5,26 +5,15 @@ import { useState } from 'react';
 import { documentApi } from '../api/api';
 import { translate } from '../i18n/i18n';
 import { UiIcon } from '../ui/UiIcon';
-import type { EditorRegistry } from '../workspace/editorRegistry';
 import { CharactersPanel } from '../characters/CharactersPanel';
 import { AddToCollectionMenu, CollectionDialogHost, CollectionList, CollectionTabs, type DialogRequest } from '../collections/CollectionTabs';
 import { useCollections } from '../collections/useCollections';
 import { BinderContextMenu, type RowMenuActions } from './BinderContextMenu';
-import { BinderTree } from './BinderTree';
+import { BinderTree, type BinderTreeProps } from './BinderTree';
 import { parentForNew, type BinderRow } from './binderModel';
 
-export interface BinderPanelProps {
-  binder: BinderRow[];
-  selectedId: string | null;
-  expanded: Set<string>;
-  registry: EditorRegistry;
-  onSelect: (id: string, kind: string) => void;
-  onToggle: (id: string) => void;
-  onExpand: (id: string) => void;
-  /** Enter on a row that is not a container: show it and go to its text. */
-  onOpen: (id: string, kind: string) => void;
-  onRefresh: () => Promise<void>;
-  onError: (text: string) => void;
+/** The tree's own props, less what the panel keeps itself (renaming, the row menu). */
+export interface BinderPanelProps extends Omit<BinderTreeProps, 'renaming' | 'onRename' | 'onMenu'> {
   /** Opens the relationship map on a character. */
   onOpenMap?: (characterId: string) => void;
   /** The tab row's Relations button: the relationship map with no focus. */

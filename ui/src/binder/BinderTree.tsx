@@ -44,6 +44,7 @@ export interface BinderTreeProps {
   onSelect: (id: string, kind: string) => void;
   onToggle: (id: string) => void;
   onExpand: (id: string) => void;
+  /** Enter on a row that is not a container: show it and go to its text. */
   onOpen: (id: string, kind: string) => void;
   onRefresh: () => Promise<void>;
   onError: (text: string) => void;
