@@ -65,9 +65,9 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
   const content = useMemo(() => (scene ? pictureExtent(scene) : null), [scene]);
   const latestBinder = useRef(binder);
   latestBinder.current = binder;
+  // Only a change of what the pictures show brings the live layer back (`setBoard` ends them): a render for anything
+  // else, such as a drag pan's own state, leaves the pictures showing, or the next move would draw them again.
   useLayoutEffect(() => {
-    // Whatever made the board render may have changed what it shows: the live layer shows it (the pictures stay for the next gesture).
-    snapshot.end();
     snapshot.setEnabled(enabled);
     snapshot.setBoard([scene, background, dark, labels, binder], scene ? {
       content,
@@ -84,6 +84,6 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
         return drawMapSteps(ctx, scene, extent, scale, options);
       },
     } : null);
-  });
+  }, [snapshot, enabled, scene, background, dark, labels, binder, content, layer]);
   return snapshot;
 }

@@ -303,12 +303,20 @@ export class GestureSnapshot {
       return;
     }
     const plan = planOf(view, area, kind === 'sharp' ? MAX_PIXELS : COARSE_PIXELS);
-    const ctx = p.surface.begin(plan.pixels.width, plan.pixels.height);
-    if (!ctx) return;
-    const steps = drawing.steps(ctx, plan.extent, plan.scale);
+    const surface = p.surface;
+    let drawn = true;
+    // Even sizing and clearing the canvas waits for the first slice: started in a gesture's frame, it would lengthen it.
+    const steps = (function* () {
+      const ctx = surface.begin(plan.pixels.width, plan.pixels.height);
+      if (!ctx) return void (drawn = false);
+      yield;
+      const inner = drawing.steps(ctx, plan.extent, plan.scale);
+      while (!inner.next().done) yield;
+    })();
     const done = () => {
       if (p.job !== job) return;
       p.job = null;
+      if (!drawn) return;
       p.shot = plan.shot;
       p.surface?.present(plan.shot.width, plan.shot.height);
       const size = this.targets()?.size();
