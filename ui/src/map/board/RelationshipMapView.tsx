@@ -12,7 +12,7 @@ import type { EditorRegistry } from '../../workspace/editorRegistry';
 import { extentOf, type Box, type Point } from '../geometry/box';
 import { findFreeSpot } from '../geometry/layout';
 import { arrangeCharacters, useMapAutoPlacement } from '../geometry/placement';
-import { buildScene, highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
+import { highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
 import { ItemView } from '../editors/ItemView';
 import { MapDetails, detailsTarget } from '../editors/MapDetails';
 import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
@@ -28,6 +28,7 @@ import { MapToolbar } from './MapToolbar';
 import { MapTopBar } from './MapTopBar';
 import { MAP_LOCK_DEFAULTS, MAP_PANEL_DEFAULTS, MAP_PEN_DEFAULTS, useStoredSetting } from './settings';
 import { beginPointer, type BoardGesture, type Tool } from './pointerInput';
+import { useScene } from './useScene';
 import { useBatchedMount } from './batchedMount';
 import { useBoardPicture } from './useBoardPicture';
 import { saveMapPicture } from '../export/exportMapImage';
@@ -133,7 +134,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   // Only the gestures that move boxes or bend a line change the scene: a pan, a marquee or a join never rebuild it.
   const sceneGesture = gesture && (gesture.moving || gesture.places || gesture.sizing || gesture.bending) ? gesture : NO_GESTURE;
-  const scene = useMemo(() => (data ? buildScene(data, cast, filters, sceneGesture, memory) : null), [data, cast, filters, sceneGesture, memory]);
+  // Characters without a place get one; the first showing waits for them.
+  const [firstShown, setFirstShown] = useState(false);
+  const scene = useScene(data, cast, filters, sceneGesture, memory, firstShown);
   const existing = useMemo(() => {
     const ids = new Set<string>();
     if (!data || !scene) return ids;
@@ -177,8 +180,6 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     [change, visibleCentre, select, showNotice],
   );
 
-  // Characters without a place get one; the first showing waits for them.
-  const [firstShown, setFirstShown] = useState(false);
   useMapAutoPlacement({ data, characters, firstShown, visibleCentre, place: (places) => store.settle(setPlaces(places)) });
 
   const goToBox = useCallback(
@@ -213,7 +214,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       setSelection([focus]);
       return;
     }
-    applyFirstView(control, [...scene.boxes.values()], marginsRef.current);
+    const first = () => applyFirstView(control, [...scene.boxes.values()], marginsRef.current);
+    if (snapshotRef.current) snapshotRef.current.withoutPictures(first);
+    else first();
   }, [firstShown, data, characters, scene, size.w, focus, store, control, goToBox]);
 
   // A character that becomes the one selection is scrolled into sight a moment later, unless a press comes first.

@@ -204,6 +204,21 @@ export class GestureSnapshot {
     }
   }
 
+  /**
+   * A change of view that is no gesture (the first view of an opening): the
+   * live layer takes it, and the pictures are drawn ahead for it later,
+   * where showing them would draw the sharp one at once, in one long task.
+   */
+  withoutPictures(move: () => void): void {
+    const was = this.enabled;
+    this.setEnabled(false);
+    try {
+      move();
+    } finally {
+      this.setEnabled(was);
+    }
+  }
+
   /** The view changed: show (or move) the pictures, and bring the live layer back once the view is still. */
   viewChanged(view: View): void {
     this.lastView = view;
