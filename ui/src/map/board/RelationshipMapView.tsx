@@ -432,7 +432,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   };
 
   // A pan or zoom shows pictures of the board instead of repainting it every frame.
-  const snapshot = useBoardPicture({ control, board, layer, pictures, scene, background, dark, labels: filters.labels, binder, enabled: !gesture || !!gesture.panning });
+  const snapshot = useBoardPicture({ control, board, layer, pictures, scene, background, dark, labels: filters.labels, binder, enabled: !gesture || !!gesture.panning, gesturing: !!gesture });
   snapshotRef.current = snapshot;
 
   // A large board is shown a batch a frame when the map opens.

@@ -22,6 +22,8 @@ export interface BoardPictureInput {
   binder: DocumentSummary[];
   /** While a gesture changes the board itself, the live board shows. */
   enabled: boolean;
+  /** Whether a pointer gesture (a drag pan among them) is going on: once it ends, the live board shows at once. */
+  gesturing: boolean;
 }
 
 /** The loaded pictures of the board's items and cards, by their id. */
@@ -35,7 +37,7 @@ function loadedPictures(layer: HTMLElement): Map<string, HTMLImageElement> {
 }
 
 export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
-  const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled } = input;
+  const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled, gesturing } = input;
   // The board's size as last laid out: asking the element during a gesture would lay out the page again in the middle of a frame.
   const boardSize = useRef({ width: 0, height: 0 });
   const snapshot = useMemo(
@@ -85,5 +87,10 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
       },
     } : null);
   }, [snapshot, enabled, scene, background, dark, labels, binder, content, layer]);
+  const wasGesturing = useRef(false);
+  useLayoutEffect(() => {
+    if (wasGesturing.current && !gesturing) snapshot.end();
+    wasGesturing.current = gesturing;
+  }, [snapshot, gesturing]);
   return snapshot;
 }
