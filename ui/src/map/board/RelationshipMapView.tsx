@@ -115,9 +115,10 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   useEffect(() => {
     const el = board.current;
     if (!el) return;
+    // The observer's first report comes once the page is laid out, before it is painted: asking the size here would lay the
+    // whole page out in the task that mounts the map.
     const observer = new ResizeObserver(() => setSize({ w: el.clientWidth, h: el.clientHeight }));
     observer.observe(el);
-    setSize({ w: el.clientWidth, h: el.clientHeight });
     root.current?.focus();
     // Not through React: the page must not scroll, so the wheel's listener may not be passive.
     const wheel = (event: WheelEvent) =>
