@@ -1,7 +1,10 @@
 // Runs in the browser: the map's scene drawn on a board of its own, panned
 // and zoomed through the viewport frame by frame, and the automatic layout
 // in slices. The work of a frame is timed from the frame's start (where the
-// wheel event is handled) to the first task after it was painted.
+// wheel event is handled) to the first task after it was painted. This board
+// moves its DOM layer itself, without the pictures the map shows during a
+// gesture: its frame figures are for diagnosis only (the real map's, in
+// run.mjs, are measured on the page itself).
 import type { MapData } from '../src/map/model/types';
 import { buildScene, MAP_FILTER_DEFAULTS, SceneMemory, type Scene } from '../src/map/geometry/scene';
 import { layoutCharactersInSlices } from '../src/map/geometry/layout';
@@ -115,8 +118,9 @@ async function panAndZoom(name: string, data: MapData, cast: { id: string; name?
   observer.disconnect();
   return {
     [`${name}: scene build`]: built,
-    [`${name}: pan, p95 of work per frame`]: p95(pan.frame),
-    [`${name}: zoom, p95 of work per frame`]: p95(zoom.frame),
+    // The product never moves its live layer in a gesture (it shows pictures of it): these say what that would cost.
+    [`${name}: pan, p95 of work per frame (the board without its gesture picture; no target)`]: p95(pan.frame),
+    [`${name}: zoom, p95 of work per frame (the board without its gesture picture; no target)`]: p95(zoom.frame),
     [`${name}: pan and zoom, p95 of the wheel handler with its style and layout`]: p95([...pan.own, ...zoom.own].sort((a, b) => a - b)),
     [`${name}: changes to the drawn scene during the gestures`]: builds,
   };

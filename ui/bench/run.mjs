@@ -77,7 +77,7 @@ async function mapBoard(browser) {
   const figures = await page.waitForFunction(() => window.mapBenchResults, null, { timeout: 180000 }).then((h) => h.jsonValue());
   if (figures.error) throw new Error(figures.error);
   for (const [name, value] of Object.entries(figures)) {
-    if (name.endsWith('scene build') || name.includes('gap between frames') || name.includes('wheel handler')) results.push({ name, value: Math.round(value * 100) / 100, target: '—', unit: 'ms', ok: true });
+    if (name.endsWith('scene build') || name.includes('gap between frames') || name.includes('wheel handler') || name.includes('no target')) results.push({ name, value: Math.round(value * 100) / 100, target: '—', unit: 'ms', ok: true });
     else if (name.startsWith('layout of')) report(name, value, 2500);
     else if (name.startsWith('layout: longest task')) report(name, value, 100);
     else if (name.includes('changes to the drawn scene')) report(name, value, 1, '');

@@ -87,10 +87,14 @@ export function MapToolbar(props: {
   const file = useRef<HTMLInputElement>(null);
   const host = useRef<HTMLDivElement>(null);
   const [own, setOwn] = useState(0);
+  // Its own width, measured once per resize: reading it after every render of the map would lay the page out each time.
   useLayoutEffect(() => {
-    const w = host.current?.offsetWidth ?? 0;
-    if (w !== own) setOwn(w);
-  });
+    const el = host.current;
+    if (!el || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(([entry]) => setOwn(Math.round(entry.borderBoxSize?.[0]?.inlineSize ?? el.offsetWidth)));
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
   const { width: W, leftMargin: L, rightMargin: R } = props;
   let centre = Math.max(Math.min((L + W - 12) / 2, W - R - 272), (L + W - R) / 2);
   if (props.minimapShown && own) centre = Math.max(L + own / 2, Math.min(centre, W - R - MINIMAP_ROOM - own / 2));

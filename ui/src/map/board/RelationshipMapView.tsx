@@ -12,7 +12,7 @@ import type { EditorRegistry } from '../../workspace/editorRegistry';
 import { extentOf, type Box, type Point } from '../geometry/box';
 import { findFreeSpot } from '../geometry/layout';
 import { arrangeCharacters, useMapAutoPlacement } from '../geometry/placement';
-import { buildScene, highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
+import { highlightSet, MAP_FILTER_DEFAULTS, SceneMemory, type MapFilters } from '../geometry/scene';
 import { ItemView } from '../editors/ItemView';
 import { MapDetails, detailsTarget } from '../editors/MapDetails';
 import { addCopies, arrangePlaces, copiesOf, deleteFromMap, join, moveNodes, setBackground, patchItem, setHidden, setPlaces, settleHeight, type Edit } from '../model/edits';
@@ -28,6 +28,7 @@ import { MapToolbar } from './MapToolbar';
 import { MapTopBar } from './MapTopBar';
 import { MAP_LOCK_DEFAULTS, MAP_PANEL_DEFAULTS, MAP_PEN_DEFAULTS, useStoredSetting } from './settings';
 import { beginPointer, type BoardGesture, type Tool } from './pointerInput';
+import { useScene } from './useScene';
 import { useBatchedMount } from './batchedMount';
 import { useBoardPicture } from './useBoardPicture';
 import { saveMapPicture } from '../export/exportMapImage';
@@ -114,9 +115,10 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   useEffect(() => {
     const el = board.current;
     if (!el) return;
+    // The observer's first report comes once the page is laid out, before it is painted: asking the size here would lay the
+    // whole page out in the task that mounts the map.
     const observer = new ResizeObserver(() => setSize({ w: el.clientWidth, h: el.clientHeight }));
     observer.observe(el);
-    setSize({ w: el.clientWidth, h: el.clientHeight });
     root.current?.focus();
     // Not through React: the page must not scroll, so the wheel's listener may not be passive.
     const wheel = (event: WheelEvent) =>
@@ -133,7 +135,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
 
   // Only the gestures that move boxes or bend a line change the scene: a pan, a marquee or a join never rebuild it.
   const sceneGesture = gesture && (gesture.moving || gesture.places || gesture.sizing || gesture.bending) ? gesture : NO_GESTURE;
-  const scene = useMemo(() => (data ? buildScene(data, cast, filters, sceneGesture, memory) : null), [data, cast, filters, sceneGesture, memory]);
+  // Characters without a place get one; the first showing waits for them.
+  const [firstShown, setFirstShown] = useState(false);
+  const scene = useScene(data, cast, filters, sceneGesture, memory, firstShown);
   const existing = useMemo(() => {
     const ids = new Set<string>();
     if (!data || !scene) return ids;
@@ -177,8 +181,6 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
     [change, visibleCentre, select, showNotice],
   );
 
-  // Characters without a place get one; the first showing waits for them.
-  const [firstShown, setFirstShown] = useState(false);
   useMapAutoPlacement({ data, characters, firstShown, visibleCentre, place: (places) => store.settle(setPlaces(places)) });
 
   const goToBox = useCallback(
@@ -213,7 +215,9 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
       setSelection([focus]);
       return;
     }
-    applyFirstView(control, [...scene.boxes.values()], marginsRef.current);
+    const first = () => applyFirstView(control, [...scene.boxes.values()], marginsRef.current);
+    if (snapshotRef.current) snapshotRef.current.withoutPictures(first);
+    else first();
   }, [firstShown, data, characters, scene, size.w, focus, store, control, goToBox]);
 
   // A character that becomes the one selection is scrolled into sight a moment later, unless a press comes first.
@@ -429,7 +433,7 @@ export function RelationshipMapView(props: RelationshipMapViewProps) {
   };
 
   // A pan or zoom shows pictures of the board instead of repainting it every frame.
-  const snapshot = useBoardPicture({ control, board, layer, pictures, scene, background, dark, labels: filters.labels, binder, enabled: !gesture || !!gesture.panning });
+  const snapshot = useBoardPicture({ control, board, layer, pictures, scene, background, dark, labels: filters.labels, binder, enabled: !gesture || !!gesture.panning, gesturing: !!gesture });
   snapshotRef.current = snapshot;
 
   // A large board is shown a batch a frame when the map opens.

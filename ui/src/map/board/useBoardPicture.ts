@@ -22,6 +22,8 @@ export interface BoardPictureInput {
   binder: DocumentSummary[];
   /** While a gesture changes the board itself, the live board shows. */
   enabled: boolean;
+  /** Whether a pointer gesture (a drag pan among them) is going on: once it ends, the live board shows at once. */
+  gesturing: boolean;
 }
 
 /** The loaded pictures of the board's items and cards, by their id. */
@@ -35,7 +37,7 @@ function loadedPictures(layer: HTMLElement): Map<string, HTMLImageElement> {
 }
 
 export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
-  const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled } = input;
+  const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled, gesturing } = input;
   // The board's size as last laid out: asking the element during a gesture would lay out the page again in the middle of a frame.
   const boardSize = useRef({ width: 0, height: 0 });
   const snapshot = useMemo(
@@ -65,9 +67,9 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
   const content = useMemo(() => (scene ? pictureExtent(scene) : null), [scene]);
   const latestBinder = useRef(binder);
   latestBinder.current = binder;
+  // Only a change of what the pictures show brings the live layer back (`setBoard` ends them): a render for anything
+  // else, such as a drag pan's own state, leaves the pictures showing, or the next move would draw them again.
   useLayoutEffect(() => {
-    // Whatever made the board render may have changed what it shows: the live layer shows it (the pictures stay for the next gesture).
-    snapshot.end();
     snapshot.setEnabled(enabled);
     snapshot.setBoard([scene, background, dark, labels, binder], scene ? {
       content,
@@ -84,6 +86,11 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
         return drawMapSteps(ctx, scene, extent, scale, options);
       },
     } : null);
-  });
+  }, [snapshot, enabled, scene, background, dark, labels, binder, content, layer]);
+  const wasGesturing = useRef(false);
+  useLayoutEffect(() => {
+    if (wasGesturing.current && !gesturing) snapshot.end();
+    wasGesturing.current = gesturing;
+  }, [snapshot, gesturing]);
   return snapshot;
 }

@@ -90,6 +90,24 @@ export function buildScene<C extends { id: string }>(
   gesture: GestureState = {},
   memory?: SceneMemory,
 ): Scene<C> {
+  const steps = sceneSteps(data, characters, filters, gesture, memory);
+  for (;;) {
+    const step = steps.next();
+    if (step.done) return step.value;
+  }
+}
+
+/** How many links a step of `sceneSteps` places. */
+const LINKS_A_STEP = 100;
+
+/** `buildScene` in steps (the links a batch at a time), for a build that may run over several idle moments; it returns the scene. */
+export function* sceneSteps<C extends { id: string }>(
+  data: MapData,
+  characters: readonly C[],
+  filters: MapFilters,
+  gesture: GestureState = {},
+  memory?: SceneMemory,
+): Generator<void, Scene<C>, void> {
   const { map, relationships } = data;
   const related = new Set<string>();
   for (const r of relationships) {
@@ -148,7 +166,10 @@ export function buildScene<C extends { id: string }>(
     if (kind !== 'shape' && kind !== 'image') obstacles.add(box);
   }
 
-  const links: SceneLink[] = raw.map((l) => {
+  yield;
+  const links: SceneLink[] = [];
+  for (const l of raw) {
+    if (links.length % LINKS_A_STEP === LINKS_A_STEP - 1) yield;
     const key = pairKey(l.from, l.to);
     const k = seen.get(key) ?? 0;
     seen.set(key, k + 1);
@@ -188,8 +209,8 @@ export function buildScene<C extends { id: string }>(
       label = place(fraction);
       obstacles.add(labelBox(label, fit.width));
     }
-    return { ...l, bend, curve, label, labelText: fit.text, labelWidth: fit.width };
-  });
+    links.push({ ...l, bend, curve, label, labelText: fit.text, labelWidth: fit.width });
+  }
 
   return { cast, items, boxes, links };
 }

@@ -70,11 +70,11 @@ export function MapMinimap({ viewport, scene }: { viewport: MapViewport; scene: 
     const ctx = el?.getContext('2d');
     if (!el || !ctx || !extent) return;
     const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
-    el.width = Math.round(MINIMAP_WIDTH * ratio);
-    el.height = Math.round(MINIMAP_HEIGHT * ratio);
-    const boxes = drawBoxes(scene, extent, ratio);
-    const accent = getComputedStyle(el).getPropertyValue('--accent').trim() || ACCENT;
+    let boxes: ReturnType<typeof drawBoxes> = null;
+    let accent = ACCENT;
+    let ready = false;
     const draw = (_: View) => {
+      if (!ready) return;
       const shown = viewport.shownBox();
       const f = minimapFrame(extent, shown);
       frame.current = f;
@@ -94,8 +94,20 @@ export function MapMinimap({ viewport, scene }: { viewport: MapViewport; scene: 
       ctx.strokeStyle = accent;
       ctx.strokeRect((shown.x - f.origin.x) * k, (shown.y - f.origin.y) * k, shown.w * k, shown.h * k);
     };
-    draw(viewport.view);
-    return viewport.subscribe(draw);
+    // Drawn in a task of its own after the board's: its thousand boxes and the board's size it reads would otherwise lengthen the render that brought the scene.
+    const first = setTimeout(() => {
+      el.width = Math.round(MINIMAP_WIDTH * ratio);
+      el.height = Math.round(MINIMAP_HEIGHT * ratio);
+      boxes = drawBoxes(scene, extent, ratio);
+      accent = getComputedStyle(el).getPropertyValue('--accent').trim() || ACCENT;
+      ready = true;
+      draw(viewport.view);
+    }, 0);
+    const off = viewport.subscribe(draw);
+    return () => {
+      clearTimeout(first);
+      off();
+    };
   }, [viewport, scene, extent]);
 
   if (!extent) return null;

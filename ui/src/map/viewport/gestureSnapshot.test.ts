@@ -126,6 +126,23 @@ describe('GestureSnapshot', () => {
     expect(coarse()).toMatchObject({ shown: false, presented: 1 });
   });
 
+  it('leaves a change of view that is no gesture to the live layer, and draws the pictures for it ahead later', () => {
+    const { snapshot, layer, steps, board, move, sharp } = setUp();
+    snapshot.setBoard(['scene 1'], board);
+    snapshot.withoutPictures(() => move({ x: 300, y: 200, zoom: 0.5 }));
+    expect(steps).not.toHaveBeenCalled();
+    expect(layer.style.visibility).toBe('');
+    expect(snapshot.active).toBe(false);
+    vi.advanceTimersByTime(AHEAD_MS);
+    vi.runOnlyPendingTimers();
+    vi.runOnlyPendingTimers();
+    expect(sharp()?.presented).toBe(1);
+    // The next gesture shows them without drawing.
+    move({ x: 320, y: 200, zoom: 0.5 });
+    expect(steps).toHaveBeenCalledTimes(2);
+    expect(snapshot.active).toBe(true);
+  });
+
   it('shows the coarse picture where a zoom out leaves the sharp one, while the sharp one is drawn again', () => {
     const { snapshot, board, move, sharp, coarse } = setUp();
     snapshot.setBoard(['scene'], board);

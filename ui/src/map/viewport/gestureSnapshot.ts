@@ -204,6 +204,21 @@ export class GestureSnapshot {
     }
   }
 
+  /**
+   * A change of view that is no gesture (the first view of an opening): the
+   * live layer takes it, and the pictures are drawn ahead for it later,
+   * where showing them would draw the sharp one at once, in one long task.
+   */
+  withoutPictures(move: () => void): void {
+    const was = this.enabled;
+    this.setEnabled(false);
+    try {
+      move();
+    } finally {
+      this.setEnabled(was);
+    }
+  }
+
   /** The view changed: show (or move) the pictures, and bring the live layer back once the view is still. */
   viewChanged(view: View): void {
     this.lastView = view;
@@ -303,12 +318,20 @@ export class GestureSnapshot {
       return;
     }
     const plan = planOf(view, area, kind === 'sharp' ? MAX_PIXELS : COARSE_PIXELS);
-    const ctx = p.surface.begin(plan.pixels.width, plan.pixels.height);
-    if (!ctx) return;
-    const steps = drawing.steps(ctx, plan.extent, plan.scale);
+    const surface = p.surface;
+    let drawn = true;
+    // Even sizing and clearing the canvas waits for the first slice: started in a gesture's frame, it would lengthen it.
+    const steps = (function* () {
+      const ctx = surface.begin(plan.pixels.width, plan.pixels.height);
+      if (!ctx) return void (drawn = false);
+      yield;
+      const inner = drawing.steps(ctx, plan.extent, plan.scale);
+      while (!inner.next().done) yield;
+    })();
     const done = () => {
       if (p.job !== job) return;
       p.job = null;
+      if (!drawn) return;
       p.shot = plan.shot;
       p.surface?.present(plan.shot.width, plan.shot.height);
       const size = this.targets()?.size();
