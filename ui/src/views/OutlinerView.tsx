@@ -1,7 +1,7 @@
 // A container's whole subtree as a table: rows fold, cells edit in place,
 // headers sort for reading, and rows drag to move items in the binder.
 import { defaultRangeExtractor, useVirtualizer } from '@tanstack/react-virtual';
-import { useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useDeferredValue, useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { documentApi } from '../api/api';
 import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../binder/binderModel';
 import { BinderIcon, isKnownIcon } from '../binder/icons';
@@ -37,11 +37,11 @@ type Editing = { id: string; column: ColumnId } | null;
 /** A row's height before it is measured (one line of text). */
 const ROW_ESTIMATE = 30;
 /**
- * Rows are drawn in blocks: a scroll commits to the page only when a block
- * comes into view, not for every row that does.
+ * Rows are drawn in small blocks well ahead of the view: a scroll commits to
+ * the page only when a block comes near, and no frame has to mount many rows.
  */
-const BLOCK_ROWS = 20;
-const BLOCK_OVERSCAN = 4;
+const BLOCK_ROWS = 5;
+const BLOCK_OVERSCAN = 8;
 
 export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onError }: Omit<FolderViewProps, 'registry'>) {
   const { statuses } = useOrganization();
@@ -265,6 +265,15 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
       ))}
     </div>
   );
+  // The blocks to draw follow the scroll in a background render React can
+  // pause between frames; the overscan keeps that well ahead of the view.
+  const wanted = blocksInView.getVirtualItems().map((item) => item.index).join(',');
+  const deferred = useDeferredValue(wanted);
+  const drawnItems = deferred
+    .split(',')
+    .filter(Boolean)
+    .map((index) => blocksInView.measurementsCache[Number(index)])
+    .filter((item) => item !== undefined);
   return (
     <div className="outliner-view" onMouseDown={() => menuOpen && setMenuOpen(false)}>
       <div className="outliner-bar">
@@ -323,7 +332,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
         </div>
         {rows.length === 0 && <div className="outliner-empty">{translate('Nothing here yet.')}</div>}
         <div className="outliner-rows" style={{ height: blocksInView.getTotalSize() }}>
-          {blocksInView.getVirtualItems().map((item) => {
+          {drawnItems.map((item) => {
             const key = `${item.index}:${item.start}`;
             const cached = drawn.get(key);
             if (cached) return cached;
