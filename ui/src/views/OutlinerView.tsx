@@ -34,8 +34,13 @@ function dateOnly(time: string, format: Intl.DateTimeFormat): string {
 
 type Editing = { id: string; column: ColumnId } | null;
 
-/** A row's height before it is measured (one line of text). */
-const ROW_ESTIMATE = 30;
+/**
+ * A row's height before it is measured: one line, or two for a synopsis,
+ * which mostly wraps. Close guesses keep the first scroll from moving the
+ * blocks below each one as it is measured.
+ */
+const ROW_ESTIMATE = 28;
+const SYNOPSIS_ROW_ESTIMATE = 40.6;
 /**
  * Rows are drawn in small blocks well ahead of the view: a scroll commits to
  * the page only when a block comes near, and no frame has to mount many rows.
@@ -207,7 +212,10 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   const blocksInView = useVirtualizer({
     count: blockCount,
     getScrollElement: () => table.current,
-    estimateSize: (block) => ROW_ESTIMATE * Math.min(BLOCK_ROWS, rows.length - block * BLOCK_ROWS),
+    estimateSize: (block) =>
+      rows
+        .slice(block * BLOCK_ROWS, (block + 1) * BLOCK_ROWS)
+        .reduce((height, row) => height + (row.meta.synopsis && columns.includes('synopsis') ? SYNOPSIS_ROW_ESTIMATE : ROW_ESTIMATE), 0),
     overscan: BLOCK_OVERSCAN,
     scrollMargin: headHeight,
     // Blocks are drawn in React's own batch, not inside each scroll event.
@@ -221,6 +229,11 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   });
   // Blocks already drawn are given to React as they were, so a scroll draws
   // only the block that comes into view; anything a row shows renews them all.
+  // A block moved by the measuring of one before it keeps its rows as drawn.
+  const drawnRows = useMemo(
+    () => new Map<number, ReactElement[]>(),
+    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
+  );
   const drawn = useMemo(
     () => new Map<string, ReactElement>(),
     [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
@@ -336,6 +349,8 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
             const key = `${item.index}:${item.start}`;
             const cached = drawn.get(key);
             if (cached) return cached;
+            let blockRows = drawnRows.get(item.index);
+            if (!blockRows) drawnRows.set(item.index, (blockRows = rows.slice(item.index * BLOCK_ROWS, (item.index + 1) * BLOCK_ROWS).map(drawRow)));
             const element = (
               <div
                 key={item.index}
@@ -345,7 +360,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
                 ref={blocksInView.measureElement}
                 style={{ transform: `translateY(${item.start - headHeight}px)` }}
               >
-                {rows.slice(item.index * BLOCK_ROWS, (item.index + 1) * BLOCK_ROWS).map(drawRow)}
+                {blockRows}
               </div>
             );
             drawn.set(key, element);
