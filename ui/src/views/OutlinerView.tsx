@@ -40,7 +40,7 @@ type Editing = { id: string; column: ColumnId } | null;
  * blocks below each one as it is measured.
  */
 const ROW_ESTIMATE = 28;
-const SYNOPSIS_ROW_ESTIMATE = 40.6;
+const SYNOPSIS_ROW_ESTIMATE = 41;
 /**
  * Rows are drawn in small blocks well ahead of the view: a scroll commits to
  * the page only when a block comes near, and no frame has to mount many rows.
