@@ -1,7 +1,7 @@
 // A container's whole subtree as a table: rows fold, cells edit in place,
 // headers sort for reading, and rows drag to move items in the binder.
 import { defaultRangeExtractor, useVirtualizer } from '@tanstack/react-virtual';
-import { useDeferredValue, useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useDeferredValue, useLayoutEffect, useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { documentApi } from '../api/api';
 import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../binder/binderModel';
 import { BinderIcon, isKnownIcon } from '../binder/icons';
@@ -206,7 +206,18 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   // subtree of thousands of items scrolls as smoothly as a short one.
   const table = useRef<HTMLDivElement>(null);
   const head = useRef<HTMLDivElement>(null);
-  const headHeight = head.current?.offsetHeight ?? ROW_ESTIMATE;
+  // Read once it is laid out, not in each render: a read while rendering
+  // forces the page to lay out again in the middle of a scroll frame.
+  const [headHeight, setHeadHeight] = useState(ROW_ESTIMATE);
+  useLayoutEffect(() => {
+    const element = head.current;
+    if (!element) return;
+    setHeadHeight(element.offsetHeight);
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setHeadHeight(element.offsetHeight));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
   const blockCount = Math.ceil(rows.length / BLOCK_ROWS);
   const editedBlock = editing ? Math.floor(rows.findIndex((r) => r.meta.id === editing.id) / BLOCK_ROWS) : -1;
   const blocksInView = useVirtualizer({
