@@ -1,7 +1,7 @@
 // A container's whole subtree as a table: rows fold, cells edit in place,
 // headers sort for reading, and rows drag to move items in the binder.
 import { defaultRangeExtractor, useVirtualizer } from '@tanstack/react-virtual';
-import { useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useDeferredValue, useLayoutEffect, useMemo, useRef, useState, type ReactElement, type ReactNode } from 'react';
 import { documentApi } from '../api/api';
 import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../binder/binderModel';
 import { BinderIcon, isKnownIcon } from '../binder/icons';
@@ -34,14 +34,19 @@ function dateOnly(time: string, format: Intl.DateTimeFormat): string {
 
 type Editing = { id: string; column: ColumnId } | null;
 
-/** A row's height before it is measured (one line of text). */
-const ROW_ESTIMATE = 30;
 /**
- * Rows are drawn in blocks: a scroll commits to the page only when a block
- * comes into view, not for every row that does.
+ * A row's height before it is measured: one line, or two for a synopsis,
+ * which mostly wraps. Close guesses keep the first scroll from moving the
+ * blocks below each one as it is measured.
  */
-const BLOCK_ROWS = 20;
-const BLOCK_OVERSCAN = 4;
+const ROW_ESTIMATE = 28;
+const SYNOPSIS_ROW_ESTIMATE = 41;
+/**
+ * Rows are drawn in small blocks well ahead of the view: a scroll commits to
+ * the page only when a block comes near, and no frame has to mount many rows.
+ */
+const BLOCK_ROWS = 5;
+const BLOCK_OVERSCAN = 8;
 
 export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onError }: Omit<FolderViewProps, 'registry'>) {
   const { statuses } = useOrganization();
@@ -201,13 +206,27 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   // subtree of thousands of items scrolls as smoothly as a short one.
   const table = useRef<HTMLDivElement>(null);
   const head = useRef<HTMLDivElement>(null);
-  const headHeight = head.current?.offsetHeight ?? ROW_ESTIMATE;
+  // Read once it is laid out, not in each render: a read while rendering
+  // forces the page to lay out again in the middle of a scroll frame.
+  const [headHeight, setHeadHeight] = useState(ROW_ESTIMATE);
+  useLayoutEffect(() => {
+    const element = head.current;
+    if (!element) return;
+    setHeadHeight(element.offsetHeight);
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => setHeadHeight(element.offsetHeight));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
   const blockCount = Math.ceil(rows.length / BLOCK_ROWS);
   const editedBlock = editing ? Math.floor(rows.findIndex((r) => r.meta.id === editing.id) / BLOCK_ROWS) : -1;
   const blocksInView = useVirtualizer({
     count: blockCount,
     getScrollElement: () => table.current,
-    estimateSize: (block) => ROW_ESTIMATE * Math.min(BLOCK_ROWS, rows.length - block * BLOCK_ROWS),
+    estimateSize: (block) =>
+      rows
+        .slice(block * BLOCK_ROWS, (block + 1) * BLOCK_ROWS)
+        .reduce((height, row) => height + (row.meta.synopsis && columns.includes('synopsis') ? SYNOPSIS_ROW_ESTIMATE : ROW_ESTIMATE), 0),
     overscan: BLOCK_OVERSCAN,
     scrollMargin: headHeight,
     // Blocks are drawn in React's own batch, not inside each scroll event.
@@ -221,6 +240,11 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   });
   // Blocks already drawn are given to React as they were, so a scroll draws
   // only the block that comes into view; anything a row shows renews them all.
+  // A block moved by the measuring of one before it keeps its rows as drawn.
+  const drawnRows = useMemo(
+    () => new Map<number, ReactElement[]>(),
+    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
+  );
   const drawn = useMemo(
     () => new Map<string, ReactElement>(),
     [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
@@ -265,6 +289,15 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
       ))}
     </div>
   );
+  // The blocks to draw follow the scroll in a background render React can
+  // pause between frames; the overscan keeps that well ahead of the view.
+  const wanted = blocksInView.getVirtualItems().map((item) => item.index).join(',');
+  const deferred = useDeferredValue(wanted);
+  const drawnItems = deferred
+    .split(',')
+    .filter(Boolean)
+    .map((index) => blocksInView.measurementsCache[Number(index)])
+    .filter((item) => item !== undefined);
   return (
     <div className="outliner-view" onMouseDown={() => menuOpen && setMenuOpen(false)}>
       <div className="outliner-bar">
@@ -323,10 +356,12 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
         </div>
         {rows.length === 0 && <div className="outliner-empty">{translate('Nothing here yet.')}</div>}
         <div className="outliner-rows" style={{ height: blocksInView.getTotalSize() }}>
-          {blocksInView.getVirtualItems().map((item) => {
+          {drawnItems.map((item) => {
             const key = `${item.index}:${item.start}`;
             const cached = drawn.get(key);
             if (cached) return cached;
+            let blockRows = drawnRows.get(item.index);
+            if (!blockRows) drawnRows.set(item.index, (blockRows = rows.slice(item.index * BLOCK_ROWS, (item.index + 1) * BLOCK_ROWS).map(drawRow)));
             const element = (
               <div
                 key={item.index}
@@ -336,7 +371,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
                 ref={blocksInView.measureElement}
                 style={{ transform: `translateY(${item.start - headHeight}px)` }}
               >
-                {rows.slice(item.index * BLOCK_ROWS, (item.index + 1) * BLOCK_ROWS).map(drawRow)}
+                {blockRows}
               </div>
             );
             drawn.set(key, element);
