@@ -4,7 +4,7 @@ import { memo, type CSSProperties } from 'react';
 import { CharacterAvatar } from '../../characters/CharactersPanel';
 import type { CharacterRow } from '../../characters/characters';
 import { translate } from '../../i18n/i18n';
-import type { Box } from '../geometry/box';
+import { sameBox, type Box } from '../geometry/box';
 import type { SceneLink } from '../geometry/scene';
 import { dashOf, roleOf } from '../model/vocabulary';
 import { LABEL_HEIGHT } from '../geometry/labels';
@@ -36,7 +36,6 @@ export function SizeHandles({ id, sidesOnly }: { id: string; sidesOnly: boolean 
   );
 }
 
-const sameBox = (a: Box, b: Box) => a === b || (a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h);
 
 // The board draws again on every hover, selection or edit; a card, line or
 // label whose own look did not change is left as it is (the scene's boxes

@@ -38,35 +38,23 @@ function loadedPictures(layer: HTMLElement): Map<string, HTMLImageElement> {
 
 export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
   const { control, board, layer, pictures, scene, background, dark, labels, binder, enabled, gesturing } = input;
-  // The board's size as last laid out: asking the element during a gesture would lay out the page again in the middle of a frame.
-  const boardSize = useRef({ width: 0, height: 0 });
   const snapshot = useMemo(
     () =>
       new GestureSnapshot(
-        () => (pictures.current && layer.current && board.current ? { container: pictures.current, layer: layer.current, size: () => boardSize.current } : null),
+        () => (pictures.current && layer.current && board.current ? { container: pictures.current, layer: layer.current, size: () => control.size() } : null),
         () => control.view,
       ),
     [control, board, layer, pictures],
   );
   useEffect(() => {
-    const el = board.current;
-    const measure = () => {
-      if (el) boardSize.current = { width: el.clientWidth, height: el.clientHeight };
-    };
-    measure();
-    const observer = typeof ResizeObserver === 'undefined' || !el ? null : new ResizeObserver(measure);
-    if (el) observer?.observe(el);
     const off = control.subscribe((v) => snapshot.viewChanged(v));
     return () => {
-      observer?.disconnect();
       off();
       snapshot.dispose();
     };
-  }, [control, snapshot, board]);
+  }, [control, snapshot]);
 
   const content = useMemo(() => (scene ? pictureExtent(scene) : null), [scene]);
-  const latestBinder = useRef(binder);
-  latestBinder.current = binder;
   // Only a change of what the pictures show brings the live layer back (`setBoard` ends them): a render for anything
   // else, such as a drag pan's own state, leaves the pictures showing, or the next move would draw them again.
   useLayoutEffect(() => {
@@ -81,7 +69,7 @@ export function useBoardPicture(input: BoardPictureInput): GestureSnapshot {
           labels,
           noGround: true,
           pictureOf: (id) => shown.get(id) ?? null,
-          documentTitle: (id) => latestBinder.current.find((r) => r.id === id)?.title ?? '',
+          documentTitle: (id) => binder.find((r) => r.id === id)?.title ?? '',
         };
         return drawMapSteps(ctx, scene, extent, scale, options);
       },

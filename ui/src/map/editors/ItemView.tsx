@@ -11,7 +11,7 @@ import { translate, translatePlural } from '../../i18n/i18n';
 import { Art } from '../../ornaments/Art';
 import { quoteMarkOf, quoteStyleOf } from '../../ornaments/catalogue';
 import { UiIcon } from '../../ui/UiIcon';
-import type { Box } from '../geometry/box';
+import { sameBox, type Box } from '../geometry/box';
 import type { MapItem, MapTask, PaletteItem, ShapeItem, TasksItem } from '../model/types';
 import { isLightColour, MAP_ITEM_KINDS, NOTE_DEFAULT_COLOUR, shapeOf } from '../model/vocabulary';
 import { drawingPath } from '../geometry/drawing';
@@ -222,7 +222,6 @@ function ImageView({ image }: { image: string }) {
   return url && url.startsWith('data:image/') ? <img className="rm-image" alt="" src={url} draggable={false} /> : <div className="rm-image rm-image-loading" />;
 }
 
-const sameBox = (a: Box, b: Box) => a === b || (a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h);
 
 // The board draws again on every hover, selection or edit: an item whose own props did not change is left as it is.
 export const ItemView = memo(ItemViewOf, (a, b) => {

@@ -3,7 +3,7 @@
 // the centre of its label. Derived data, recomputed when an input changes.
 import { kindIdOf, lineText, relationshipColour } from '../kinds';
 import { CHARACTER_CARD_SIZE, type MapData, type MapItem } from '../model/types';
-import { centreOf, grow, type Box, type Point } from './box';
+import { centreOf, grow, sameBox, type Box, type Point } from './box';
 import { curveBetween, pairSign, type Curve } from './curve';
 import { LABEL_FRACTIONS, labelBox, labelFit, ObstacleGrid } from './labels';
 
@@ -70,7 +70,6 @@ export class SceneMemory {
   readonly curves = new Map<string, { a: Box; b: Box; bend: number; curve: Curve | null }>();
 }
 
-const sameBox = (a: Box, b: Box) => a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
 
 /** Sorted pair key: the links between the same two ids in either direction. */
 const pairKey = (a: string, b: string) => (a < b ? `${a}\u0000${b}` : `${b}\u0000${a}`);

@@ -7,7 +7,7 @@ import { useEffect, useMemo, useRef, type PointerEvent } from 'react';
 import { translate } from '../../i18n/i18n';
 import { extentOf, grow, type Box, type Point } from '../geometry/box';
 import type { Scene } from '../geometry/scene';
-import type { MapViewport, View } from './MapViewport';
+import { deviceRatio, type MapViewport, type View } from './MapViewport';
 import './viewport.css';
 
 export const MINIMAP_WIDTH = 184;
@@ -69,7 +69,7 @@ export function MapMinimap({ viewport, scene }: { viewport: MapViewport; scene: 
     const el = canvas.current;
     const ctx = el?.getContext('2d');
     if (!el || !ctx || !extent) return;
-    const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const ratio = deviceRatio();
     let boxes: ReturnType<typeof drawBoxes> = null;
     let accent = ACCENT;
     let ready = false;

@@ -3,7 +3,7 @@
 import { useLayoutEffect, useRef, type ReactNode } from 'react';
 import { translate } from '../../i18n/i18n';
 import type { Box } from '../geometry/box';
-import type { CoveredMargins, MapViewport, View } from './MapViewport';
+import { deviceRatio, type CoveredMargins, type MapViewport, type View } from './MapViewport';
 import './viewport.css';
 
 export const ZOOM_STEP = 1.25;
@@ -58,7 +58,7 @@ function ZoomPercent({ viewport }: { viewport: MapViewport }) {
     const el = ref.current;
     const ctx = el?.getContext('2d');
     if (!el || !ctx) return;
-    const ratio = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const ratio = deviceRatio();
     el.width = Math.round(PERCENT_WIDTH * ratio);
     el.height = Math.round(PERCENT_HEIGHT * ratio);
     const style = getComputedStyle(el);

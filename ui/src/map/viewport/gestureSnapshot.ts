@@ -11,7 +11,7 @@
 // behind while the sharp one is drawn again for the new view.
 import type { Box } from '../geometry/box';
 import { runInSlices, type SliceJob } from './idleSlices';
-import { viewTransform, type View } from './MapViewport';
+import { deviceRatio, viewTransform, type View } from './MapViewport';
 import { pictureSurface, type PictureContext, type PictureSurface } from './pictureSurface';
 
 /** Draws the board (without its ground) in steps, so that `extent`, in board units, fills the canvas at `scale`. */
@@ -111,8 +111,7 @@ interface Plan {
 function planOf(view: View, area: Box, budget: number): Plan {
   const cssWidth = area.w * view.zoom;
   const cssHeight = area.h * view.zoom;
-  const device = typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1;
-  const ratio = Math.min(device, Math.sqrt(budget / Math.max(1, cssWidth * cssHeight)));
+  const ratio = Math.min(deviceRatio(), Math.sqrt(budget / Math.max(1, cssWidth * cssHeight)));
   const pixels = { width: Math.max(1, Math.ceil(cssWidth * ratio)), height: Math.max(1, Math.ceil(cssHeight * ratio)) };
   const scale = view.zoom * ratio;
   // The canvas is whole pixels: the extent grows to match it exactly, so nothing is stretched.
@@ -179,12 +178,7 @@ export class GestureSnapshot {
     this.key = key;
     this.drawing = drawing;
     this.end();
-    for (const kind of ['sharp', 'coarse'] as const) {
-      const p = this.pictures[kind];
-      p.job?.run.cancel();
-      p.job = null;
-      p.shot = null;
-    }
+    for (const p of Object.values(this.pictures)) this.drop(p);
     this.drawAheadSoon();
   }
 
@@ -227,9 +221,8 @@ export class GestureSnapshot {
     if (!t) return;
     const { width, height } = t.size();
     if (width <= 0 || height <= 0) return;
-    const content = this.drawing.content;
     const { sharp, coarse } = this.pictures;
-    const covers = (p: Picture) => !!p.shot && shotCovers(p.shot, view, width, height, content);
+    const covers = (p: Picture) => this.covers(p.shot, view, width, height);
     if (!this.shown && !covers(sharp) && !covers(coarse)) {
       // Nothing drawn ahead fits (the board has only just changed): the sharp picture is finished now.
       this.drawNow(t, view, width, height);
@@ -265,24 +258,33 @@ export class GestureSnapshot {
     this.end();
     this.cancelAhead();
     for (const p of Object.values(this.pictures)) {
-      p.job?.run.cancel();
-      p.job = null;
-      p.shot = null;
+      this.drop(p);
       p.surface?.dispose();
       p.surface = null;
     }
   }
 
+  /** Whether `shot` covers the board's view (the part of it that holds anything). */
+  private covers(shot: Shot | null | undefined, view: View, width: number, height: number): boolean {
+    return !!shot && shotCovers(shot, view, width, height, this.drawing?.content ?? null);
+  }
+
+  /** Forgets a picture's shot and stops the drawing on its way. */
+  private drop(p: Picture): void {
+    p.job?.run.cancel();
+    p.job = null;
+    p.shot = null;
+  }
+
   /** Puts each picture where the board shows at `view`; the coarse one only where the sharp one leaves a gap. */
   private place(view: View, width: number, height: number): void {
     const { sharp, coarse } = this.pictures;
-    const content = this.drawing?.content ?? null;
     for (const p of [sharp, coarse]) {
       if (!p.shot || !p.surface) continue;
       const at = shotTransform(p.shot, view);
       p.surface.place(`translate(${at.x}px, ${at.y}px) scale(${at.k})`);
     }
-    const sharpCovers = !!sharp.shot && shotCovers(sharp.shot, view, width, height, content);
+    const sharpCovers = this.covers(sharp.shot, view, width, height);
     sharp.surface?.show(!!sharp.shot);
     coarse.surface?.show(!!coarse.shot && !sharpCovers);
   }
@@ -290,7 +292,7 @@ export class GestureSnapshot {
   /** The sharp picture at `view`, drawn to its end at once: what a gesture shows when nothing was drawn ahead. */
   private drawNow(t: SnapshotTargets, view: View, width: number, height: number): void {
     const p = this.pictures.sharp;
-    const running = p.job && shotCovers(p.job.shot, view, width, height, this.drawing?.content ?? null) ? p.job : null;
+    const running = p.job && this.covers(p.job.shot, view, width, height) ? p.job : null;
     if (running) running.finish();
     else this.start('sharp', t, view, width, height, true);
   }
@@ -298,7 +300,7 @@ export class GestureSnapshot {
   private redraw(kind: Kind, view: View, width: number, height: number): void {
     const p = this.pictures[kind];
     // A picture on its way that will fit is left to finish.
-    if (p.job && shotCovers(p.job.shot, view, width, height, this.drawing?.content ?? null)) return;
+    if (p.job && this.covers(p.job.shot, view, width, height)) return;
     const t = this.targets();
     if (t) this.start(kind, t, view, width, height, false);
   }
