@@ -50,8 +50,11 @@ export function translate(text: string, values?: TranslationValues): string {
   return values ? fillPlaceholders(found, values) : found;
 }
 
+// Made once per language: building a number format costs more than using it, and lists format thousands.
+const numberFormats: Partial<Record<LanguageCode, Intl.NumberFormat>> = {};
+
 export function formatNumber(n: number): string {
-  return new Intl.NumberFormat(current).format(n);
+  return (numberFormats[current] ??= new Intl.NumberFormat(current)).format(n);
 }
 
 export function translatePlural(

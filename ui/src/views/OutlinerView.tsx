@@ -7,7 +7,7 @@ import { displayTitle, dropZone, isRootKind, planDrop, type DropZone } from '../
 import { BinderIcon, isKnownIcon } from '../binder/icons';
 import { LabelChip, LabelSelect, StatusBadge, StatusSelect, useOrganization } from '../binder/organization';
 import { BINDER_DRAG_TYPE } from '../editor/dragTypes';
-import { currentLanguage, translate, translatePlural } from '../i18n/i18n';
+import { currentLanguage, formatNumber, translate, translatePlural } from '../i18n/i18n';
 import { readText, writeRecord } from '../shell/localState';
 import { UiIcon } from '../ui/UiIcon';
 import type { FolderViewProps } from './CorkboardView';
@@ -19,7 +19,7 @@ import {
   labelsFromKeywords,
   OUTLINER_COLUMNS,
   outlineRows,
-  outlinerFormats,
+  outlinerDateFormat,
   readColumns,
   wordTotals,
   type ColumnId,
@@ -59,7 +59,7 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   const [dragged, setDragged] = useState<string | null>(null);
   const [hint, setHint] = useState<{ id: string; zone: DropZone } | null>(null);
 
-  const formats = outlinerFormats(currentLanguage());
+  const dateFormat = outlinerDateFormat(currentLanguage());
   const totals = useMemo(() => wordTotals(binder), [binder]);
   const statusNames = useMemo(() => statuses.map((s) => s.name), [statuses]);
   const rows = useMemo(() => outlineRows(binder, folderId, collapsed, sort, statusNames, totals), [binder, folderId, collapsed, sort, statusNames, totals]);
@@ -188,15 +188,15 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
       case 'words': {
         const total = totals.get(meta.id) ?? meta.word_count;
         return (
-          <div className="outliner-words" title={total !== meta.word_count ? translate('{n} in this item', { n: formats.number.format(meta.word_count) }) : undefined}>
-            {formats.number.format(total)}
+          <div className="outliner-words" title={total !== meta.word_count ? translate('{n} in this item', { n: formatNumber(meta.word_count) }) : undefined}>
+            {formatNumber(total)}
           </div>
         );
       }
       case 'created':
-        return <div className="muted">{dateOnly(meta.created_at, formats.date)}</div>;
+        return <div className="muted">{dateOnly(meta.created_at, dateFormat)}</div>;
       default:
-        return <div className="muted">{dateOnly(meta.modified_at, formats.date)}</div>;
+        return <div className="muted">{dateOnly(meta.modified_at, dateFormat)}</div>;
     }
   };
 
@@ -241,13 +241,9 @@ export function OutlinerView({ folderId, binder, onOpenDocument, onRefresh, onEr
   // Blocks already drawn are given to React as they were, so a scroll draws
   // only the block that comes into view; anything a row shows renews them all.
   // A block moved by the measuring of one before it keeps its rows as drawn.
-  const drawnRows = useMemo(
-    () => new Map<number, ReactElement[]>(),
-    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
-  );
-  const drawn = useMemo(
-    () => new Map<string, ReactElement>(),
-    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, formats, onOpenDocument, onRefresh, onError],
+  const { blocks: drawn, rows: drawnRows } = useMemo(
+    () => ({ blocks: new Map<string, ReactElement>(), rows: new Map<number, ReactElement[]>() }),
+    [rows, binder, columns, totals, statuses, editing, selected, hint, dragged, canDrag, dateFormat, onOpenDocument, onRefresh, onError],
   );
   const drawRow = (row: (typeof rows)[number]) => (
     <div

@@ -127,18 +127,14 @@ export function labelsFromKeywords(label: string, text: string): string[] {
   return [label, ...text.split(',').map((piece) => piece.trim()).filter(Boolean)];
 }
 
-export interface OutlinerFormats {
-  number: Intl.NumberFormat;
-  date: Intl.DateTimeFormat;
-}
-const formatsByLanguage = new Map<string, OutlinerFormats>();
+const dateFormats = new Map<string, Intl.DateTimeFormat>();
 
-/** The number and date formats of a language, made once: building them for every cell is slow. */
-export function outlinerFormats(language: string): OutlinerFormats {
-  let formats = formatsByLanguage.get(language);
-  if (!formats) {
-    formats = { number: new Intl.NumberFormat(language), date: new Intl.DateTimeFormat(language, { dateStyle: 'medium' }) };
-    formatsByLanguage.set(language, formats);
+/** The date format of a language, made once: building it for every cell is slow. */
+export function outlinerDateFormat(language: string): Intl.DateTimeFormat {
+  let format = dateFormats.get(language);
+  if (!format) {
+    format = new Intl.DateTimeFormat(language, { dateStyle: 'medium' });
+    dateFormats.set(language, format);
   }
-  return formats;
+  return format;
 }
