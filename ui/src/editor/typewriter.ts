@@ -2,16 +2,9 @@
 // scrolling container, except just after a mouse press in the editor, so a
 // click does not move the text under the pointer.
 import type { Editor } from '@tiptap/core';
+import { scrollerOf } from './scroller';
 
 const AFTER_PRESS_MS = 400;
-
-function scrollingParent(element: HTMLElement): HTMLElement | null {
-  for (let node = element.parentElement; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if ((overflow === 'auto' || overflow === 'scroll') && node.scrollHeight > node.clientHeight) return node;
-  }
-  return null;
-}
 
 export class TypewriterScroll {
   enabled = false;
@@ -37,7 +30,7 @@ export class TypewriterScroll {
     const { editor } = this;
     if (!this.enabled || editor.isDestroyed || !editor.isFocused) return;
     if (performance.now() - this.lastPress < AFTER_PRESS_MS) return;
-    const container = scrollingParent(editor.view.dom as HTMLElement);
+    const container = scrollerOf(editor.view.dom);
     if (!container) return;
     const caret = editor.view.coordsAtPos(editor.state.selection.head);
     const box = container.getBoundingClientRect();

@@ -7,6 +7,7 @@ import type { Node as PmNode } from '@tiptap/pm/model';
 import { NodeSelection, type EditorState, type Transaction } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
 import type { TextImage } from '../richDoc';
+import { scrollerOf } from '../scroller';
 import { checkPictureRecord, clamp, isFloating, layoutOf, round4, type PictureAlign } from './pictureRecord';
 
 const THRESHOLD = 4;
@@ -32,14 +33,6 @@ export interface DragSteps {
   move(x: number, y: number): void;
   commit(): void;
   cancel(): void;
-}
-
-export function scrollerOf(element: Element): HTMLElement | null {
-  for (let at = element.parentElement; at; at = at.parentElement) {
-    const overflow = getComputedStyle(at).overflowY;
-    if ((overflow === 'auto' || overflow === 'scroll') && at.scrollHeight > at.clientHeight) return at;
-  }
-  return null;
 }
 
 /** Follows the pointer from a press until release (commit) or Escape (cancel); nothing before 4 px. */

@@ -11,7 +11,8 @@ import { finiteNumber } from '../safeValues';
 import type { TextImage } from '../richDoc';
 import { loadedPicture, pictureData } from './pictureCache';
 import { updatePicture } from './pictureEditing';
-import { freeMove, presses, scrollerOf, startDrag, textMove, type MoveContext } from './pictureDrag';
+import { scrollerOf } from '../scroller';
+import { freeMove, presses, startDrag, textMove, type MoveContext } from './pictureDrag';
 import { clamp, layoutOf, maxWidth, PICTURE_MIN_WIDTH, round4 } from './pictureRecord';
 
 

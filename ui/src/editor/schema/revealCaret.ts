@@ -7,6 +7,7 @@
 import { Extension } from '@tiptap/core';
 import { NodeSelection, Plugin, PluginKey } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
+import { scrollerOf } from '../scroller';
 
 const MARGIN = 5;
 
@@ -15,15 +16,6 @@ interface Box {
   bottom: number;
   left: number;
   right: number;
-}
-
-/** The nearest container that scrolls the text: one that can scroll and has more than it shows. */
-function scrollingAncestor(element: HTMLElement): HTMLElement | null {
-  for (let node = element.parentElement; node && node !== document.body; node = node.parentElement) {
-    const { overflowY } = getComputedStyle(node);
-    if ((overflowY === 'auto' || overflowY === 'scroll') && node.scrollHeight > node.clientHeight) return node;
-  }
-  return null;
 }
 
 function caretBox(view: EditorView): Box | null {
@@ -53,7 +45,7 @@ export function revealCaret(view: EditorView): void {
   const box = caretBox(view);
   // A caret without a box (the text not shown) needs no scrolling.
   if (!box || (box.top === 0 && box.bottom === 0 && box.left === 0)) return;
-  const scroller = scrollingAncestor(view.dom as HTMLElement);
+  const scroller = scrollerOf(view.dom);
   if (!scroller) {
     const { down, right } = revealOffset(box, { top: 0, left: 0, bottom: window.innerHeight, right: window.innerWidth });
     if (down || right) window.scrollBy(right, down);
