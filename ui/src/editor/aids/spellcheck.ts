@@ -9,7 +9,7 @@ import { Plugin, PluginKey, type EditorState } from '@tiptap/pm/state';
 import { DecorationSet, type EditorView } from '@tiptap/pm/view';
 import { spellingApi } from '../../api/api';
 import { isNameWord } from './characterMarks';
-import { blockText, Decoration } from './textBlocks';
+import { blockText, Decoration, eachTextBlockNode } from './textBlocks';
 
 export const BATCH = 2000;
 const OPEN_DELAY = 300;
@@ -54,20 +54,11 @@ function wordsOfBlock(block: PmNode): Word[] {
   return words;
 }
 
-/** Calls fn(block, start) for every text block outside code. */
-function eachCheckedBlock(doc: PmNode, fn: (block: PmNode, start: number) => void): void {
-  doc.descendants((node, pos) => {
-    if (!node.isTextblock) return true;
-    if (!node.type.spec.code) fn(node, pos + 1);
-    return false;
-  });
-}
-
 /** The distinct words never asked about nor ignored, and the blocks they came from. */
 function unknownWords(doc: PmNode): { words: string[]; blocks: PmNode[] } {
   const words = new Set<string>();
   const blocks: PmNode[] = [];
-  eachCheckedBlock(doc, (block) => {
+  eachTextBlockNode(doc, (block) => {
     if (knownIn.get(block) === generation) return;
     blocks.push(block);
     for (const { word } of wordsOfBlock(block)) if (!cache.has(word) && !ignored.has(word)) words.add(word);
@@ -135,7 +126,7 @@ class SpellChecker {
     const recent = Date.now() - this.lastChange < RECENT;
     const { head, empty } = state.selection;
     const decorations: Decoration[] = [];
-    eachCheckedBlock(state.doc, (block, start) => {
+    eachTextBlockNode(state.doc, (block, start) => {
       for (const w of wordsOfBlock(block)) {
         if (cache.get(w.word) !== true || ignored.has(w.word) || isNameWord(w.word)) continue;
         const from = start + w.from;

@@ -18,26 +18,34 @@ export function blockText(block: PmNode): string {
   return text;
 }
 
-/** Calls fn(text, start) for every text block outside code that overlaps from..to. */
-export function eachTextBlock(doc: PmNode, fn: (text: string, start: number) => void, from = 0, to = doc.content.size): void {
+/** Calls fn(block, start) for every text block outside code that overlaps from..to. */
+export function eachTextBlockNode(doc: PmNode, fn: (block: PmNode, start: number) => void, from = 0, to = doc.content.size): void {
   doc.nodesBetween(from, to, (node, pos) => {
     if (!node.isTextblock) return true;
-    if (!node.type.spec.code) fn(blockText(node), pos + 1);
+    if (!node.type.spec.code) fn(node, pos + 1);
     return false;
   });
 }
 
-/** The ranges of the new document that a transaction changed, widened by one position. */
-export function touchedRanges(tr: Transaction): Array<[number, number]> {
+/** Calls fn(text, start) for every text block outside code that overlaps from..to. */
+export function eachTextBlock(doc: PmNode, fn: (text: string, start: number) => void, from = 0, to = doc.content.size): void {
+  eachTextBlockNode(doc, (node, start) => fn(blockText(node), start), from, to);
+}
+
+/** The ranges of the new document that a transaction wrote. */
+export function changedRanges(tr: Transaction): Array<[number, number]> {
   const ranges: Array<[number, number]> = [];
   tr.mapping.maps.forEach((map, i) => {
-    map.forEach((_oldStart, _oldEnd, newStart, newEnd) => {
-      const rest = tr.mapping.slice(i + 1);
-      ranges.push([rest.map(newStart, -1), rest.map(newEnd, 1)]);
-    });
+    const rest = tr.mapping.slice(i + 1);
+    map.forEach((_oldStart, _oldEnd, newStart, newEnd) => ranges.push([rest.map(newStart, -1), rest.map(newEnd, 1)]));
   });
+  return ranges;
+}
+
+/** The ranges of the new document that a transaction changed, widened by one position. */
+export function touchedRanges(tr: Transaction): Array<[number, number]> {
   const size = tr.doc.content.size;
-  return ranges.map(([a, b]) => [Math.max(0, a - 1), Math.min(size, b + 1)]);
+  return changedRanges(tr).map(([a, b]) => [Math.max(0, a - 1), Math.min(size, b + 1)]);
 }
 
 /**

@@ -4,6 +4,7 @@
 // moves them only by changing that block's height, which the margin watches
 // for itself. Anything else places the cards again.
 import type { Transaction } from '@tiptap/pm/state';
+import { changedRanges } from '../aids/textBlocks';
 import type { CommentRange } from './commentPlugin';
 
 export interface CardMoves {
@@ -11,16 +12,6 @@ export interface CardMoves {
   place: boolean;
   /** The start of the one text block the change stayed in, whose height is worth watching. */
   block: number | null;
-}
-
-/** The ranges of the new text that the change wrote. */
-function changedRanges(tr: Transaction): Array<[number, number]> {
-  const ranges: Array<[number, number]> = [];
-  tr.mapping.maps.forEach((map, i) => {
-    const rest = tr.mapping.slice(i + 1);
-    map.forEach((_oldStart, _oldEnd, newStart, newEnd) => ranges.push([rest.map(newStart, -1), rest.map(newEnd, 1)]));
-  });
-  return ranges;
 }
 
 export function cardMoves(tr: Transaction, ranges: ReadonlyMap<string, CommentRange>): CardMoves {
