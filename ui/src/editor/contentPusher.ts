@@ -3,7 +3,6 @@
 // marked changed, so the next flush sends the text again.
 import type { Editor } from '@tiptap/core';
 import type { Node as PmNode } from '@tiptap/pm/model';
-import { countWordsInText } from './convert';
 import type { RichDoc } from './richDoc';
 import { storedFormOf } from './storedForm';
 
@@ -12,26 +11,14 @@ export const PUSH_DELAY_MS = 800;
 export const COUNT_DELAY_MS = 250;
 
 /**
- * The words of the editing document, counted as the stored form would be
+ * The words of the editing document, counted as the stored form counts them
  * (blocks and hard breaks separate words, pictures and scene breaks count
- * nothing) without converting it.
+ * nothing). Each block is converted once and kept with its node, so the push
+ * that follows converts nothing the count already did.
  */
 export function countWordsInEditor(doc: PmNode): number {
-  // Words never run across top-level blocks, so the count is the sum of
-  // theirs, each kept with its (never changing) node.
-  let words = 0;
-  doc.forEach((block) => {
-    let count = wordsOfBlock.get(block);
-    if (count === undefined) {
-      count = countWordsInText(block.textBetween(0, block.content.size, ' ', (leaf) => (leaf.type.name === 'hardBreak' ? '\n' : '')));
-      wordsOfBlock.set(block, count);
-    }
-    words += count;
-  });
-  return words;
+  return storedFormOf(doc).words;
 }
-
-const wordsOfBlock = new WeakMap<PmNode, number>();
 
 export type ContentChanged = (content: RichDoc, words: number) => Promise<unknown> | void;
 
