@@ -8,6 +8,17 @@ AppResult<Uuid> parse_document_id(std::string_view text) {
   return *id;
 }
 
+ArgResult<std::vector<Uuid>> parse_document_ids(const std::vector<std::string>& texts) {
+  std::vector<Uuid> ids;
+  ids.reserve(texts.size());
+  for (const std::string& text : texts) {
+    auto id = parse_document_id(text);
+    if (!id) return std::unexpected(Rejection::from(id.error()));
+    ids.push_back(*id);
+  }
+  return ids;
+}
+
 ArgResult<IdArg> read_id_arg(const Args& args, std::string_view key) {
   auto text = args.text(key);
   if (!text) return std::unexpected(std::move(text.error()));

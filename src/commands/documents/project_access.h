@@ -10,6 +10,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "commands/args.h"
 #include "commands/call.h"
@@ -62,6 +63,9 @@ ArgResult<std::array<Uuid, N>> parse_document_ids(const std::array<std::string, 
   }
   return ids;
 }
+
+// The same for a list of any length.
+ArgResult<std::vector<Uuid>> parse_document_ids(const std::vector<std::string>& texts);
 
 // Whether the interface language is exactly "es" (under the settings read lock).
 bool interface_is_spanish(AppState& state);

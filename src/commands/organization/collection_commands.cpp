@@ -83,14 +83,9 @@ Answer add_to_collection_command(CommandContext& ctx) {
   if (!document_texts) return std::unexpected(document_texts.error());
   auto id = parse_document_id(*id_text);
   if (!id) return reject(id.error());
-  std::vector<Uuid> documents;
-  documents.reserve(document_texts->size());
-  for (const std::string& text : *document_texts) {
-    auto document = parse_document_id(text);
-    if (!document) return reject(document.error());
-    documents.push_back(*document);
-  }
-  return edit_collections(**state, [&](Project& project) { return add_to_collection(project, *id, documents); });
+  auto documents = parse_document_ids(*document_texts);
+  if (!documents) return std::unexpected(documents.error());
+  return edit_collections(**state, [&](Project& project) { return add_to_collection(project, *id, *documents); });
 }
 
 Answer remove_from_collection_command(CommandContext& ctx) {

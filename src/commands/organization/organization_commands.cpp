@@ -102,15 +102,10 @@ Answer get_card_excerpts_command(CommandContext& ctx) {
   if (!state) return std::unexpected(state.error());
   auto texts = ctx.args.texts("ids");
   if (!texts) return std::unexpected(texts.error());
-  std::vector<Uuid> ids;
-  ids.reserve(texts->size());
-  for (const std::string& text : *texts) {
-    auto id = parse_document_id(text);
-    if (!id) return reject(id.error());
-    ids.push_back(*id);
-  }
+  auto ids = parse_document_ids(*texts);
+  if (!ids) return std::unexpected(ids.error());
   return reply_json(read_open_project(**state, [&](const Project& project) -> AppResult<std::vector<CardExcerpt>> {
-                      return card_excerpts(project, ids);
+                      return card_excerpts(project, *ids);
                     }),
                     write_card_excerpts);
 }
