@@ -337,6 +337,8 @@ test('the keyboard: binder keys, the key table, F10 into the menus, and Tab kept
     await waitForCore(async () => ok(await callCore(server, 'get_current_project')).binder.find((r) => r.id === ids.Two).in_trash, 'the move to the Trash');
     // Enter opens a text and puts the caret in it.
     await row(page, 'One').click();
+    // Enter acts on the row the tree shows selected: wait for it, as the binder is still redrawn after the delete.
+    await page.locator('.binder-row.selected').filter({ hasText: 'One' }).waitFor();
     await tree.press('Enter');
     await page.waitForFunction(() => document.activeElement?.classList.contains('ProseMirror'));
 
