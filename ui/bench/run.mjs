@@ -1,13 +1,14 @@
 // `npm run bench`: the page's speed targets in Debian's chromium.
 //   conversion of 10,000 words < 10 ms each way, one push of 50,000 words
 //   < 40 ms (in a page of their own), key to paint in a 50,000-word chapter
-//   p95 < 16 ms over 200 keys and within 1.1× of a bare editable element
+//   p95 < 16 ms over 600 keys and within 1.1× of a bare editable element
 //   holding the same text (median and p95, typed in alternating rounds in
 //   the same run, with spelling, the marks of 150 characters, a comment and
-//   the pusher on), the underlines of 10,000 words < 500 ms after the check
-//   starts, scrivenings of 100 documents of 1,000 words interactive
-//   < 3 s, 100 cards with their excerpts drawn < 1 s, and an outliner of
-//   2,000 rows scrolled at 60 frames a second (in the real page against
+//   the pusher on; the pauses between keys spread over the frame), the
+//   underlines of 10,000 words < 500 ms after the check starts,
+//   scrivenings of 100 documents of 1,000 words interactive < 3 s, 100
+//   cards with their excerpts drawn < 1 s, and an outliner of 2,000 rows
+//   scrolled at 60 frames a second (in the real page against
 //   wrenmoor-headless); on the relationship map of 500 characters with
 //   2,000 relationships and of 500 items with 2,000 lines, pan and zoom
 //   p95 < 8 ms of work per frame with nothing of the drawn scene changed
@@ -190,13 +191,25 @@ const LATENCY_PROBE = () => {
     true,
   );
 };
-const TYPED = 'and then the storm passed over the hills '.repeat(6).slice(0, 200);
-const ROUNDS = 10;
+const TYPED = 'and then the storm passed over the hills '.repeat(15).slice(0, 600);
+const ROUNDS = 20;
 
-/** Types `text` into the focused element of the page and gives the latencies of its keys. */
-async function latenciesOf(page, text) {
+// The pauses between keys: 25 ms and a part of a 60 Hz frame drawn at random
+// (the same for both pages), so keys land at every point of the frame as a
+// writer's do. With one fixed pause the keys lock onto a few points of the
+// frame and the median only tells which of them it fell on.
+function keyPauses(count, seed = 7) {
+  const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+  return Array.from({ length: count }, () => 25 + random() * 16.7);
+}
+
+/** Types `text` into the focused element of the page, a key after each pause, and gives the latencies of its keys. */
+async function latenciesOf(page, text, pauses) {
   await page.evaluate(() => (window.keyLatency = []));
-  await page.keyboard.type(text, { delay: 25 });
+  for (let i = 0; i < text.length; i++) {
+    await page.keyboard.type(text[i]);
+    await new Promise((done) => setTimeout(done, pauses[i]));
+  }
   await page.waitForFunction((n) => window.keyLatency.length >= n, text.length);
   return page.evaluate(() => window.keyLatency);
 }
@@ -273,16 +286,17 @@ async function keyToPaint(browser, page, server, manuscript) {
   const chunk = Math.ceil(TYPED.length / ROUNDS);
   for (let round = 0; round < ROUNDS; round++) {
     const text = TYPED.slice(round * chunk, (round + 1) * chunk);
+    const pauses = keyPauses(text.length, round + 1);
     const [first, second] = round % 2 ? [bare, page] : [page, bare];
-    const a = await latenciesOf(first, text);
-    const b = await latenciesOf(second, text);
+    const a = await latenciesOf(first, text, pauses);
+    const b = await latenciesOf(second, text, pauses);
     (first === page ? editor : floor).push(...a);
     (second === page ? editor : floor).push(...b);
   }
   await bare.close();
   const e = sorted(editor);
   const f = sorted(floor);
-  report('key to paint, 50,000-word chapter, p95 of 200 keys', p95(e), 16);
+  report(`key to paint, 50,000-word chapter, p95 of ${e.length} keys`, p95(e), 16);
   report('key to paint, median', median(e), 16);
   results.push({ name: 'a bare editable element with the same text, p95 / median', value: `${p95(f).toFixed(1)} / ${median(f).toFixed(1)}`, unit: 'ms', target: '—', ok: true });
   report('key to paint against the bare element, median ratio', median(e) / median(f), 1.1, '×');
