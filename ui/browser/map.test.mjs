@@ -91,7 +91,8 @@ test('the map opened on a character from the Characters panel; delete hides her 
     await page.locator('.character-row').filter({ hasText: 'Ana' }).click({ button: 'right' });
     await page.getByRole('menuitem', { name: 'See on the relationship map' }).click();
     await page.locator('.rm-details').filter({ hasText: 'Part in the story' }).filter({ hasText: 'Ana' }).waitFor();
-    assert.equal(await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count(), 1);
+    // The cards are drawn in batches, so her card may come a frame after her details.
+    await until(async () => (await page.locator('.rm-card.selected').filter({ hasText: 'Ana' }).count()) === 1, 'her card selected');
     const ana = ok(await callCore(server, 'get_current_project')).binder.find((r) => r.title === 'Ana').id;
     await page.keyboard.press('Delete');
     await until(async () => (await page.locator('.rm-card').count()) === 1, 'the card hidden');
