@@ -236,6 +236,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
       onCommentsChange: (next) => latest.current.onCommentsChange?.(next),
       onCommentAdded: (id) => setActiveComment(id),
       flush: () => pusher.pushNow(),
+      documentId: latest.current.documentId,
     });
     latest.current.registerApi?.(api);
     latest.current.registerFormatState?.((lastFormat = formatStateOf(editor)));

@@ -45,6 +45,8 @@ export interface EditorApi {
   /** Later parts add the writing aids and pictures here. */
   joinBrokenLines?(): number;
   insertImage?(): boolean;
+  /** The document this editor shows; absent where one editor shows several. */
+  readonly documentId?: string;
 }
 
 export interface EditorApiContext {
@@ -54,6 +56,7 @@ export interface EditorApiContext {
   /** The new comment becomes the active one, its card open for typing. */
   onCommentAdded?: (id: string) => void;
   flush: () => Promise<void>;
+  documentId?: string;
 }
 
 const STORED_TO_EDITOR: Record<string, string> = {
@@ -94,6 +97,7 @@ export function makeEditorApi(editor: Editor, context: EditorApiContext): Editor
   const chain = () => editor.chain().focus();
   const inQuote = () => editor.isActive('blockquote');
   return {
+    documentId: context.documentId,
     setBold: () => void chain().toggleBold().run(),
     setItalic: () => void chain().toggleItalic().run(),
     setUnderline: () => void chain().toggleUnderline().run(),

@@ -107,11 +107,7 @@ export function Workspace({ onBackToStart }: { opened?: OpenedProject | null; on
 
   // Enter on a binder row: show it and go to its text.
   const openFromBinder = (id: string, kind: string) => {
-    const editor = registry.focusedEditor();
-    if (state.selectedId === id && editor) {
-      editor.focus();
-      return;
-    }
+    if (state.selectedId === id && registry.focusEditorOf(id)) return;
     registry.requestFocus(id);
     state.selectDoc(id, kind);
   };

@@ -219,3 +219,20 @@ describe('held-back edits that the core refuses', () => {
     expect(registry.senderRefusals()).toEqual([]);
   });
 });
+
+describe('Enter on a binder row', () => {
+  it('focuses the focused pane only while it shows that text; else the text on its way is asked to take the focus', () => {
+    const registry = new EditorRegistry();
+    const focus = vi.fn();
+    registry.registerEditorApi('primary', { focus, documentId: 'leaving' } as unknown as EditorApi);
+    expect(registry.focusEditorOf('opened')).toBe(false);
+    expect(focus).not.toHaveBeenCalled();
+    expect(registry.focusEditorOf('leaving')).toBe(true);
+    expect(focus).toHaveBeenCalledTimes(1);
+    // An editor of several texts (scrivenings) is taken as showing each of them.
+    registry.registerEditorApi('primary', { focus } as unknown as EditorApi);
+    expect(registry.focusEditorOf('opened')).toBe(true);
+    registry.registerEditorApi('primary', null);
+    expect(registry.focusEditorOf('opened')).toBe(false);
+  });
+});

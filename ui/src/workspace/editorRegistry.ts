@@ -78,6 +78,18 @@ export class EditorRegistry {
     return this.editor(this.focusedPane);
   }
 
+  /**
+   * Focuses the focused pane's editor when it shows this document (or shows
+   * several); false when it shows another, such as the text a pane is still
+   * leaving, which would drop the caret as it goes.
+   */
+  focusEditorOf(documentId: string): boolean {
+    const editor = this.focusedEditor();
+    if (!editor || (editor.documentId ?? documentId) !== documentId) return false;
+    editor.focus();
+    return true;
+  }
+
   onPaneFocused(paneKey: string): void {
     this.focusedPane = paneKey;
   }
