@@ -30,6 +30,9 @@ const results = [];
 const report = (name, value, target, unit = 'ms') =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value < target });
 /** A figure that must reach its target (frames a second). */
+/** A seeded generator of numbers in [0, 1): the same figures from run to run. */
+const seededRandom = (seed) => () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+
 const reportAtLeast = (name, value, target, unit) =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value >= target, atLeast: true });
 
@@ -120,8 +123,7 @@ async function mapInPage(browser, server) {
   const page = await browser.newPage({ viewport: { width: 1120, height: 720 } });
   await openProject(page, server, 'Map bench');
   const ids = await cast(server, 500);
-  let seed = 11;
-  const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+  const random = seededRandom(11);
   const relationships = Array.from({ length: 2000 }, (_, i) => {
     const a = Math.floor(random() * 500);
     const b = (a + 1 + Math.floor(random() * (random() < 0.8 ? 30 : 499))) % 500;
@@ -198,8 +200,8 @@ const ROUNDS = 20;
 // (the same for both pages), so keys land at every point of the frame as a
 // writer's do. With one fixed pause the keys lock onto a few points of the
 // frame and the median only tells which of them it fell on.
-function keyPauses(count, seed = 7) {
-  const random = () => (seed = (seed * 48271) % 2147483647) / 2147483647;
+function keyPauses(count, seed) {
+  const random = seededRandom(seed);
   return Array.from({ length: count }, () => 25 + random() * 16.7);
 }
 

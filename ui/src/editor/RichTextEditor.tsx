@@ -183,8 +183,8 @@ export function RichTextEditor(props: RichTextEditorProps) {
     // left alone otherwise, so typing does not measure the margin per key.
     let frame = 0;
     let order = '';
-    const orderOf = () =>
-      [...commentRangesOf(editor.state)]
+    const orderOf = (ranges = commentRangesOf(editor.state)) =>
+      [...ranges]
         .sort((a, b) => a[1].from - b[1].from)
         .map(([id]) => id)
         .join(',');
@@ -214,8 +214,9 @@ export function RichTextEditor(props: RichTextEditorProps) {
     editor.on('transaction', ({ transaction }) => {
       formatReport.schedule();
       if (!transaction.docChanged || !marginRef.current) return;
-      const moves = cardMoves(transaction, commentRangesOf(editor.state));
-      if (moves.place || orderOf() !== order) placeCards();
+      const ranges = commentRangesOf(editor.state);
+      const moves = cardMoves(transaction, ranges);
+      if (moves.place || orderOf(ranges) !== order) placeCards();
       else if (moves.block !== null) watch(moves.block);
     });
     window.addEventListener('resize', placeCards);

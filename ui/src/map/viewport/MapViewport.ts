@@ -276,10 +276,10 @@ export class MapViewport {
   }
 }
 
-/** The CSS transform that shows board units through a view. */
 /** Device pixels per CSS pixel, for canvases drawn sharp (1 where the page cannot tell). */
 export const deviceRatio = (): number => (typeof devicePixelRatio === 'number' && devicePixelRatio > 0 ? devicePixelRatio : 1);
 
+/** The CSS transform that shows board units through a view. */
 export const viewTransform = (v: View) => `translate(${v.x}px, ${v.y}px) scale(${v.zoom})`;
 
 /**
