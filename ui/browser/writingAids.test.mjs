@@ -16,7 +16,15 @@ test('a misspelling is underlined after the pause, fixed from the menu, and a di
     await page.keyboard.type('I saw teh cat');
     await misspelled(page, 'teh').waitFor();
 
-    await misspelled(page, 'teh').click({ button: 'right' });
+    // The menu opens where the writer clicked, over the whole window: the
+    // pane's scroller contains its layout, so a menu drawn inside it would be
+    // placed and clipped by the scroller instead.
+    const word = await misspelled(page, 'teh').boundingBox();
+    const at = { x: word.x + word.width / 2, y: word.y + word.height / 2 };
+    await page.mouse.click(at.x, at.y, { button: 'right' });
+    const menu = await page.getByRole('menu').boundingBox();
+    assert.ok(Math.abs(menu.x - at.x) <= 8 && Math.abs(menu.y - at.y) <= 8, `menu at ${menu.x},${menu.y}, clicked at ${at.x},${at.y}`);
+    assert.equal(await page.locator('.pane-scroll .ctx-menu').count(), 0);
     await page.getByRole('menuitem', { name: 'the', exact: true }).click();
     await until(async () => (await storedText(server, id)) === 'I saw the cat', 'the correction being stored');
     assert.equal(await page.locator('.ProseMirror .wm-misspelled').count(), 0);

@@ -16,13 +16,11 @@ import { PreferencesProvider } from './shell/PreferencesProvider';
 import { ScreenSwitch } from './shell/ScreenSwitch';
 import { TitleBar } from './shell/TitleBar';
 import { listenForClose } from './shell/closeFlush';
-import { markPaintSkipping } from './shell/engineQuirks';
 import { guardNavigation } from './shell/navigationGuard';
 
 const container = document.getElementById('root');
 if (!container) throw new Error('Root container #root not found');
 guardNavigation();
-markPaintSkipping();
 listenForClose();
 
 createRoot(container).render(

@@ -3,7 +3,8 @@
 // editor is created and destroyed in layout effects, so a pending push goes
 // out the moment the editor is taken down, before anything loads after it.
 import { Editor, Extension } from '@tiptap/core';
-import { startTransition, useContext, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { startTransition, useContext, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 import { AfterPaint } from './afterPaint';
 import { translate } from '../i18n/i18n';
 import { usePreferences } from '../shell/PreferencesProvider';
@@ -68,6 +69,18 @@ function commentsExtension(documentKey: () => string) {
   });
 }
 
+/**
+ * Where the editor's pop-ups are drawn: a pane's scroller contains its layout,
+ * so a fixed pop-up inside it would be placed and clipped by the scroller, not
+ * the window. In a pane they go to the pane body around the scroller; elsewhere
+ * (composition mode) they stay beside the text, above its own layer.
+ */
+function aidsLayerOf(content: Element | null): Element | null {
+  return content?.closest('.pane-scroll')?.parentElement ?? null;
+}
+
+const inLayer = (children: ReactNode, layer: Element | null) => (layer ? createPortal(children, layer) : children);
+
 function reasonOf(error: unknown): string {
   const cause = error instanceof Error && error.cause instanceof Error ? error.cause : error;
   return cause instanceof Error ? cause.message : String(cause);
@@ -87,6 +100,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
   const editable = props.editable !== false;
   const rowRef = useRef<HTMLDivElement>(null);
   const [editorReady, setEditorReady] = useState<Editor | null>(null);
+  const [aidsLayer, setAidsLayer] = useState<Element | null>(null);
   const [activeComment, setActiveComment] = useState<string | null>(null);
   const [tick, setTick] = useState(0);
   const placeRef = useRef<(() => void) | null>(null);
@@ -242,6 +256,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
     latest.current.registerApi?.(api);
     latest.current.registerFormatState?.((lastFormat = formatStateOf(editor)));
     latest.current.onReady?.(editor);
+    setAidsLayer(aidsLayerOf(contentRef.current));
     setEditorReady(editor);
     return () => {
       if (frame) cancelAnimationFrame(frame);
@@ -321,7 +336,7 @@ export function RichTextEditor(props: RichTextEditorProps) {
           />
         )}
       </div>
-      {editorReady && <EditorAids editor={editorReady} onError={(text) => latest.current.onError?.(text)} />}
+      {editorReady && inLayer(<EditorAids editor={editorReady} onError={(text) => latest.current.onError?.(text)} />, aidsLayer)}
     </div>
   );
 }
