@@ -2,6 +2,7 @@
 // closes on Escape. Only the top layer hears Escape, and Tab keeps the focus
 // inside the top dialog, so a dialog over another one closes alone and the
 // keyboard never reaches what lies under it.
+import type { TiptapEditorHTMLElement } from '@tiptap/core';
 
 export interface Layer {
   /** From `nextLayerOrder` while rendering: later and inner layers lie above. */
@@ -154,8 +155,20 @@ export function focusReturn(): FocusReturn {
 export function returnFocus(target: FocusReturn): void {
   for (const element of [target.element, target.fallback]) {
     if (element?.isConnected && element !== document.body) {
-      element.focus();
+      giveFocus(element);
       return;
     }
   }
+}
+
+/**
+ * Gives the focus back to an element. A text editor takes it through its own
+ * view, which puts its caret back: focused as a plain element, WebKit puts the
+ * caret at the start of the text, and the editor would take that in, so the
+ * next words or an inserted picture went to the start.
+ */
+export function giveFocus(element: HTMLElement): void {
+  const editor = (element as TiptapEditorHTMLElement).editor;
+  if (editor && !editor.isDestroyed) editor.view.focus();
+  else element.focus();
 }

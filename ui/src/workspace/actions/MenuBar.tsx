@@ -6,6 +6,7 @@
 import { forwardRef, useImperativeHandle, useLayoutEffect, useRef, useState, type KeyboardEvent, type RefObject } from 'react';
 import { translate } from '../../i18n/i18n';
 import { useDismiss } from '../../ui/useDismiss';
+import { giveFocus } from '../../ui/modalLayers';
 import { panelPlacement, type Menu, type MenuEntry, type MenuItem } from './menuTree';
 
 export interface MenuBarHandle {
@@ -174,7 +175,7 @@ export const MenuBar = forwardRef<MenuBarHandle, { menus: Menu[]; onAction: (act
   const giveBack = () => {
     const target = returnTo.current;
     returnTo.current = null;
-    if (target?.isConnected) target.focus();
+    if (target?.isConnected) giveFocus(target);
   };
   const close = () => setOpen(null);
 
