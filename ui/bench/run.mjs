@@ -30,11 +30,10 @@ const results = [];
 const report = (name, value, target, unit = 'ms') =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value < target });
 /** A figure that must reach its target (frames a second). */
-/** A seeded generator of numbers in [0, 1): the same figures from run to run. */
-const seededRandom = (seed) => () => (seed = (seed * 48271) % 2147483647) / 2147483647;
-
 const reportAtLeast = (name, value, target, unit) =>
   results.push({ name, value: Math.round(value * 100) / 100, target, unit, ok: value >= target, atLeast: true });
+/** A seeded generator of numbers in [0, 1): the same figures from run to run. */
+const seededRandom = (seed) => () => (seed = (seed * 48271) % 2147483647) / 2147483647;
 
 function paragraphs(words, perParagraph, seed) {
   const vocabulary = 'the night was dark and stormy while rain fell in torrents except at occasional intervals'.split(' ');
